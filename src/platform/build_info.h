@@ -1,0 +1,12 @@
+#pragma once
+
+namespace gw {
+
+// Version of this build ("1.0.0"), also sent to the server at login.
+const char* BuildVersion();
+
+// The assets folder of the source tree this build was made from; the fallback when
+// neither --assets nor GW_ASSETS names one.
+const char* ShippedAssetsDir();
+
+}  // namespace gw
