@@ -62,6 +62,14 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     m_parser.emplace();
     m_parser->header_limit(static_cast<std::uint32_t>(m_server.m_limits.nMaxHeaderBytes));
     m_parser->body_limit(0);
+    // A request usually arrives whole in one read: parse it from the buffer without
+    // another socket operation.
+    if (m_buffer.size() > 0) {
+      beast::error_code ec;
+      std::size_t used = m_parser->put(m_buffer.data(), ec);
+      m_buffer.consume(used);
+      if (ec != http::error::need_more && (ec || m_parser->is_done())) return OnRead(ec);
+    }
     m_stream.expires_after(m_server.m_limits.readTimeout);
     http::async_read(m_stream, m_buffer, *m_parser, [self = shared_from_this()](beast::error_code ec, std::size_t) {
       self->OnRead(ec);

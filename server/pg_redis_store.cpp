@@ -32,7 +32,6 @@ const char* const MIGRATIONS[] = {
         value BIGINT NOT NULL,
         detail TEXT,
         at BIGINT NOT NULL);
-      CREATE INDEX reports_by_player ON reports(player_id, at);
       CREATE TABLE day_results(
         day INTEGER NOT NULL,
         player_id BIGINT NOT NULL REFERENCES players(player_id),
@@ -473,7 +472,7 @@ void PgRedisStore::Read(Worker& w, Job& job) {
     job.rankAck(std::nullopt);
     return;
   }
-  job.rankAck(std::move(lines));
+  job.rankAck(FormatRankLines(lines));
 }
 
 }  // namespace gw::server
