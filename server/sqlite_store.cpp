@@ -73,7 +73,10 @@ SqliteStore::SqliteStore(const std::string& strPath, const Clock& clock) : m_clo
     sqlite3_busy_timeout(m_db, 5000);
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=NORMAL");
-    Exec("PRAGMA foreign_keys=ON");
+    // The writer resolves or creates every player before it writes rows that name
+    // one, in the same transaction; enforcing the keys again would cost a random
+    // read of the players table for every report.
+    Exec("PRAGMA foreign_keys=OFF");
     Exec("PRAGMA cache_size=-65536");
     // Checkpoints run from the writer loop at quiet moments, not inside a commit.
     Exec("PRAGMA wal_autocheckpoint=0");

@@ -19,12 +19,14 @@ int main(int argc, char** argv) {
   StoreOptions options;
   std::int64_t players = 1000000;
   bool names = false;
+  std::int64_t reports = 0;
   CLI::App app{"gravewick-server-seed: fill today's boards for the load benchmark"};
   app.add_option("--db", options.strDb, "sqlite:PATH or postgresql://...")->required();
   app.add_option("--redis", options.strRedis, "redis://HOST:PORT with PostgreSQL");
-  app.add_option("--connections", options.nConnections, "PostgreSQL connections");
+  app.add_option("--pg-connections", options.nConnections, "PostgreSQL connections");
   app.add_option("--players", players, "players with a result today");
   app.add_flag("--names", names, "register a ranking name for every player");
+  app.add_option("--reports", reports, "then send this many money reports and print the store's rate");
   CLI11_PARSE(app, argc, argv);
 
   SystemClock clock;
@@ -71,6 +73,23 @@ int main(int argc, char** argv) {
     if (i % 100000 == 0) std::fprintf(stderr, "seed: %lld players\n", static_cast<long long>(i));
   }
   wait_below(1);
+  if (reports > 0) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (std::int64_t i = 0; i < reports; ++i) {
+      wait_below(20000);
+      {
+        std::lock_guard lock(mutex);
+        ++outstanding;
+      }
+      store->AddReport(ReportRow{PlayerKey("p" + std::to_string(1 + i % std::max<std::int64_t>(1, players))),
+                                 ReportKind::e_MONEY, 0, i, {}, now},
+                       done);
+    }
+    wait_below(1);
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("stored %lld reports in %.2f s: %.0f per second\n", static_cast<long long>(reports), s,
+                static_cast<double>(reports) / s);
+  }
   store->Shutdown();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("seeded %lld players in %.1f s (%lld failed)\n", static_cast<long long>(players), seconds,
