@@ -194,7 +194,8 @@ HttpServer::HttpServer(net::io_context& ioc, HttpLimits limits, Service& service
       m_metrics(metrics),
       m_log(log),
       m_acceptor(net::make_strand(ioc)),
-      m_sweeper(ioc) {
+      m_sweeper(ioc),
+      m_acceptRetry(m_acceptor.get_executor()) {
   auto shortest = std::min({limits.idleTimeout, limits.readTimeout, limits.writeTimeout});
   m_sweepEvery = std::clamp(shortest / 4, std::chrono::milliseconds(20), std::chrono::milliseconds(1000));
 }
@@ -274,7 +275,11 @@ void HttpServer::Accept() {
         std::make_shared<HttpSession>(std::move(socket), *this)->Start();
       }
     } else {
+      // Out of file descriptors, most likely: wait a little instead of spinning.
       spdlog::warn("accept failed: {}", ec.message());
+      m_acceptRetry.expires_after(std::chrono::milliseconds(100));
+      m_acceptRetry.async_wait([this](beast::error_code) { Accept(); });
+      return;
     }
     Accept();
   });

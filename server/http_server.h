@@ -59,6 +59,7 @@ class HttpServer {
   std::atomic<bool> m_bStopping{false};
   std::atomic<int> m_nInFlight{0};
   boost::asio::steady_timer m_sweeper;
+  boost::asio::steady_timer m_acceptRetry;
   std::chrono::milliseconds m_sweepEvery{1000};
   std::mutex m_sessionsMutex;
   std::unordered_map<HttpSession*, std::weak_ptr<HttpSession>> m_sessions;

@@ -81,6 +81,11 @@ bench_store() {  # label db-args...
   run_wrk "$label reports" "$here/reports.lua"
   echo "== $label: readRankList"
   run_wrk "$label readRankList" "$here/ranklist.lua"
+  echo "== $label: readRankList, 64 connections"
+  local saved="$conns"
+  conns=64
+  run_wrk "$label readRankList (64 conns)" "$here/ranklist.lua"
+  conns="$saved"
   echo "   server RSS after load: $(awk '/VmRSS/ {print $2, $3}' "/proc/$server_pid/status")"
   stop_server
 }
