@@ -1,6 +1,8 @@
 #include "platform/clock/clock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace gw {
@@ -12,10 +14,20 @@ std::int64_t Clock::s_nOffset = 0;
 
 namespace {
 
+// Ticks of 1970-01-01 00:00:00, the Unix epoch.
+constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+
+DateTime MakeTime(std::int64_t ticks, DateTimeKind kind) {
+  DateTime t;
+  t.Ticks = ticks < 0 ? 0 : (ticks > DateTime::MaxTicks ? DateTime::MaxTicks : ticks);
+  t.Kind = static_cast<std::uint8_t>(kind);
+  return t;
+}
+
 std::int64_t SystemUtcTicks() {
   const auto since = std::chrono::system_clock::now().time_since_epoch();
   const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(since);
-  return DateTime::UnixEpochTicks + ticks.count();
+  return kUnixEpochTicks + ticks.count();
 }
 
 std::int64_t SystemOffsetTicks() {
@@ -28,24 +40,28 @@ std::int64_t SystemOffsetTicks() {
 }  // namespace
 
 DateTime Clock::SystemLocalNow() {
-  return DateTime::FromTicks(SystemUtcTicks() + SystemOffsetTicks(), DateTimeKind::Local);
+  return MakeTime(SystemUtcTicks() + SystemOffsetTicks(), DateTimeKind::Local);
 }
 
 DateTime Clock::Now() { return s_bSet ? s_tLocal : SystemLocalNow(); }
 
 DateTime Clock::UtcNow() {
-  if (!s_bSet) return DateTime::FromTicks(SystemUtcTicks(), DateTimeKind::Utc);
-  return DateTime::FromTicks(s_tLocal.m_nTicks - UtcOffsetTicks(), DateTimeKind::Utc);
+  if (!s_bSet) return MakeTime(SystemUtcTicks(), DateTimeKind::Utc);
+  return MakeTime(s_tLocal.Ticks - UtcOffsetTicks(), DateTimeKind::Utc);
 }
 
 void Clock::Set(const DateTime& local) {
   s_bSet = true;
-  s_tLocal = DateTime{local.m_nTicks, DateTimeKind::Local};
+  s_tLocal = MakeTime(local.Ticks, DateTimeKind::Local);
 }
 
 void Clock::Advance(double seconds) {
   if (!s_bSet) Set(SystemLocalNow());
-  s_tLocal = s_tLocal.AddSeconds(seconds);
+  // Whole ticks in integers: a double cannot hold today's tick count to the tick.
+  if (!std::isfinite(seconds)) return;
+  const double limit = static_cast<double>(DateTime::MaxTicks);
+  const double moved = std::clamp(std::round(seconds * DateTime::TicksPerSecond), -limit, limit);
+  s_tLocal = MakeTime(s_tLocal.Ticks + static_cast<std::int64_t>(moved), DateTimeKind::Local);
 }
 
 void Clock::UseSystemTime() {

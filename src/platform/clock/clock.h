@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/clock/date_time.h"
+#include "platform/encoding/date_time.h"
 
 namespace gw {
 
