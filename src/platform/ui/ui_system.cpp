@@ -41,8 +41,10 @@ bool InsideClips(const Widget& w, float x, float y) {
   return true;
 }
 
+// A disabled control still swallows a press: nothing hidden behind a greyed-out
+// button should fire instead.
 bool BlocksPointer(const Widget& w) {
-  if (w.IsInteractive()) return w.IsEnabled();
+  if (w.IsInteractive()) return true;
   return w.Kind() == WidgetKind::Panel && !w.SpriteName().empty() && w.IsEnabled();
 }
 
@@ -79,7 +81,7 @@ Widget* HitTest(World& world, float x, float y) {
     Widget* w = *it;
     if (!w->IsVisible() || !BlocksPointer(*w)) continue;
     if (!w->ScreenRect().Contains(x, y) || !InsideClips(*w, x, y)) continue;
-    return w->IsInteractive() ? w : nullptr;
+    return w->IsInteractive() && w->IsEnabled() ? w : nullptr;
   }
   return nullptr;
 }

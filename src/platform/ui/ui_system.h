@@ -28,8 +28,8 @@ T* Find(World& world, std::string_view name) {
 // The first shown, enabled button with that object name, or nullptr.
 Button* FindPressableButton(World& world, std::string_view name);
 
-// The widget that takes a press at that point: the topmost shown, enabled control,
-// unless a panel with a background lies above it.
+// The widget that takes a press at that point: the topmost shown control if it is
+// enabled; nothing when a disabled control or a panel with a background is on top.
 Widget* HitTest(World& world, float x, float y);
 // Sends the pointer's press, drag and release (from Input) to the widgets.
 void DispatchPointer(World& world);
