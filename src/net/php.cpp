@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "data/constants.h"
 #include "net/rank_cache.h"
 #include "net/reply_parser.h"
 #include "net/server_link.h"
@@ -11,10 +12,17 @@
 
 namespace gw {
 
-namespace {
-constexpr std::int32_t RECV_RANK_ACK = 1001;
-constexpr std::int32_t RECV_RANK_UPDATE_ACK = 1004;
-}  // namespace
+PHP* PHP::s_Instance = nullptr;
+
+PHP* PHP::Instance() {
+  if (s_Instance == nullptr) s_Instance = new PHP;
+  return s_Instance;
+}
+
+void PHP::DestroyInstance() {
+  delete s_Instance;
+  s_Instance = nullptr;
+}
 
 void PHP::SendPacket(const std::string& strURL, bool bLog) {
   m_fSendTime = 0.0f;
@@ -54,8 +62,8 @@ void PHP::UpdateReply() {
   m_bRecvMsg = false;
   m_bPacketSend = false;
   m_bNoAnswer = false;
-  if (m_nMsgID < RECV_RANK_ACK || m_nMsgID > RECV_RANK_UPDATE_ACK) return;
-  if (m_nMsgID == RECV_RANK_ACK) LoadRankReplyIntoCache(m_strReqMsg);
+  if (m_nMsgID < Protocol::RECV_RANK_ACK || m_nMsgID > Protocol::RECV_RANK_UPDATE_ACK) return;
+  if (m_nMsgID == Protocol::RECV_RANK_ACK) LoadRankReplyIntoCache(m_strReqMsg);
   m_bRecvComplete = true;
 }
 

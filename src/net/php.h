@@ -15,6 +15,12 @@ class PHP {
  public:
   static constexpr float NO_ANSWER_SECONDS = 20.0f;
 
+  // The current channel, created on first use.
+  static PHP* Instance();
+  // Ends the current channel with its waits (the scene that owned it is gone).
+  static void DestroyInstance();
+  static PHP* s_Instance;
+
   // Starts a request. bLog == false runs the no-answer timer; true sends without it.
   void SendPacket(const std::string& strURL, bool bLog);
   // Hands the URL to the HTTP client and waits for it alongside the frames.
@@ -29,7 +35,7 @@ class PHP {
 
   bool m_bRecvMsg = false;
   bool m_bRecvComplete = false;
-  std::int32_t m_nMsgID = -1;
+  std::int32_t m_nMsgID = -1;  // Protocol::RECV_NONE until a reply arrives
   std::string m_strReqMsg;
   float m_fSendTime = 0.0f;
   bool m_bPacketSend = false;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/constants.h"
 #include "platform/build_info.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/http/http_service.h"
@@ -31,7 +32,7 @@ RecordingHttpClient* GetRecordingHttpClient() {
   return dynamic_cast<RecordingHttpClient*>(&GetHttpClient());
 }
 
-std::string RequestPrefix() { return CurrentBuildSettings().ProtocolUrl(); }
+std::string RequestPrefix() { return Protocol::URL(CurrentBuildSettings().strServerBaseUrl); }
 
 std::string EscapeForLog(std::string_view strText) {
   std::string out;
