@@ -328,7 +328,10 @@ class GraphReader {
     for (std::int32_t r = 0; r < nRank; ++r) {
       const std::size_t nLengthOffset = m_in.Offset();
       const std::int32_t nLength = Count("array length");
-      nCount *= static_cast<std::uint64_t>(nLength);  // at most 2^31 per rank; checked before it can overflow
+      if (nLength != 0 && nCount > UINT64_MAX / static_cast<std::uint64_t>(nLength)) {
+        m_in.Fail(nLengthOffset, "array size overflows");
+      }
+      nCount *= static_cast<std::uint64_t>(nLength);
       if (nCount > m_limits.nMaxElements) {
         m_in.Fail(nLengthOffset, "array of more elements than the element limit allows");
       }
@@ -388,10 +391,11 @@ class GraphReader {
       m_stack.pop_back();
       return;
     }
-    const TypeRef declared = SlotType(f);
     const NodeId nContainer = f.nNode;
     const std::size_t nSlot = f.nNext;
     const std::size_t nOffset = m_in.Offset();
+    // Lives in the container node or its class type, which stay put while nodes are added.
+    const TypeRef& declared = SlotType(f);
     if (declared.eBinary == BinaryType::e_Primitive) {
       Slot(nContainer, nSlot) = Value::Of(m_in.Primitive(declared.ePrimitive));
       ++f.nNext;
