@@ -15,7 +15,10 @@ namespace gw {
 PHP* PHP::s_Instance = nullptr;
 
 PHP* PHP::Instance() {
-  if (s_Instance == nullptr) s_Instance = new PHP;
+  if (s_Instance == nullptr) {
+    RegisterReflectionRoot();
+    s_Instance = new PHP;
+  }
   return s_Instance;
 }
 

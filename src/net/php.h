@@ -20,6 +20,8 @@ class PHP {
   // Ends the current channel with its waits (the scene that owned it is gone).
   static void DestroyInstance();
   static PHP* s_Instance;
+  // Makes the current channel readable as the reflection root "PHP" (driver, inspector).
+  static void RegisterReflectionRoot();
 
   // Starts a request. bLog == false runs the no-answer timer; true sends without it.
   void SendPacket(const std::string& strURL, bool bLog);
@@ -49,5 +51,10 @@ class PHP {
 
   std::vector<HttpRequestPtr> m_Waits;
 };
+
+namespace reflect {
+struct TypeInfo;
+}
+const reflect::TypeInfo& ReflectType(const PHP*);
 
 }  // namespace gw

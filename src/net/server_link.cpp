@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "data/constants.h"
+#include "net/php.h"
 #include "platform/build_info.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/http/http_service.h"
@@ -11,6 +12,7 @@ namespace gw {
 
 RecordingHttpClient* InstallServerLink(const BuildSettings& settings) {
   SetCurrentBuildSettings(settings);
+  PHP::RegisterReflectionRoot();
   switch (settings.eServerLink) {
     case ServerLinkMode::e_LIVE: {
       CurlHttpOptions options;

@@ -1,6 +1,7 @@
 #include "net/server_requests.h"
 
 #include "net_fixture.h"
+#include "platform/reflect/access.h"
 
 namespace gw {
 namespace {
@@ -101,6 +102,23 @@ TEST_F(ServerRequestsTest, LinkSwitchedOffStillLetsTheGameRun) {
   EXPECT_FALSE(PHP::Instance()->m_bRecvMsg);
   for (int i = 0; i < 60 * 21; ++i) PHP::Instance()->Tick(1.0f / 60.0f);
   EXPECT_TRUE(PHP::Instance()->m_bNoAnswer);  // the lobby shows its "no answer" message
+}
+
+}  // namespace
+}  // namespace gw
+
+namespace gw {
+namespace {
+
+TEST_F(ServerRequestsTest, ChannelFieldsAreReadableByPath) {
+  PHP::Instance()->m_bNoAnswer = true;
+  PHP::Instance()->m_strReqMsg = "999";
+  const reflect::Result noAnswer = reflect::Get("PHP.m_bNoAnswer");
+  ASSERT_TRUE(noAnswer.ok) << noAnswer.error;
+  EXPECT_EQ(noAnswer.value, true);
+  EXPECT_EQ(reflect::Get("PHP.m_strReqMsg").value, "999");
+  ASSERT_TRUE(reflect::Set("PHP.m_bNoAnswer", false).ok);
+  EXPECT_FALSE(PHP::Instance()->m_bNoAnswer);
 }
 
 }  // namespace
