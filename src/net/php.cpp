@@ -1,30 +1,64 @@
 #include "net/php.h"
 
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "data/constants.h"
 #include "net/rank_cache.h"
 #include "net/reply_parser.h"
 #include "net/server_link.h"
+#include "platform/core/game_object.h"
+#include "platform/log.h"
+#include "platform/core/world.h"
 #include "platform/http/http_service.h"
 
 namespace gw {
 
-PHP* PHP::s_Instance = nullptr;
+Ref<PHP> PHP::s_Instance;
+GameObjectRef PHP::container;
+
+namespace {
+std::unique_ptr<PHP>& Detached() {
+  static std::unique_ptr<PHP> php;
+  return php;
+}
+}  // namespace
+
+PHP* PHP::Current() {
+  if (PHP* php = s_Instance.get()) return php;
+  return Detached().get();
+}
 
 PHP* PHP::Instance() {
-  if (s_Instance == nullptr) {
-    RegisterReflectionRoot();
-    s_Instance = new PHP;
+  RegisterReflectionRoot();
+  if (PHP* php = s_Instance.get()) return php;
+  if (World* world = World::Current()) {
+    container = world->CreateGameObject("PHP");
+    PHP* php = container->AddComponent<PHP>();
+    s_Instance = container->ref(php);
+    return php;
   }
-  return s_Instance;
+  if (!Detached()) Detached() = std::make_unique<PHP>();
+  return Detached().get();
 }
 
 void PHP::DestroyInstance() {
-  delete s_Instance;
-  s_Instance = nullptr;
+  if (PHP* php = s_Instance.get()) {
+    // At once, not at the end of the frame: the caller is leaving the channel's scene.
+    php->m_Waits.clear();
+    php->world().Destroy(container);
+  }
+  s_Instance.reset();
+  container.reset();
+  Detached().reset();
+}
+
+void PHP::Update() { Tick(world().time().deltaTime()); }
+
+void PHP::OnDestroy() {
+  // The requests have gone out; their replies are simply not read.
+  m_Waits.clear();
 }
 
 void PHP::SendPacket(const std::string& strURL, bool bLog) {
@@ -87,19 +121,19 @@ void PHP::CollectReplies() {
 
 void PHP::OnReply(const HttpRequest& request) {
   if (!request.Succeeded()) {
-    spdlog::warn("WWW Error: {}", EscapeForLog(request.Error()));
+    LogWarning("WWW Error: {}", EscapeForLog(request.Error()));
     return;
   }
   auto reply = ParseReply(request.Body());
   if (!reply) {
-    spdlog::warn("WWW Error: reply without a message id dropped: {}",
+    LogWarning("WWW Error: reply without a message id dropped: {}",
                  EscapeForLog(request.Body().substr(0, 200)));
     return;
   }
   m_nMsgID = reply->nMsgID;
   m_strReqMsg = std::move(reply->strPayload);
   m_bRecvMsg = true;
-  spdlog::info("WWW Ok!: {}", EscapeForLog(request.Body()));
+  LogInfo("WWW Ok!: {}", EscapeForLog(request.Body()));
 }
 
 }  // namespace gw

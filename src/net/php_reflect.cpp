@@ -22,7 +22,8 @@ void PHP::RegisterReflectionRoot() {
   // current, so "PHP.m_bNoAnswer" reads as empty, not unknown, between scenes.
   static const bool bRegistered = [] {
     reflect::RegisterRoot("PHP", [] {
-      return s_Instance != nullptr ? reflect::MakeRef(*s_Instance) : reflect::Ref{};
+      PHP* php = Current();
+      return php != nullptr ? reflect::MakeRef(*php) : reflect::Ref{};
     });
     return true;
   }();

@@ -1,10 +1,10 @@
 #include "net/rank_cache.h"
 
-#include <spdlog/spdlog.h>
 
 #include "data/data_manager.h"
 #include "net/rank_reply.h"
 #include "net/server_link.h"
+#include "platform/log.h"
 
 namespace gw {
 
@@ -24,14 +24,14 @@ bool LoadRankReplyIntoCache(std::string_view strPayload) {
 bool LoadRankReplyIntoCache(DataManager& data, std::string_view strPayload) {
   std::size_t nRow = 0;
   if (!RowIndex(data.m_eRankType, nRow)) {
-    spdlog::error("Rank list ignored: ranking type {} has no table",
+    LogError("Rank list ignored: ranking type {} has no table",
                   static_cast<std::int32_t>(data.m_eRankType));
     return false;
   }
   auto& row = data.m_RankList[nRow];
   const RankReply reply = ParseRankReply(strPayload, row.size());
   if (!reply.bOk) {
-    spdlog::error("Rank list refused: {}", EscapeForLog(reply.strError));
+    LogError("Rank list refused: {}", EscapeForLog(reply.strError));
     return false;
   }
   for (std::size_t i = 0; i < reply.entries.size(); ++i) {

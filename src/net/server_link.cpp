@@ -5,6 +5,7 @@
 #include "data/constants.h"
 #include "net/php.h"
 #include "platform/build_info.h"
+#include "platform/core/world.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/http/http_service.h"
 
@@ -28,6 +29,12 @@ RecordingHttpClient* InstallServerLink(const BuildSettings& settings) {
   }
   SetHttpClient(std::make_unique<OfflineHttpClient>());
   return nullptr;
+}
+
+void InstallHttpFrameHook(World& world) {
+  world.AddFrameHook(FramePhase::AfterUpdate, "http-poll", [](World&) {
+    if (PHP::s_Instance == nullptr) GetHttpClient().Poll();
+  });
 }
 
 RecordingHttpClient* GetRecordingHttpClient() {

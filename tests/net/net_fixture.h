@@ -5,6 +5,7 @@
 #include "data/data_manager.h"
 #include "net/php.h"
 #include "net/server_link.h"
+#include "platform/core/world.h"
 #include "platform/http/http_service.h"
 #include "platform/http/recording_http_client.h"
 #include "platform/settings/build_settings.h"
@@ -12,7 +13,7 @@
 namespace gw::testing {
 
 // A fresh data manager on the small fixture tables, the recording double as HTTP client,
-// a server at http://srv:8470/ and no channel yet.
+// a server at http://srv:8470/, a world of its own and no channel yet.
 class NetFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -23,18 +24,22 @@ class NetFixture : public ::testing::Test {
     settings.strServerBaseUrl = "http://srv:8470/";
     http = InstallServerLink(settings);
     PHP::DestroyInstance();
+    world = std::make_unique<World>();
+    InstallHttpFrameHook(*world);
   }
   void TearDown() override {
     PHP::DestroyInstance();
+    world.reset();
     SetHttpClient(nullptr);
     SetCurrentBuildSettings(BuildSettings{});
     DataManager::Destroy();
     DataManager::SetDataFolder("");
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) PHP::Instance()->Tick(1.0f / 60.0f);
+    for (int i = 0; i < n; ++i) world->Step(1.0f / 60.0f);
   }
 
+  std::unique_ptr<World> world;
   RecordingHttpClient* http = nullptr;
 };
 

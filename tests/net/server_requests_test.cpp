@@ -100,7 +100,7 @@ TEST_F(ServerRequestsTest, LinkSwitchedOffStillLetsTheGameRun) {
   SendUpdateName("Ana");
   Frames(2);
   EXPECT_FALSE(PHP::Instance()->m_bRecvMsg);
-  for (int i = 0; i < 60 * 21; ++i) PHP::Instance()->Tick(1.0f / 60.0f);
+  Frames(60 * 21);
   EXPECT_TRUE(PHP::Instance()->m_bNoAnswer);  // the lobby shows its "no answer" message
 }
 
