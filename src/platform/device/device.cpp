@@ -109,10 +109,15 @@ std::string Device::GetUniqueIdentifier() {
         return *s.id;
       }
       // Keep the damaged file for inspection rather than silently losing it.
-      std::error_code ec;
-      std::filesystem::rename(path, path.string() + ".damaged", ec);
-      LogWarning("device: {} holds no valid identifier; set aside as {}.damaged and made a new one",
-                   path.string(), path.string());
+      std::filesystem::path movedTo;
+      if (!MoveIdFileAside(path, movedTo)) {
+        LogError("device: {} holds no valid identifier and cannot be moved aside; using one for this run only",
+                 path.string());
+        s.id = NewIdentifier();
+        return *s.id;
+      }
+      LogWarning("device: {} held no valid identifier; kept as {} and made a new one", path.string(),
+                 movedTo.string());
       break;
     }
     case IdReadStatus::Missing:

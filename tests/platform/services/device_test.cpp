@@ -44,7 +44,12 @@ TEST_F(DeviceTest, DamagedIdentifierFileIsSetAsideNotLost) {
   { std::ofstream(dir / "device_id") << "not an id; rm -rf /\n"; }
   const std::string id = Device::GetUniqueIdentifier();
   EXPECT_EQ(id.size(), 32u);
-  EXPECT_TRUE(fs::exists(dir / "device_id.damaged"));
+  bool keptAside = false;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    keptAside |= entry.path().filename().string().rfind("device_id.damaged", 0) == 0;
+  }
+  EXPECT_TRUE(keptAside);
+  EXPECT_EQ(Device::GetUniqueIdentifier(), id);
 }
 
 TEST_F(DeviceTest, LanguageFromLocale) {
