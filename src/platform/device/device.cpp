@@ -8,6 +8,7 @@
 #include <random>
 #include <utility>
 
+#include "platform/core/world.h"
 #include "platform/device/device_id_store.h"
 
 namespace gw {
@@ -173,6 +174,8 @@ bool Device::SetResolution(int width, int height, bool fullScreen) {
   s.width = width;
   s.height = height;
   s.fullScreen = fullScreen;
+  // The engine's idea of the screen follows, so cameras and the UI see the new size.
+  if (World* world = World::Current()) world->screen() = ScreenSize{width, height};
   if (s.resolutionHook) s.resolutionHook(width, height, fullScreen);
   return true;
 }

@@ -1,4 +1,5 @@
 #include "platform/device/device.h"
+#include "platform/core/world.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -121,7 +122,9 @@ TEST_F(DeviceTest, OpenHookDecidesAndRefusedAddressesNeverReachIt) {
 }
 
 TEST_F(DeviceTest, ScreenKeepsWhatWasSet) {
+  World world;
   EXPECT_TRUE(Device::SetResolution(800, 450, true));
+  EXPECT_EQ(world.screen().width, 800);
   EXPECT_EQ(Device::ScreenWidth(), 800);
   EXPECT_EQ(Device::ScreenHeight(), 450);
   EXPECT_TRUE(Device::IsFullScreen());
