@@ -27,6 +27,10 @@ void World::UnregisterAudioSource(AudioSource* s) { std::erase(m_audioSources, s
 
 void World::StepAnimators(float) {}
 
+void World::OnHierarchyChanged(GameObject& root) {
+  if (m_physics) m_physics->OnHierarchyChanged(root);
+}
+
 void World::StepPhysics(float dt) {
   if (!m_physics) return;
   m_physics->Simulate(dt);
