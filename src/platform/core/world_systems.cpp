@@ -1,3 +1,4 @@
+#include "platform/anim/animator.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
@@ -25,7 +26,14 @@ void World::UnregisterCamera(Camera* c) { std::erase(m_cameras, c); }
 void World::RegisterAudioSource(AudioSource* s) { m_audioSources.push_back(s); }
 void World::UnregisterAudioSource(AudioSource* s) { std::erase(m_audioSources, s); }
 
-void World::StepAnimators(float) {}
+void World::StepAnimators(float dt) {
+  if (dt <= 0.0f) return;  // paused: every animation stands still
+  // Index loop: a pose write never adds animators, but keep it safe anyway.
+  for (std::size_t i = 0; i < m_animators.size(); ++i) {
+    Animator* a = m_animators[i];
+    if (a->gameObject().activeInHierarchy()) a->Advance(dt);
+  }
+}
 
 void World::OnHierarchyChanged(GameObject& root) {
   if (m_physics) m_physics->OnHierarchyChanged(root);
