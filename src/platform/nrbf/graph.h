@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -96,6 +97,7 @@ struct ArrayNode {
 
 using Node = std::variant<ClassNode, StringNode, ArrayNode>;
 
+// References returned by At/AsClass/AsArray stay valid while nodes are added.
 class Graph {
  public:
   // A new instance with every member at its default: zero / false for primitives,
@@ -131,7 +133,7 @@ class Graph {
   void SetRoot(NodeId nId) { m_root = nId; }
 
  private:
-  std::vector<Node> m_nodes;
+  std::deque<Node> m_nodes;  // a deque: adding a node never moves the others
   NodeId m_root = kNoNode;
 };
 

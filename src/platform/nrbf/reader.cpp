@@ -285,7 +285,6 @@ class GraphReader {
         node.eRecord = bObject ? ArrayRecord::e_Object : ArrayRecord::e_String;
         node.element = bObject ? TypeRef::Object() : TypeRef::String();
         node.lengths = {nLength};
-        node.elements.resize(static_cast<std::size_t>(nLength));
         const NodeId nNode = Register(nId, nOffset, std::move(node));
         Push(nNode, true, static_cast<std::size_t>(nLength), nOffset);
         return nNode;
@@ -328,7 +327,10 @@ class GraphReader {
     for (std::int32_t r = 0; r < nRank; ++r) {
       const std::size_t nLengthOffset = m_in.Offset();
       const std::int32_t nLength = Count("array length");
-      nCount *= static_cast<std::uint64_t>(nLength);  // at most 2^31 per rank; checked before it can overflow
+      if (nLength != 0 && nCount > UINT64_MAX / static_cast<std::uint64_t>(nLength)) {
+        m_in.Fail(nLengthOffset, "array size overflows");
+      }
+      nCount *= static_cast<std::uint64_t>(nLength);
       if (nCount > m_limits.nMaxElements) {
         m_in.Fail(nLengthOffset, "array of more elements than the element limit allows");
       }
@@ -345,7 +347,6 @@ class GraphReader {
       if (nCount > m_in.Left() / nMin) m_in.Fail(nOffset, "array is longer than the data left");
     }
     ChargeElements(nCount, nOffset);
-    node.elements.resize(static_cast<std::size_t>(nCount));
     const NodeId nNode = Register(nId, nOffset, std::move(node));
     Push(nNode, true, static_cast<std::size_t>(nCount), nOffset);
     return nNode;
@@ -376,22 +377,29 @@ class GraphReader {
     return std::get<ClassNode>(m_graph.At(f.nNode)).type->members[f.nNext].type;
   }
 
+  // Array elements are added as they are read rather than all at once, so a record
+  // that claims a huge array costs nothing until its elements are really there.
   Value& Slot(NodeId nNode, std::size_t nSlot) {
     Node& node = m_graph.At(nNode);
-    if (auto* a = std::get_if<ArrayNode>(&node)) return a->elements[nSlot];
+    if (auto* a = std::get_if<ArrayNode>(&node)) {
+      if (a->elements.size() <= nSlot) a->elements.resize(nSlot + 1);
+      return a->elements[nSlot];
+    }
     return std::get<ClassNode>(node).values[nSlot];
   }
 
   void Step() {
     Frame& f = m_stack.back();
     if (f.nNext == f.nCount) {
+      if (f.bArray) std::get<ArrayNode>(m_graph.At(f.nNode)).elements.resize(f.nCount);  // trailing nulls
       m_stack.pop_back();
       return;
     }
-    const TypeRef declared = SlotType(f);
     const NodeId nContainer = f.nNode;
     const std::size_t nSlot = f.nNext;
     const std::size_t nOffset = m_in.Offset();
+    // Lives in the container node or its class type, which stay put while nodes are added.
+    const TypeRef& declared = SlotType(f);
     if (declared.eBinary == BinaryType::e_Primitive) {
       Slot(nContainer, nSlot) = Value::Of(m_in.Primitive(declared.ePrimitive));
       ++f.nNext;
