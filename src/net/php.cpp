@@ -1,20 +1,65 @@
 #include "net/php.h"
 
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "data/constants.h"
 #include "net/rank_cache.h"
 #include "net/reply_parser.h"
 #include "net/server_link.h"
+#include "platform/core/game_object.h"
+#include "platform/log.h"
+#include "platform/core/world.h"
 #include "platform/http/http_service.h"
 
 namespace gw {
 
+Ref<PHP> PHP::s_Instance;
+GameObjectRef PHP::container;
+
 namespace {
-constexpr std::int32_t RECV_RANK_ACK = 1001;
-constexpr std::int32_t RECV_RANK_UPDATE_ACK = 1004;
+std::unique_ptr<PHP>& Detached() {
+  static std::unique_ptr<PHP> php;
+  return php;
+}
 }  // namespace
+
+PHP* PHP::Current() {
+  if (PHP* php = s_Instance.get()) return php;
+  return Detached().get();
+}
+
+PHP* PHP::Instance() {
+  RegisterReflectionRoot();
+  if (PHP* php = s_Instance.get()) return php;
+  if (World* world = World::Current()) {
+    container = world->CreateGameObject("PHP");
+    PHP* php = container->AddComponent<PHP>();
+    s_Instance = container->ref(php);
+    return php;
+  }
+  if (!Detached()) Detached() = std::make_unique<PHP>();
+  return Detached().get();
+}
+
+void PHP::DestroyInstance() {
+  if (PHP* php = s_Instance.get()) {
+    // At once, not at the end of the frame: the caller is leaving the channel's scene.
+    php->m_Waits.clear();
+    php->world().Destroy(container);
+  }
+  s_Instance.reset();
+  container.reset();
+  Detached().reset();
+}
+
+void PHP::Update() { Tick(world().time().deltaTime()); }
+
+void PHP::OnDestroy() {
+  // The requests have gone out; their replies are simply not read.
+  m_Waits.clear();
+}
 
 void PHP::SendPacket(const std::string& strURL, bool bLog) {
   m_fSendTime = 0.0f;
@@ -54,8 +99,8 @@ void PHP::UpdateReply() {
   m_bRecvMsg = false;
   m_bPacketSend = false;
   m_bNoAnswer = false;
-  if (m_nMsgID < RECV_RANK_ACK || m_nMsgID > RECV_RANK_UPDATE_ACK) return;
-  if (m_nMsgID == RECV_RANK_ACK) LoadRankReplyIntoCache(m_strReqMsg);
+  if (m_nMsgID < Protocol::RECV_RANK_ACK || m_nMsgID > Protocol::RECV_RANK_UPDATE_ACK) return;
+  if (m_nMsgID == Protocol::RECV_RANK_ACK) LoadRankReplyIntoCache(m_strReqMsg);
   m_bRecvComplete = true;
 }
 
@@ -76,19 +121,19 @@ void PHP::CollectReplies() {
 
 void PHP::OnReply(const HttpRequest& request) {
   if (!request.Succeeded()) {
-    spdlog::warn("WWW Error: {}", EscapeForLog(request.Error()));
+    LogWarning("WWW Error: {}", EscapeForLog(request.Error()));
     return;
   }
   auto reply = ParseReply(request.Body());
   if (!reply) {
-    spdlog::warn("WWW Error: reply without a message id dropped: {}",
+    LogWarning("WWW Error: reply without a message id dropped: {}",
                  EscapeForLog(request.Body().substr(0, 200)));
     return;
   }
   m_nMsgID = reply->nMsgID;
   m_strReqMsg = std::move(reply->strPayload);
   m_bRecvMsg = true;
-  spdlog::info("WWW Ok!: {}", EscapeForLog(request.Body()));
+  LogInfo("WWW Ok!: {}", EscapeForLog(request.Body()));
 }
 
 }  // namespace gw

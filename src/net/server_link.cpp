@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "data/constants.h"
+#include "net/php.h"
 #include "platform/build_info.h"
+#include "platform/core/world.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/http/http_service.h"
 
@@ -10,6 +13,7 @@ namespace gw {
 
 RecordingHttpClient* InstallServerLink(const BuildSettings& settings) {
   SetCurrentBuildSettings(settings);
+  PHP::RegisterReflectionRoot();
   switch (settings.eServerLink) {
     case ServerLinkMode::e_LIVE: {
       CurlHttpOptions options;
@@ -27,11 +31,17 @@ RecordingHttpClient* InstallServerLink(const BuildSettings& settings) {
   return nullptr;
 }
 
+void InstallHttpFrameHook(World& world) {
+  world.AddFrameHook(FramePhase::AfterUpdate, "http-poll", [](World&) {
+    if (PHP::s_Instance == nullptr) GetHttpClient().Poll();
+  });
+}
+
 RecordingHttpClient* GetRecordingHttpClient() {
   return dynamic_cast<RecordingHttpClient*>(&GetHttpClient());
 }
 
-std::string RequestPrefix() { return CurrentBuildSettings().ProtocolUrl(); }
+std::string RequestPrefix() { return Protocol::URL(CurrentBuildSettings().strServerBaseUrl); }
 
 std::string EscapeForLog(std::string_view strText) {
   std::string out;

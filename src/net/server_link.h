@@ -5,10 +5,17 @@
 
 namespace gw {
 
+class World;
+
 // Makes these settings the running game's and installs the HTTP client they ask for:
 // the libcurl client for a live link, the offline client for "none", the recording
 // double for "fake". Returns the double when one was installed, else none.
 RecordingHttpClient* InstallServerLink(const BuildSettings& settings);
+
+// Polls the HTTP client once per frame of this world while no channel is alive (the
+// channel polls for itself when it runs), so reports sent just before a scene change
+// still go out. The game's main loops install it once per world.
+void InstallHttpFrameHook(World& world);
 
 // The recording double if it is the installed client (the driver's "net" command).
 RecordingHttpClient* GetRecordingHttpClient();
