@@ -104,6 +104,17 @@ void DataManager::SetAccount(std::shared_ptr<Account> account) {
 
 void DataManager::SetAccount(const Account& account) { m_Account = std::make_shared<Account>(account); }
 
+bool DataManager::SaveGame() {
+  m_SaveData.SetAccount(m_Account);
+  return SaveData::SaveGameData(m_SaveData, SAVE::FILE);
+}
+
+SaveLoadResult DataManager::LoadGame() {
+  SaveLoadResult result = SaveData::LoadOrRecover(SAVE::FILE);
+  if (result.eOutcome != SaveLoadOutcome::e_Missing) SetAccount(result.account);
+  return result;
+}
+
 std::string DataManager::GetText(int nID) { return m_TextData.GetText(nID, m_Account->m_eLanguageOption); }
 
 void DataManager::ResetGameCounters() {

@@ -57,6 +57,14 @@ class DataManager {
   void SetIdentifier(const std::string& strId) { m_strdeviceUniqueIdentifier = strId; }
   const std::string& GetIdentifier() const { return m_strdeviceUniqueIdentifier; }
 
+  // "Save": point the wrapper at the account in play and write gwk.bin. False when the
+  // write failed (the previous file is then still whole).
+  bool SaveGame();
+  // Reads gwk.bin if it exists and makes its account the one in play. A damaged file is
+  // set aside and a new account put in play; the caller tells the player with
+  // TextId::SAVE_DAMAGED when the result says Damaged().
+  SaveLoadResult LoadGame();
+
   // The text of an id in the account's language (Korean column for Korean, else English).
   std::string GetText(int nID);
 

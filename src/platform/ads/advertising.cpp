@@ -1,6 +1,6 @@
 #include "platform/ads/advertising.h"
 
-#include <spdlog/spdlog.h>
+#include "platform/log.h"
 
 #include "platform/ads/ad_providers.h"
 
@@ -33,7 +33,7 @@ std::shared_ptr<InterstitialAd> Advertising::CreateInterstitial(const std::strin
 void Advertising::Post(std::function<void()> callback) { m_Queue.push_back(std::move(callback)); }
 
 void Advertising::Note(std::string line) {
-  spdlog::debug("ads: {}", line);
+  log::Get().debug("ads: {}", line);
   m_History.push_back(std::move(line));
 }
 

@@ -1,6 +1,6 @@
 #include "platform/device/device.h"
 
-#include <spdlog/spdlog.h>
+#include "platform/log.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -111,7 +111,7 @@ std::string Device::GetUniqueIdentifier() {
       // Keep the damaged file for inspection rather than silently losing it.
       std::error_code ec;
       std::filesystem::rename(path, path.string() + ".damaged", ec);
-      spdlog::warn("device: {} holds no valid identifier; set aside as {}.damaged and made a new one",
+      LogWarning("device: {} holds no valid identifier; set aside as {}.damaged and made a new one",
                    path.string(), path.string());
       break;
     }
@@ -119,13 +119,13 @@ std::string Device::GetUniqueIdentifier() {
       break;
     case IdReadStatus::Unreadable:
       // Never replace an identifier we merely failed to read: use one for this run only.
-      spdlog::error("device: cannot read {}; using an identifier for this run only", path.string());
+      LogError("device: cannot read {}; using an identifier for this run only", path.string());
       s.id = NewIdentifier();
       return *s.id;
   }
   s.id = NewIdentifier();
   if (!WriteIdFile(path, *s.id)) {
-    spdlog::error("device: cannot write {}; the identifier lasts for this run only", path.string());
+    LogError("device: cannot write {}; the identifier lasts for this run only", path.string());
   }
   return *s.id;
 }
@@ -161,7 +161,7 @@ bool Device::IsFullScreen() { return State().fullScreen; }
 
 bool Device::SetResolution(int width, int height, bool fullScreen) {
   if (width < 1 || height < 1) {
-    spdlog::warn("device: refused resolution {}x{}", width, height);
+    LogWarning("device: refused resolution {}x{}", width, height);
     return false;
   }
   DeviceState& s = State();
@@ -194,12 +194,12 @@ bool Device::IsOpenableURL(std::string_view url) {
 
 bool Device::OpenURL(const std::string& url) {
   if (!IsOpenableURL(url)) {
-    spdlog::warn("device: refused to open an address that is not http or https");
+    LogWarning("device: refused to open an address that is not http or https");
     return false;
   }
   DeviceState& s = State();
   s.opened.push_back(url);
-  spdlog::info("device: open {}", url);
+  LogInfo("device: open {}", url);
   return s.openHook ? s.openHook(url) : true;
 }
 

@@ -285,7 +285,6 @@ class GraphReader {
         node.eRecord = bObject ? ArrayRecord::e_Object : ArrayRecord::e_String;
         node.element = bObject ? TypeRef::Object() : TypeRef::String();
         node.lengths = {nLength};
-        node.elements.resize(static_cast<std::size_t>(nLength));
         const NodeId nNode = Register(nId, nOffset, std::move(node));
         Push(nNode, true, static_cast<std::size_t>(nLength), nOffset);
         return nNode;
@@ -348,7 +347,6 @@ class GraphReader {
       if (nCount > m_in.Left() / nMin) m_in.Fail(nOffset, "array is longer than the data left");
     }
     ChargeElements(nCount, nOffset);
-    node.elements.resize(static_cast<std::size_t>(nCount));
     const NodeId nNode = Register(nId, nOffset, std::move(node));
     Push(nNode, true, static_cast<std::size_t>(nCount), nOffset);
     return nNode;
@@ -379,15 +377,21 @@ class GraphReader {
     return std::get<ClassNode>(m_graph.At(f.nNode)).type->members[f.nNext].type;
   }
 
+  // Array elements are added as they are read rather than all at once, so a record
+  // that claims a huge array costs nothing until its elements are really there.
   Value& Slot(NodeId nNode, std::size_t nSlot) {
     Node& node = m_graph.At(nNode);
-    if (auto* a = std::get_if<ArrayNode>(&node)) return a->elements[nSlot];
+    if (auto* a = std::get_if<ArrayNode>(&node)) {
+      if (a->elements.size() <= nSlot) a->elements.resize(nSlot + 1);
+      return a->elements[nSlot];
+    }
     return std::get<ClassNode>(node).values[nSlot];
   }
 
   void Step() {
     Frame& f = m_stack.back();
     if (f.nNext == f.nCount) {
+      if (f.bArray) std::get<ArrayNode>(m_graph.At(f.nNode)).elements.resize(f.nCount);  // trailing nulls
       m_stack.pop_back();
       return;
     }

@@ -51,6 +51,7 @@ constexpr AttrSpec kAttributes[] = {
     {"textColor", AttrType::ColourHex, Bit(WidgetKind::Button) | Bit(WidgetKind::Toggle) | Bit(WidgetKind::InputField)},
     {"onClick", AttrType::Text, Bit(WidgetKind::Button)},
     {"onPress", AttrType::Text, Bit(WidgetKind::Button)},
+    {"onRelease", AttrType::Text, Bit(WidgetKind::Button)},
     {"value", AttrType::Number, kValueKinds},
     {"group", AttrType::Integer, Bit(WidgetKind::Toggle)},
     {"onChange", AttrType::Text, Bit(WidgetKind::Toggle) | Bit(WidgetKind::Slider) | Bit(WidgetKind::InputField)},
