@@ -13,6 +13,7 @@
 #include "platform/core/world.h"
 #include "platform/device/device.h"
 #include "platform/driver/driver_test_scene.h"
+#include "platform/driver/registrations.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/random/random.h"
@@ -93,6 +94,7 @@ DriverSession::DriverSession(DriverOptions options) : m_Options(std::move(option
     }
   }
   RegisterDriverTestScene();
+  Registrations::RunAll();
   // The process-wide data manager (tables, the account in play) exists from the start,
   // so "Account." and "DataManager." paths work before any scene has run.
   DataManager::Instance();
