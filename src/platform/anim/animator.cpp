@@ -135,7 +135,9 @@ void Animator::Advance(float dt) {
 Animator::Joint* Animator::FindJoint(const std::string& name) {
   auto it = m_joints.find(name);
   if (it != m_joints.end() && it->second.object) return &it->second;
-  Transform* t = transform().FindDescendant(name);
+  // A path ("Body/ArmL") or a plain name found anywhere below.
+  Transform* t = transform().Find(name);
+  if (t == nullptr) t = transform().FindDescendant(name);
   if (t == nullptr) return nullptr;
   Joint j;
   j.object = t->gameObject().ref();

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -133,7 +132,9 @@ class PhysicsWorld {
   std::unique_ptr<btOverlapFilterCallback> m_filter;
 
   std::vector<std::unique_ptr<ColliderProxy>> m_proxies;  // creation order
-  std::set<std::pair<std::uint64_t, std::uint64_t>> m_touching;
+  // Pairs of proxy ids (lower first) in contact after the last step, sorted.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> m_touching;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> m_touchingNext;
   std::vector<ContactEvent> m_events;
   std::vector<DeferredEvent> m_deferred;
 };
