@@ -455,6 +455,7 @@ void PhysicsWorld::CollectContacts() {
   auto wasTouching = [this](const Key& k) { return std::binary_search(m_touching.begin(), m_touching.end(), k); };
   std::vector<Key>& now = m_touchingNext;
   now.clear();
+  m_newPairs.clear();
   const int count = m_dispatcher->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
@@ -472,7 +473,8 @@ void PhysicsWorld::CollectContacts() {
     for (int j = 0; j < points && !meets; ++j) meets = m->getContactPoint(j).getDistance() <= kTouchDistance;
     if (!meets) continue;
     // One pair has one manifold for our shapes, but never report a pair twice.
-    if (std::find(now.begin(), now.end(), key) != now.end()) continue;
+    if (std::find(m_newPairs.begin(), m_newPairs.end(), key) != m_newPairs.end()) continue;
+    m_newPairs.push_back(key);
     now.push_back(key);
     ColliderProxy* first = a->id < b->id ? a : b;
     ColliderProxy* second = a->id < b->id ? b : a;

@@ -118,15 +118,27 @@ void RegisterTestPrefabs() {
 }
 
 void BuildChaseScene(World& world, std::uint32_t seed, int chasers, int boxes) {
+  ChaseSceneOptions o;
+  o.seed = seed;
+  o.chasers = chasers;
+  o.boxes = boxes;
+  BuildChaseScene(world, o);
+}
+
+void BuildChaseScene(World& world, const ChaseSceneOptions& options) {
   RegisterTestPrefabs();
-  std::mt19937 rng(seed);
+  std::mt19937 rng(options.seed);
+  const int boxes = options.boxes;
+  const int chasers = options.chasers;
   std::uniform_real_distribution<float> spread(-50.0f, 50.0f);
   std::uniform_real_distribution<float> size(0.5f, 3.0f);
   std::uniform_real_distribution<float> speed(1.0f, 4.0f);
 
-  GameObjectRef ground = world.CreateGameObject("Ground");
-  ground->AddComponent<BoxCollider>(Vector3(200, 1, 200));
-  ground->transform().SetPosition(Vector3(0, -0.5f, 0));
+  if (options.grounded) {
+    GameObjectRef ground = world.CreateGameObject("Ground");
+    ground->AddComponent<BoxCollider>(Vector3(200, 1, 200));
+    ground->transform().SetPosition(Vector3(0, -0.5f, 0));
+  }
 
   GameObjectRef target = world.CreateGameObject("Target");
   target->SetTag("Player");
@@ -144,8 +156,13 @@ void BuildChaseScene(World& world, std::uint32_t seed, int chasers, int boxes) {
   for (int i = 0; i < chasers; ++i) {
     const float x = spread(rng);
     const float z = spread(rng);
-    GameObjectRef z0 = world.Instantiate("Test/Zombie", Vector3(x, 0.0f, z), IdentityRotation());
+    GameObjectRef z0 = world.Instantiate("Test/Zombie", Vector3(x, options.grounded ? 0.0f : 0.05f, z), IdentityRotation());
     z0->AddComponent<Chaser>(speed(rng));
+    if (!options.grounded) {
+      auto* rb = z0->GetComponent<Rigidbody>();
+      rb->SetUseGravity(false);
+      rb->FreezePositionY(true);
+    }
   }
 }
 

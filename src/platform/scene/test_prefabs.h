@@ -29,4 +29,15 @@ std::shared_ptr<const AnimatorController> TestZombieAnimations();
 // comes from `seed`, so the same seed gives the same scene and the same run.
 void BuildChaseScene(World& world, std::uint32_t seed, int chasers, int boxes);
 
+struct ChaseSceneOptions {
+  std::uint32_t seed = 1;
+  int chasers = 100;
+  int boxes = 300;
+  // true: a ground box and gravity, the chasers stand on it. false: no ground; the
+  // chasers keep their height (gravity off, vertical position frozen) and only meet
+  // the boxes and each other.
+  bool grounded = true;
+};
+void BuildChaseScene(World& world, const ChaseSceneOptions& options);
+
 }  // namespace gw
