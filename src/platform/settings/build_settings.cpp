@@ -202,6 +202,13 @@ void ApplyServerOverride(BuildSettings& settings, const std::optional<std::strin
     settings.strServerBaseUrl = "http://fake.invalid/";
 }
 
+BuildSettings LoadStartupBuildSettings(const std::filesystem::path& file,
+                                       const std::optional<std::string>& cliServer) {
+  BuildSettings settings = LoadBuildSettings(file);
+  ApplyServerOverride(settings, cliServer, std::getenv("GRAVEWICK_SERVER_URL"));
+  return settings;
+}
+
 namespace {
 BuildSettings& CurrentSlot() {
   static BuildSettings settings = [] {

@@ -47,6 +47,11 @@ std::filesystem::path DefaultSettingsFile();
 void ApplyServerOverride(BuildSettings& settings, const std::optional<std::string>& cliServer,
                          const char* szEnvServer);
 
+// What the game starts with: the settings file, then --server (when given) and the
+// GRAVEWICK_SERVER_URL environment variable applied as above.
+BuildSettings LoadStartupBuildSettings(const std::filesystem::path& file,
+                                       const std::optional<std::string>& cliServer);
+
 // Checks and normalises one server address; strWhere names its origin in the error.
 // Returns the mode and, for a live link, the address ending in "/".
 std::pair<ServerLinkMode, std::string> ParseServerAddress(std::string_view strValue,

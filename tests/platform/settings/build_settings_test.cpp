@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace gw {
@@ -130,6 +131,22 @@ TEST(BuildSettings, BadOverrideNamesItsOrigin) {
       SettingsError);
   EXPECT_THROW(ApplyServerOverride(s, std::string("localhost:8470"), nullptr), SettingsError);
   EXPECT_FALSE(s.LinkOn());  // a refused override changes nothing
+}
+
+}  // namespace
+}  // namespace gw
+
+namespace gw {
+namespace {
+
+TEST(BuildSettings, StartupReadsTheEnvironment) {
+  const auto file = std::filesystem::path(GW_ASSETS_DIR) / "settings.toml";
+  ::setenv("GRAVEWICK_SERVER_URL", "none", 1);
+  EXPECT_FALSE(LoadStartupBuildSettings(file, std::nullopt).LinkOn());
+  EXPECT_EQ(LoadStartupBuildSettings(file, std::string("http://10.1.2.3:9")).strServerBaseUrl,
+            "http://10.1.2.3:9/");
+  ::unsetenv("GRAVEWICK_SERVER_URL");
+  EXPECT_EQ(LoadStartupBuildSettings(file, std::nullopt).strServerBaseUrl, "http://127.0.0.1:8470/");
 }
 
 }  // namespace
