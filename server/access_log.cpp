@@ -1,6 +1,5 @@
 #include "server/access_log.h"
 
-#include <spdlog/async.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
@@ -31,13 +30,12 @@ AccessLog::AccessLog(const std::string& strTarget) {
   if (strTarget == "off") return;
   static std::atomic<int> s_count{0};
   std::string name = "access" + std::to_string(s_count.fetch_add(1));
-  // Writing happens on spdlog's own thread so a slow disk never holds a request.
-  static std::once_flag s_pool;
-  std::call_once(s_pool, [] { spdlog::init_thread_pool(65536, 1); });
+  // A file is written through its buffer and flushed at shutdown; standard output
+  // is flushed line by line so a log collector sees every request at once.
   if (strTarget == "-" || strTarget.empty()) {
-    m_logger = spdlog::create_async_nb<spdlog::sinks::stdout_sink_mt>(name);
+    m_logger = std::make_shared<spdlog::logger>(name, std::make_shared<spdlog::sinks::stdout_sink_mt>());
   } else {
-    m_logger = spdlog::create_async_nb<spdlog::sinks::basic_file_sink_mt>(name, strTarget);
+    m_logger = std::make_shared<spdlog::logger>(name, std::make_shared<spdlog::sinks::basic_file_sink_mt>(strTarget));
   }
   m_logger->set_pattern("%Y-%m-%dT%H:%M:%S.%e%z %v");
 }
@@ -45,7 +43,6 @@ AccessLog::AccessLog(const std::string& strTarget) {
 AccessLog::~AccessLog() {
   if (m_logger) {
     m_logger->flush();
-    spdlog::drop(m_logger->name());
   }
 }
 

@@ -70,11 +70,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
   void OnRead(beast::error_code ec) {
     m_tStart = SteadyMicros();
+    // A time-out has already closed the socket (tcp_stream does so), so there is
+    // nobody left to answer.
     if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == net::error::eof ||
         ec == net::error::connection_reset) {
-      if (ec == beast::error::timeout && m_parser && m_parser->got_some()) {
-        return SendError(408, "request timed out", false);
-      }
       return Close();
     }
     if (ec == http::error::header_limit) return SendError(431, "request header too large", false);

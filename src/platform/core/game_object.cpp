@@ -46,7 +46,10 @@ void GameObject::RefreshDestroying() {
 
 void GameObject::OnParentChanged() {
   // A child taken off an object that is being destroyed survives it.
-  if (!m_removed) RefreshDestroying();
+  if (!m_removed) {
+    RefreshDestroying();
+    m_world->OnHierarchyChanged(*this);
+  }
   const bool was = m_activeInHierarchy;
   RefreshActiveInHierarchy();
   // Components added while inactive get their Awake on first activation.

@@ -255,6 +255,7 @@ void World::Step(float rawDt) {
   const float dt = m_time.deltaTime();
   m_hooks.Run(FramePhase::FrameBegin, *this);
   RunStarts();
+  if (m_physics) m_physics->DispatchDeferredEvents();
   m_hooks.Run(FramePhase::BeforeUpdate, *this);
   RunUpdates();
   StepAnimators(dt);

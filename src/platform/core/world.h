@@ -134,6 +134,7 @@ class World {
   friend class GameObject;
 
   void OnComponentAttached(Component& c);
+  void OnHierarchyChanged(GameObject& root);
   void AwakeObjectTree(GameObject& root);
   void AwakeComponent(Component& c);
   void RunStarts();

@@ -109,13 +109,19 @@ FileStatus ReplaceAtomically(const fs::path& path, std::span<const std::uint8_t>
   if (ec) return FileStatus::Fail("cannot create folder " + folder.string() + ": " + ec.message());
 
   const fs::path temp = folder / (path.filename().string() + TempSuffix());
-  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  // A save holds the device identifier the server knows the player by: new files are
+  // private to the user; a replaced file keeps the mode it had.
+  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (fd.Get() < 0) return FileStatus::Fail(Describe(temp, "cannot create", errno));
   auto fail = [&](const std::string& strAction) {
     const int nErr = errno;
     ::unlink(temp.c_str());
     return FileStatus::Fail(Describe(temp, strAction, nErr));
   };
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd.Get(), old.st_mode & 07777) != 0) {
+    return fail("cannot set the mode of");
+  }
   if (!WriteFully(fd.Get(), bytes.data(), bytes.size())) return fail("cannot write");
   if (::fsync(fd.Get()) != 0) return fail("cannot flush");
   if (fd.Close() != 0) return fail("cannot close");

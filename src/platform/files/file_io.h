@@ -29,7 +29,8 @@ FileStatus ReadAll(const std::filesystem::path& path, std::vector<std::uint8_t>&
 
 // Replaces the file whole without a window in which a crash loses it: writes a
 // temporary file in the same folder, flushes it to disk, renames it over the old file
-// and flushes the folder. Creates missing parent folders. On any failure the old file
+// and flushes the folder. Creates missing parent folders. A new file is readable by its
+// owner only; a replaced one keeps its mode. On any failure the old file
 // is untouched, the temporary file is removed and the error is reported.
 FileStatus ReplaceAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 

@@ -127,36 +127,60 @@ class GraphWriter {
     if (!type.bSystem) LibraryId(type.strLibrary);
     for (const MemberInfo& member : type.members) DeclareLibrariesOf(member.type);
 
-    const std::string strKey = (type.bSystem ? std::string("S|") : "C|" + type.strLibrary + "|") + type.strName;
-    auto seen = m_metadata.find(strKey);
-    if (seen != m_metadata.end()) {
-      if (!seen->second.first->SameMetadata(type)) {
-        throw WriteError("class " + type.strName + " is written with two different member lists");
+    // Most records share a ClassType object; only a new one costs a name lookup.
+    auto known = m_metadataByType.find(&type);
+    if (known == m_metadataByType.end()) {
+      const std::string strKey = (type.bSystem ? std::string("S|") : "C|" + type.strLibrary + "|") + type.strName;
+      auto seen = m_metadata.find(strKey);
+      if (seen == m_metadata.end()) seen = m_metadata.emplace(strKey, std::make_pair(&type, nObjectId)).first;
+      known = m_metadataByType.emplace(&type, seen).first;
+      if (seen->second.second == nObjectId) {
+        WriteFullClassRecord(type, nObjectId);
+        WriteMembers(node, nDepth);
+        return;
       }
-      m_out.Record(RecordType::e_ClassWithId);
-      m_out.I32(nObjectId);
-      m_out.I32(seen->second.second);
-    } else {
-      m_metadata.emplace(strKey, std::make_pair(&type, nObjectId));
-      m_out.Record(type.bSystem ? RecordType::e_SystemClassWithMembersAndTypes
-                                : RecordType::e_ClassWithMembersAndTypes);
-      m_out.I32(nObjectId);
-      m_out.String(type.strName);
-      m_out.I32(static_cast<std::int32_t>(type.members.size()));
-      for (const MemberInfo& member : type.members) m_out.String(member.strName);
-      for (const MemberInfo& member : type.members) m_out.U8(static_cast<std::uint8_t>(member.type.eBinary));
-      for (const MemberInfo& member : type.members) WriteTypeInfo(member.type);
-      if (!type.bSystem) m_out.I32(m_libraries.at(type.strLibrary));
     }
+    const auto& [first, nMetadataId] = known->second->second;
+    if (first != &type && !first->SameMetadata(type)) {
+      throw WriteError("class " + type.strName + " is written with two different member lists");
+    }
+    m_out.Record(RecordType::e_ClassWithId);
+    m_out.I32(nObjectId);
+    m_out.I32(nMetadataId);
+    WriteMembers(node, nDepth);
+  }
+
+  void WriteFullClassRecord(const ClassType& type, std::int32_t nObjectId) {
+    m_out.Record(type.bSystem ? RecordType::e_SystemClassWithMembersAndTypes : RecordType::e_ClassWithMembersAndTypes);
+    m_out.I32(nObjectId);
+    m_out.String(type.strName);
+    m_out.I32(static_cast<std::int32_t>(type.members.size()));
+    for (const MemberInfo& member : type.members) m_out.String(member.strName);
+    for (const MemberInfo& member : type.members) m_out.U8(static_cast<std::uint8_t>(member.type.eBinary));
+    for (const MemberInfo& member : type.members) WriteTypeInfo(member.type);
+    if (!type.bSystem) m_out.I32(m_libraries.at(type.strLibrary));
+  }
+
+  void WriteMembers(const ClassNode& node, int nDepth) {
+    const ClassType& type = *node.type;
     for (std::size_t i = 0; i < type.members.size(); ++i) {
-      WriteValue(type.members[i].type, node.values[i], nDepth, type.strName + "." + type.members[i].strName);
+      WriteValue(type.members[i].type, node.values[i], nDepth, Where{&type, i});
     }
   }
 
-  void WriteValue(const TypeRef& declared, const Value& value, int nDepth, const std::string& strWhere) {
+  // Names the member or element being written, for error messages only.
+  struct Where {
+    const ClassType* type = nullptr;
+    std::size_t nMember = 0;
+    std::string Text() const {
+      return type ? type->strName + "." + type->members[nMember].strName : std::string("array element");
+    }
+  };
+
+  void WriteValue(const TypeRef& declared, const Value& value, int nDepth, const Where& where) {
     if (declared.eBinary == BinaryType::e_Primitive) {
       if (!value.IsPrimitive() || TypeOf(value.Primitive()) != declared.ePrimitive) {
-        throw WriteError(strWhere + ": expected a " + NameOf(declared.ePrimitive) + " value");
+        throw WriteError(where.Text() + ": expected a " + NameOf(declared.ePrimitive) + " value");
       }
       m_out.Primitive(value.Primitive());
       return;
@@ -167,7 +191,7 @@ class GraphWriter {
     }
     if (value.IsPrimitive()) {
       if (declared.eBinary != BinaryType::e_Object) {
-        throw WriteError(strWhere + ": a primitive cannot stand for a " + NameOf(declared.eBinary) + " member");
+        throw WriteError(where.Text() + ": a primitive cannot stand for a " + NameOf(declared.eBinary) + " member");
       }
       m_out.Record(RecordType::e_MemberPrimitiveTyped);
       m_out.U8(static_cast<std::uint8_t>(TypeOf(value.Primitive())));
@@ -175,11 +199,11 @@ class GraphWriter {
       return;
     }
     const NodeId nId = value.Node();
-    if (!m_graph.Contains(nId)) throw WriteError(strWhere + ": names node " + std::to_string(nId) + " which does not exist");
+    if (!m_graph.Contains(nId)) throw WriteError(where.Text() + ": names node " + std::to_string(nId) + " which does not exist");
     const Node& node = m_graph.At(nId);
     const auto* cls = std::get_if<ClassNode>(&node);
     if (cls && cls->bValueType) {
-      if (nDepth >= kMaxInlineDepth) throw WriteError(strWhere + ": value types nested too deeply (a cycle?)");
+      if (nDepth >= kMaxInlineDepth) throw WriteError(where.Text() + ": value types nested too deeply (a cycle?)");
       WriteClass(*cls, ValueTypeId(), nDepth + 1);
       return;
     }
@@ -225,7 +249,7 @@ class GraphWriter {
         m_out.I32(nObjectId);
         m_out.I32(nLength);
         m_out.U8(static_cast<std::uint8_t>(node.element.ePrimitive));
-        for (const Value& v : node.elements) WriteValue(node.element, v, nDepth, "primitive array element");
+        for (const Value& v : node.elements) WriteValue(node.element, v, nDepth, Where{});
         return;
       }
       case ArrayRecord::e_Object:
@@ -258,7 +282,7 @@ class GraphWriter {
       }
     }
     if (node.element.eBinary == BinaryType::e_Primitive) {
-      for (const Value& v : node.elements) WriteValue(node.element, v, nDepth, "array element");
+      for (const Value& v : node.elements) WriteValue(node.element, v, nDepth, Where{});
       return;
     }
     std::int32_t nNulls = 0;
@@ -269,7 +293,7 @@ class GraphWriter {
       }
       if (nNulls) WriteNullRun(nNulls);
       nNulls = 0;
-      WriteValue(node.element, v, nDepth, "array element");
+      WriteValue(node.element, v, nDepth, Where{});
     }
     if (nNulls) WriteNullRun(nNulls);
   }
@@ -282,7 +306,9 @@ class GraphWriter {
   std::int32_t m_nPreviousId = 0;
   std::unordered_map<NodeId, std::int32_t> m_ids;
   std::map<std::string, std::int32_t> m_libraries;
-  std::map<std::string, std::pair<const ClassType*, std::int32_t>> m_metadata;
+  using MetadataMap = std::map<std::string, std::pair<const ClassType*, std::int32_t>>;
+  MetadataMap m_metadata;
+  std::unordered_map<const ClassType*, MetadataMap::iterator> m_metadataByType;
   std::deque<NodeId> m_queue;
 };
 

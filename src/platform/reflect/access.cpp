@@ -107,31 +107,31 @@ std::string Walk(Ref root, std::string_view rootName, std::string_view path, Tar
   return {};
 }
 
-Json ToJsonDepth(Ref ref, int depth) {
+template <class J> J ToJsonDepth(Ref ref, int depth) {
   ref = Deref(ref);
   if (!ref) return nullptr;
   if (depth > kMaxDepth) return "<too deep>";
   const TypeInfo& t = *ref.type;
   switch (t.kind) {
     case Kind::Record: {
-      Json obj = Json::object();
+      J obj = J::object();
       for (const auto& f : t.fields) {
         if (f.IsProperty()) {
-          obj[f.name] = f.get(ref.ptr);
+          obj[f.name] = J(f.get(ref.ptr));
         } else {
-          obj[f.name] = ToJsonDepth(Ref{f.address(ref.ptr), f.type}, depth + 1);
+          obj[f.name] = ToJsonDepth<J>(Ref{f.address(ref.ptr), f.type}, depth + 1);
         }
       }
       return obj;
     }
     case Kind::Array: {
-      Json arr = Json::array();
+      J arr = J::array();
       const size_t n = t.count(ref.ptr);
-      for (size_t i = 0; i < n; ++i) arr.push_back(ToJsonDepth(Ref{t.at(ref.ptr, i), t.element}, depth + 1));
+      for (size_t i = 0; i < n; ++i) arr.push_back(ToJsonDepth<J>(Ref{t.at(ref.ptr, i), t.element}, depth + 1));
       return arr;
     }
     case Kind::Pointer: return nullptr;
-    default: return t.toJson(ref.ptr);
+    default: return J(t.toJson(ref.ptr));
   }
 }
 
@@ -220,9 +220,17 @@ Ref ResolveRoot(std::string_view name, std::string& error) {
 
 Json ToJson(Ref ref) {
   try {
-    return ToJsonDepth(ref, 0);
+    return ToJsonDepth<Json>(ref, 0);
   } catch (const std::exception& e) {
     return Json{{"error", e.what()}};
+  }
+}
+
+OrderedJson ToOrderedJson(Ref ref) {
+  try {
+    return ToJsonDepth<OrderedJson>(ref, 0);
+  } catch (const std::exception& e) {
+    return OrderedJson{{"error", e.what()}};
   }
 }
 
@@ -239,7 +247,7 @@ Result GetPath(Ref root, std::string_view rootName, std::string_view path) {
     Target target;
     if (std::string err = Walk(root, rootName, path, target); !err.empty()) return Result::Fail(err);
     if (target.property) return Result::Ok(target.property->get(target.parent.ptr));
-    return Result::Ok(ToJsonDepth(target.ref, 0));
+    return Result::Ok(ToJsonDepth<Json>(target.ref, 0));
   } catch (const std::exception& e) {
     return Result::Fail(std::string("could not read '") + std::string(rootName) + std::string(path) + "': " + e.what());
   }
@@ -257,7 +265,7 @@ Result SetPath(Ref root, std::string_view rootName, std::string_view path, const
       return Result::Ok(target.property->get(target.parent.ptr));
     }
     if (std::string err = FromJsonDepth(target.ref, value, full, 0); !err.empty()) return Result::Fail(err);
-    return Result::Ok(ToJsonDepth(target.ref, 0));
+    return Result::Ok(ToJsonDepth<Json>(target.ref, 0));
   } catch (const std::exception& e) {
     return Result::Fail("could not write '" + full + "': " + e.what());
   }

@@ -22,6 +22,9 @@ struct Result {
 // The whole value of an object as JSON: records as objects in field order, arrays as
 // arrays, date-times as {"iso","ticks","kind"}, enums as numbers, null pointers as null.
 Json ToJson(Ref ref);
+// The same with object keys in field order (for dumps people read).
+using OrderedJson = nlohmann::ordered_json;
+OrderedJson ToOrderedJson(Ref ref);
 
 // Writes a JSON value into an object of the same shape. Records take an object whose keys
 // must all be fields (fields left out keep their values); fixed arrays need the exact

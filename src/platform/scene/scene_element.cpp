@@ -47,6 +47,14 @@ void SceneElement::Fail(const std::string& message) const {
   throw SceneError(file + ":" + std::to_string(line) + ": " + message);
 }
 
+void SceneElement::AllowOnly(std::initializer_list<std::string_view> names) const {
+  for (const auto& [name, value] : attributes) {
+    bool known = false;
+    for (std::string_view n : names) known = known || n == name;
+    if (!known) Fail("unknown attribute '" + name + "' of component " + type);
+  }
+}
+
 std::string SceneElement::GetString(std::string_view name, const std::string& fallback) const {
   auto it = attributes.find(name);
   return it == attributes.end() ? fallback : it->second;

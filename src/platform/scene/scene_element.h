@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,8 @@ struct SceneElement {
   Vector3 GetVector3(std::string_view name, const Vector3& fallback) const;
   // A list of numbers ("0 1 2 ...").
   std::vector<float> GetFloats(std::string_view name) const;
+  // Fails on any attribute not in the list (a misspelt name would otherwise be ignored).
+  void AllowOnly(std::initializer_list<std::string_view> names) const;
   [[noreturn]] void Fail(const std::string& message) const;
 };
 

@@ -48,6 +48,15 @@ TEST_F(FileIo, ReplaceCreatesFoldersThenReplacesWholeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(names, std::vector<std::string>{"gwk.bin"});
 }
 
+TEST_F(FileIo, NewFilesArePrivateAndReplacedFilesKeepTheirMode) {
+  const fs::path file = m_dir / "gwk.bin";
+  ASSERT_TRUE(ReplaceAtomically(file, Bytes("one")));
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(ReplaceAtomically(file, Bytes("two")));
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST_F(FileIo, AFailedReplaceKeepsTheOldFileAndSaysWhy) {
   // The rename cannot succeed: the target name is taken by a non-empty folder. The
   // write has already happened by then, so this is the latest point of failure.

@@ -32,6 +32,8 @@ struct MonoSave {
   const char* dump;
 };
 
+void PrintTo(const MonoSave& m, std::ostream* os) { *os << m.name; }
+
 class MonoSaveTest : public ::testing::TestWithParam<MonoSave> {};
 
 // Field for field: what we read equals what Mono itself reads back from the same file.
@@ -51,7 +53,8 @@ TEST_P(MonoSaveTest, WritingWhatWasReadReproducesMonosBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, MonoSaveTest,
                          ::testing::Values(MonoSave{"new_account.bin", "new_account.dump.txt"},
-                                           MonoSave{"sample_account.bin", "sample_account.dump.txt"}));
+                                           MonoSave{"sample_account.bin", "sample_account.dump.txt"}),
+                         [](const auto& info) { return info.index == 0 ? "NewAccount" : "SampleAccount"; });
 
 TEST(MonoShapes, ReadsTheFormatsRarerShapesAndWritesThemBackUnchanged) {
   const auto bytes = LoadFixture("shapes.bin");
