@@ -1,0 +1,219 @@
+#include "server/http_server.h"
+
+#include <boost/asio/strand.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <spdlog/spdlog.h>
+
+#include <optional>
+#include <stdexcept>
+
+#include "server/access_log.h"
+#include "server/metrics.h"
+#include "server/service.h"
+
+namespace gw::server {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+
+namespace {
+
+std::int64_t SteadyMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+ public:
+  HttpSession(tcp::socket socket, HttpServer& server) : m_stream(std::move(socket)), m_server(server) {
+    beast::error_code ec;
+    auto remote = m_stream.socket().remote_endpoint(ec);
+    m_strRemote = ec ? std::string("unknown") : remote.address().to_string();
+    m_stream.socket().set_option(tcp::no_delay(true), ec);
+    m_server.m_metrics.ConnectionOpened();
+  }
+  ~HttpSession() { m_server.m_metrics.ConnectionClosed(); }
+
+  void Start() { WaitForRequest(); }
+
+ private:
+  // Keep-alive wait: until the first byte of the next request, the idle time-out holds.
+  void WaitForRequest() {
+    if (m_buffer.size() > 0) {
+      ReadRequest();
+      return;
+    }
+    m_stream.expires_after(m_server.m_limits.idleTimeout);
+    m_stream.async_read_some(m_buffer.prepare(4096),
+                             [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                               if (ec) return self->Close();
+                               self->m_buffer.commit(n);
+                               self->ReadRequest();
+                             });
+  }
+
+  void ReadRequest() {
+    m_parser.emplace();
+    m_parser->header_limit(static_cast<std::uint32_t>(m_server.m_limits.nMaxHeaderBytes));
+    m_parser->body_limit(0);
+    m_stream.expires_after(m_server.m_limits.readTimeout);
+    http::async_read(m_stream, m_buffer, *m_parser, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      self->OnRead(ec);
+    });
+  }
+
+  void OnRead(beast::error_code ec) {
+    m_tStart = SteadyMicros();
+    // A time-out has already closed the socket (tcp_stream does so), so there is
+    // nobody left to answer.
+    if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == net::error::eof ||
+        ec == net::error::connection_reset) {
+      return Close();
+    }
+    if (ec == http::error::header_limit) return SendError(431, "request header too large", false);
+    if (ec == http::error::body_limit) return SendError(413, "request body not allowed", false);
+    if (ec) return SendError(400, "malformed request", false);
+
+    const auto& req = m_parser->get();
+    m_bKeepAlive = req.keep_alive() && !m_server.Stopping();
+    m_strMethod = std::string(req.method_string());
+    std::string_view target = req.target();
+    m_strPath = std::string(target.substr(0, target.find('?')));
+    if (req.method() != http::verb::get && req.method() != http::verb::head) {
+      return SendError(405, "only GET is served", m_bKeepAlive);
+    }
+    m_bHead = req.method() == http::verb::head;
+    if (target.size() > m_server.m_limits.nMaxTargetBytes) return SendError(414, "request target too long", false);
+    if (target.empty() || target[0] != '/') return SendError(400, "malformed request target", false);
+    m_server.m_nInFlight.fetch_add(1);
+    m_bCounted = true;
+    m_server.m_service.Handle(target, m_strRemote, [self = shared_from_this()](Outcome outcome) {
+      // The store may answer from its own thread: hop back onto this connection's strand.
+      net::post(self->m_stream.get_executor(),
+                [self, outcome = std::move(outcome)]() mutable { self->Send(std::move(outcome)); });
+    });
+  }
+
+  void SendError(int nStatus, const char* why, bool bKeepAlive) {
+    m_bKeepAlive = bKeepAlive;
+    Outcome o;
+    o.nStatus = nStatus;
+    o.strBody = std::string("error|") + why;
+    if (m_strPath.empty() && m_strMethod.empty()) m_strMethod = "-";
+    Send(std::move(o));
+  }
+
+  void Send(Outcome outcome) {
+    auto res = std::make_shared<http::response<http::string_body>>(
+        static_cast<http::status>(outcome.nStatus), 11);
+    res->set(http::field::server, "gravewick-server");
+    res->set(http::field::content_type, outcome.strContentType);
+    res->set(http::field::cache_control, "no-store");
+    res->keep_alive(m_bKeepAlive);
+    std::size_t bytes = outcome.strBody.size();
+    if (m_bHead) {
+      res->content_length(bytes);
+    } else {
+      res->body() = std::move(outcome.strBody);
+      res->prepare_payload();
+    }
+    std::int64_t micros = SteadyMicros() - m_tStart;
+    m_server.m_metrics.Record(outcome.eEndpoint, outcome.nStatus, micros);
+    m_server.m_log.Write(AccessRecord{m_strRemote, m_strMethod, m_strPath, outcome.nStatus, bytes, micros,
+                                      outcome.strPlayerHash});
+    if (m_bCounted) {
+      m_bCounted = false;
+      m_server.m_nInFlight.fetch_sub(1);
+    }
+    m_stream.expires_after(m_server.m_limits.writeTimeout);
+    http::async_write(m_stream, *res, [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
+      if (ec || !self->m_bKeepAlive) return self->Close();
+      self->m_strPath.clear();
+      self->m_strMethod.clear();
+      self->m_bHead = false;
+      self->WaitForRequest();
+    });
+  }
+
+  void Close() {
+    beast::error_code ec;
+    m_stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+    m_stream.socket().close(ec);
+  }
+
+  beast::tcp_stream m_stream;
+  HttpServer& m_server;
+  beast::flat_buffer m_buffer{16384};
+  std::optional<http::request_parser<http::empty_body>> m_parser;
+  std::string m_strRemote;
+  std::string m_strMethod;
+  std::string m_strPath;
+  bool m_bKeepAlive = false;
+  bool m_bHead = false;
+  bool m_bCounted = false;
+  std::int64_t m_tStart = 0;
+};
+
+HttpServer::HttpServer(net::io_context& ioc, HttpLimits limits, Service& service, Metrics& metrics, AccessLog& log)
+    : m_ioc(ioc), m_limits(limits), m_service(service), m_metrics(metrics), m_log(log), m_acceptor(net::make_strand(ioc)) {}
+
+HttpServer::~HttpServer() = default;
+
+void HttpServer::Listen(const std::string& strAddress, std::uint16_t nPort) {
+  beast::error_code ec;
+  auto address = net::ip::make_address(strAddress, ec);
+  if (ec) throw std::runtime_error("not an IP address: " + strAddress);
+  tcp::endpoint endpoint(address, nPort);
+  m_acceptor.open(endpoint.protocol(), ec);
+  if (!ec) m_acceptor.set_option(net::socket_base::reuse_address(true), ec);
+  if (!ec) m_acceptor.bind(endpoint, ec);
+  if (!ec) m_acceptor.listen(net::socket_base::max_listen_connections, ec);
+  if (ec) throw std::runtime_error("cannot listen on " + strAddress + ":" + std::to_string(nPort) + ": " + ec.message());
+  Accept();
+}
+
+std::uint16_t HttpServer::Port() const {
+  beast::error_code ec;
+  return m_acceptor.local_endpoint(ec).port();
+}
+
+void HttpServer::StopAccepting() {
+  m_bStopping = true;
+  net::post(m_acceptor.get_executor(), [this] {
+    beast::error_code ec;
+    m_acceptor.close(ec);
+  });
+}
+
+void HttpServer::Accept() {
+  m_acceptor.async_accept(net::make_strand(m_ioc), [this](beast::error_code ec, tcp::socket socket) {
+    if (ec == net::error::operation_aborted || !m_acceptor.is_open()) return;
+    if (!ec) {
+      if (m_metrics.Connections() >= m_limits.nMaxConnections) {
+        // Over the cap: a short refusal, then the connection goes.
+        m_metrics.ConnectionRefused();
+        auto s = std::make_shared<tcp::socket>(std::move(socket));
+        static const std::string busy =
+            "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 10\r\nConnection: close\r\n\r\nerror|busy";
+        net::async_write(*s, net::buffer(busy), [s](beast::error_code, std::size_t) {
+          beast::error_code ignored;
+          s->shutdown(tcp::socket::shutdown_both, ignored);
+          s->close(ignored);
+        });
+      } else {
+        std::make_shared<HttpSession>(std::move(socket), *this)->Start();
+      }
+    } else {
+      spdlog::warn("accept failed: {}", ec.message());
+    }
+    Accept();
+  });
+}
+
+}  // namespace gw::server

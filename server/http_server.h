@@ -1,0 +1,55 @@
+#pragma once
+// The HTTP front: Boost.Beast on Asio, keep-alive, bounded requests, time-outs and
+// a cap on open connections.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+namespace gw::server {
+
+class AccessLog;
+class Metrics;
+class Service;
+
+struct HttpLimits {
+  std::size_t nMaxHeaderBytes = 8192;  // request line and headers together
+  std::size_t nMaxTargetBytes = 2300;  // the request line's target
+  std::chrono::milliseconds idleTimeout{30000};  // keep-alive wait for the next request
+  std::chrono::milliseconds readTimeout{10000};  // from its first byte to a complete request
+  std::chrono::milliseconds writeTimeout{10000};
+  int nMaxConnections = 10000;
+};
+
+class HttpServer {
+ public:
+  HttpServer(boost::asio::io_context& ioc, HttpLimits limits, Service& service, Metrics& metrics, AccessLog& log);
+  ~HttpServer();
+  // Binds and starts accepting; throws std::runtime_error when the address is taken.
+  void Listen(const std::string& strAddress, std::uint16_t nPort);
+  std::uint16_t Port() const;
+  // Stops accepting; open connections finish their current request and close.
+  void StopAccepting();
+  bool Stopping() const { return m_bStopping.load(); }
+  // Requests read but not yet answered.
+  int InFlight() const { return m_nInFlight.load(); }
+
+ private:
+  void Accept();
+
+  boost::asio::io_context& m_ioc;
+  HttpLimits m_limits;
+  Service& m_service;
+  Metrics& m_metrics;
+  AccessLog& m_log;
+  boost::asio::ip::tcp::acceptor m_acceptor;
+  std::atomic<bool> m_bStopping{false};
+  std::atomic<int> m_nInFlight{0};
+  friend class HttpSession;
+};
+
+}  // namespace gw::server

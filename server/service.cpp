@@ -1,0 +1,195 @@
+#include "server/service.h"
+
+#include <utility>
+
+#include "server/clock.h"
+#include "server/metrics.h"
+#include "server/player_key.h"
+#include "server/ranking_name.h"
+#include "server/store.h"
+
+namespace gw::server {
+
+namespace {
+
+constexpr std::size_t MAX_RANK = 50;  // lines the game's table holds, own line included
+
+// Error replies start with a word, not a number, so the game's reply parser drops them.
+Outcome Error(int nStatus, Endpoint e, std::string_view why) {
+  Outcome o;
+  o.nStatus = nStatus;
+  o.strBody = "error|" + std::string(why);
+  o.eEndpoint = e;
+  return o;
+}
+
+Outcome Reply(Endpoint e, int nId, std::string_view payload = {}) {
+  Outcome o;
+  o.strBody = std::to_string(nId) + "|" + std::string(payload);
+  o.eEndpoint = e;
+  return o;
+}
+
+ReportKind KindOf(Endpoint e) {
+  switch (e) {
+    case Endpoint::e_UPDATE_MONEY: return ReportKind::e_MONEY;
+    case Endpoint::e_UPDATE_STAGE: return ReportKind::e_STAGE;
+    case Endpoint::e_CHARACTER_SELECT: return ReportKind::e_CHARACTER_SELECT;
+    case Endpoint::e_INSERT_CHARACTER: return ReportKind::e_CHARACTER_INSERT;
+    case Endpoint::e_UPDATE_ATTENDANCE: return ReportKind::e_ATTENDANCE;
+    case Endpoint::e_UPDATE_ADS: return ReportKind::e_ADS;
+    case Endpoint::e_UPDATE_INTER_ADS: return ReportKind::e_INTER_ADS;
+    default: return ReportKind::e_LOGIN;
+  }
+}
+
+}  // namespace
+
+std::string FormatRankLines(const std::vector<RankLine>& lines) {
+  std::string out;
+  for (const RankLine& l : lines) {
+    out += std::to_string(l.nRank);
+    out += '!';
+    out += l.strName;
+    for (std::int64_t v : {l.nLevel, l.nCharacter, l.nScore, l.nKill, l.nTime}) {
+      out += '!';
+      out += std::to_string(v);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+Service::Service(ServiceConfig config, Store& store, const Clock& clock, Metrics& metrics)
+    : m_config(std::move(config)),
+      m_store(store),
+      m_clock(clock),
+      m_metrics(metrics),
+      m_ipLimit(m_config.fIpRate, m_config.fIpBurst),
+      m_idLimit(m_config.fIdRate, m_config.fIdBurst),
+      m_nameLimit(m_config.fNameRate, m_config.fNameBurst) {}
+
+void Service::Handle(std::string_view strTarget, const std::string& strRemote, Done done) {
+  std::size_t q = strTarget.find('?');
+  std::string_view path = strTarget.substr(0, q);
+  std::string_view query = q == std::string_view::npos ? std::string_view() : strTarget.substr(q + 1);
+  Endpoint e = FindEndpoint(path);
+  switch (e) {
+    case Endpoint::e_HEALTHZ: {
+      bool healthy = m_store.Healthy();
+      Outcome o;
+      o.nStatus = healthy ? 200 : 503;
+      o.strBody = healthy ? "ok\n" : "store unavailable\n";
+      o.eEndpoint = e;
+      done(std::move(o));
+      return;
+    }
+    case Endpoint::e_METRICS: {
+      Outcome o;
+      o.strBody = m_metrics.Render(m_store.QueueDepth());
+      o.strContentType = "text/plain; version=0.0.4; charset=utf-8";
+      o.eEndpoint = e;
+      done(std::move(o));
+      return;
+    }
+    default: break;
+  }
+  if (!m_ipLimit.Allow(strRemote, m_clock.NowMicros())) {
+    done(Error(429, e, "too many requests"));
+    return;
+  }
+  if (e == Endpoint::e_UNKNOWN) {
+    done(Error(404, e, "not found"));
+    return;
+  }
+  HandleGame(e, query, strRemote, std::move(done));
+}
+
+void Service::HandleGame(Endpoint e, std::string_view strQuery, const std::string& strRemote, Done done) {
+  auto pairs = ParseQuery(strQuery);
+  if (!pairs) {
+    done(Error(400, e, "malformed query"));
+    return;
+  }
+  std::string why;
+  auto params = CheckRequest(e, *pairs, why);
+  if (!params) {
+    done(Error(400, e, why));
+    return;
+  }
+  const std::int64_t now = m_clock.NowMicros();
+  if (e == Endpoint::e_CHECK_VERSION_URL) {
+    done(Reply(e, reply::RECV_OK, m_config.strStoreUrl));
+    return;
+  }
+  // Every other path starts with the device identifier.
+  const std::string& deviceId = params->strText[0];
+  std::string player = PlayerKey(deviceId);
+  std::string logHash = LogHash(deviceId);
+  auto withHash = [logHash](Outcome o) {
+    o.strPlayerHash = logHash;
+    return o;
+  };
+  if (!m_idLimit.Allow(player, now) ||
+      (e == Endpoint::e_UPDATE_NAME && (!m_nameLimit.Allow(player, now) || !m_nameLimit.Allow(strRemote, now)))) {
+    done(withHash(Error(429, e, "too many requests")));
+    return;
+  }
+  auto storedOr503 = [e, withHash, done](Outcome ok) {
+    return [e, withHash, done, ok = std::move(ok)](bool bStored) {
+      done(withHash(bStored ? ok : Error(503, e, "not stored")));
+    };
+  };
+  const auto& n = params->nNumber;
+  switch (e) {
+    case Endpoint::e_LOGIN_ACCOUNT: {
+      bool outdated = CompareVersions(*ParseVersion(params->strText[1]), m_config.minVersion) < 0;
+      ReportRow row{player, ReportKind::e_LOGIN, 0, 0, params->strText[1] + " " + params->strText[2], now};
+      m_store.AddReport(std::move(row),
+                        storedOr503(outdated ? Reply(e, reply::RECV_OK, reply::OUTDATED_CLIENT) : Reply(e, reply::RECV_OK)));
+      return;
+    }
+    case Endpoint::e_UPDATE_RANK: {
+      RankUpdate u;
+      u.strPlayer = player;
+      u.nDay = LocalDay(now);
+      u.result.nLevel = n[2];
+      u.result.nCharacter = n[3];
+      u.result.nValue = {n[4], n[5], n[6]};
+      u.result.tAt = {now, now, now};
+      m_store.UpdateRank(std::move(u), storedOr503(Reply(e, reply::RECV_RANK_UPDATE_ACK)));
+      return;
+    }
+    case Endpoint::e_READ_RANK_LIST: {
+      RankQuery query{player, LocalDay(now), static_cast<int>(n[1]), MAX_RANK};
+      m_store.ReadRankList(std::move(query), [e, withHash, done](std::optional<std::vector<RankLine>> lines) {
+        done(withHash(lines ? Reply(e, reply::RECV_RANK_ACK, FormatRankLines(*lines))
+                            : Error(503, e, "board unavailable")));
+      });
+      return;
+    }
+    case Endpoint::e_UPDATE_NAME: {
+      auto name = CheckRankingName(params->strText[1]);
+      if (!name) {
+        done(withHash(Reply(e, reply::RECV_RANK_REGISTRATION_NAK)));
+        return;
+      }
+      m_store.UpdateName(NameUpdate{player, std::move(*name), now}, [e, withHash, done](NameOutcome outcome) {
+        switch (outcome) {
+          case NameOutcome::e_ACCEPTED: done(withHash(Reply(e, reply::RECV_RANK_REGISTRATION_ACK))); break;
+          case NameOutcome::e_TAKEN: done(withHash(Reply(e, reply::RECV_RANK_REGISTRATION_NAK))); break;
+          case NameOutcome::e_FAILED: done(withHash(Error(503, e, "not stored"))); break;
+        }
+      });
+      return;
+    }
+    default: {
+      // The plain reports: the keys after the identifier are type and value, where given.
+      ReportRow row{player, KindOf(e), n[1], n[2], {}, now};
+      m_store.AddReport(std::move(row), storedOr503(Reply(e, reply::RECV_OK)));
+      return;
+    }
+  }
+}
+
+}  // namespace gw::server

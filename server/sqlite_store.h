@@ -1,0 +1,89 @@
+#pragma once
+// The embedded store: one SQLite file in WAL mode. A single writer thread commits
+// queued writes in groups; the boards live in memory (rebuilt from the file at
+// start), so reading a board never touches the disk.
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "server/store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace gw::server {
+
+class SqliteStore final : public Store {
+ public:
+  // Opens (creating when missing) the file and brings its schema up to date.
+  SqliteStore(const std::string& strPath, const Clock& clock);
+  ~SqliteStore() override;
+
+  void AddReport(ReportRow row, Ack done) override;
+  void UpdateRank(RankUpdate update, Ack done) override;
+  void UpdateName(NameUpdate update, NameAck done) override;
+  void ReadRankList(RankQuery query, RankAck done) override;
+  std::size_t QueueDepth() const override;
+  bool Healthy() const override;
+  void Shutdown() override;
+
+  static constexpr int SCHEMA_VERSION = 1;
+  static constexpr std::size_t MAX_GROUP = 4096;  // writes per transaction at most
+  static constexpr int BOARD_DAYS = 2;            // today and the day before stay in memory
+
+ private:
+  struct Job {
+    enum class Kind { e_REPORT, e_RANK, e_NAME } eKind = Kind::e_REPORT;
+    ReportRow report;
+    RankUpdate rank;
+    NameUpdate name;
+    Ack ack;
+    NameAck nameAck;
+  };
+  struct PlayerInfo {
+    std::string strName;
+    std::string strNameKey;
+  };
+  // What one group of writes changes in memory; applied only after its commit.
+  struct Pending;
+
+  void Migrate();
+  void Prepare();
+  void Rebuild();
+  void Enqueue(Job job);
+  void WriterLoop();
+  bool CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes, Pending& pending);
+  std::int64_t ResolvePlayer(const std::string& strKey, std::int64_t tAt, Pending& pending);
+  void Exec(const char* sql);
+  void Checkpoint(const char* mode);
+  const PlayerInfo* FindInfo(std::int64_t nPlayer, const Pending* pending) const;
+
+  const Clock& m_clock;
+  sqlite3* m_db = nullptr;
+  sqlite3_stmt* m_insertPlayer = nullptr;
+  sqlite3_stmt* m_insertReport = nullptr;
+  sqlite3_stmt* m_updateName = nullptr;
+  sqlite3_stmt* m_upsertResult = nullptr;
+
+  mutable std::mutex m_queueMutex;
+  std::condition_variable m_queueCv;
+  std::deque<Job> m_queue;
+  bool m_bStopping = false;
+  bool m_bHealthy = true;
+  std::thread m_writer;
+
+  // Memory state: read under a shared lock, changed by the writer under an exclusive one.
+  mutable std::shared_mutex m_stateMutex;
+  std::unordered_map<std::string, std::int64_t> m_playerIds;
+  std::unordered_map<std::int64_t, PlayerInfo> m_players;  // only players with a name
+  std::unordered_map<std::string, std::int64_t> m_nameOwners;
+  std::map<int, DayBoards> m_days;
+};
+
+}  // namespace gw::server

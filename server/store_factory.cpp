@@ -1,0 +1,18 @@
+#include <stdexcept>
+
+#include "server/sqlite_store.h"
+#include "server/store.h"
+
+namespace gw::server {
+
+std::unique_ptr<Store> OpenStore(const StoreOptions& options, const Clock& clock) {
+  const std::string& db = options.strDb;
+  if (db.rfind("sqlite:", 0) == 0) {
+    std::string path = db.substr(7);
+    if (path.empty()) throw std::runtime_error("--db sqlite:PATH needs a file path");
+    return std::make_unique<SqliteStore>(path, clock);
+  }
+  throw std::runtime_error("--db: expected sqlite:PATH or postgresql://..., got \"" + db + "\"");
+}
+
+}  // namespace gw::server

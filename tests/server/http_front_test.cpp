@@ -1,0 +1,85 @@
+// The HTTP front's own limits, spoken to with raw bytes.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "server_fixture.h"
+
+namespace gw::server::test {
+namespace {
+
+class HttpFront : public ServerFixture {
+ protected:
+  std::string Raw(const std::string& bytes, int millis = 1500) {
+    if (!m_server) StartServer();
+    return SendRaw(m_server->Port(), bytes, millis);
+  }
+  static std::string StatusLine(const std::string& reply) { return reply.substr(0, reply.find("\r\n")); }
+};
+
+TEST_F(HttpFront, RefusesOversizedAndMalformedRequests) {
+  struct Case {
+    std::string bytes;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"GET /gravewick/updateAttendance.php?id=" + std::string(3000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n",
+       "HTTP/1.1 414 URI Too Long"},
+      {"GET /healthz HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(9000, 'b') + "\r\n\r\n",
+       "HTTP/1.1 431 Request Header Fields Too Large"},
+      {"POST /gravewick/updateAttendance.php?id=a HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n",
+       "HTTP/1.1 405 Method Not Allowed"},
+      {"GET /healthz HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello", "HTTP/1.1 413 Payload Too Large"},
+      {"GARBAGE\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {"GET http://elsewhere/x HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StatusLine(Raw(c.bytes)), c.status) << c.bytes.substr(0, 60);
+}
+
+TEST_F(HttpFront, KeepsTheConnectionForSeveralRequests) {
+  std::string reply = Raw(
+      "GET /gravewick/updateAttendance.php?id=a HTTP/1.1\r\nHost: x\r\n\r\n"
+      "GET /gravewick/readRankList.php?id=a&option=0 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_NE(reply.find("\r\n\r\n0|"), std::string::npos);
+  EXPECT_NE(reply.find("\r\n\r\n1001|0!!0!0!0!0!0\n"), std::string::npos);
+}
+
+TEST_F(HttpFront, ClosesIdleAndStalledConnections) {
+  m_options.limits.idleTimeout = std::chrono::milliseconds(200);
+  m_options.limits.readTimeout = std::chrono::milliseconds(200);
+  StartServer();
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Raw("", 3000), "");  // nothing sent: closed after the idle time-out
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+  // A request that never completes is dropped once the read time-out is over.
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Raw("GET /healthz HTTP/1.1\r\nHost", 3000), "");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+}
+
+TEST_F(HttpFront, RefusesConnectionsOverTheCap) {
+  m_options.limits.nMaxConnections = 2;
+  StartServer();
+  namespace net = boost::asio;
+  net::io_context ioc;
+  net::ip::tcp::endpoint at(net::ip::make_address("127.0.0.1"), m_server->Port());
+  net::ip::tcp::socket a(ioc), b(ioc);
+  a.connect(at);
+  b.connect(at);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the server accept both
+  EXPECT_EQ(StatusLine(Raw("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n")), "HTTP/1.1 503 Service Unavailable");
+  a.close();
+  b.close();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(Call("/healthz").nStatus, 200);
+}
+
+TEST_F(HttpFront, HeadAnswersWithoutABody) {
+  std::string reply = Raw("HEAD /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(StatusLine(reply), "HTTP/1.1 200 OK");
+  EXPECT_NE(reply.find("Content-Length: 3\r\n"), std::string::npos);
+  EXPECT_EQ(reply.substr(reply.find("\r\n\r\n") + 4), "");
+}
+
+}  // namespace
+}  // namespace gw::server::test

@@ -1,0 +1,2 @@
+// Filled in with the PostgreSQL + Redis store.
+#include <gtest/gtest.h>

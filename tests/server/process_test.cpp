@@ -1,0 +1,227 @@
+// The real executable: its command line, SIGTERM, a crash in the middle of load,
+// and the hidden test clock.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "server/player_key.h"
+#include "test_http_client.h"
+
+namespace gw::server::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ServerProcess {
+ public:
+  ServerProcess(const fs::path& dir, std::vector<std::string> extra, bool bDefaultDb = true)
+      : m_log(dir / "server.out") {
+    std::vector<std::string> args = {GW_SERVER_EXE, "--listen", "127.0.0.1:0", "--threads", "2",
+                                     "--access-log", "off", "--rate-ip", "0", "--rate-id", "0"};
+    if (bDefaultDb) {
+      args.push_back("--db");
+      args.push_back("sqlite:" + (dir / "gravewick.db").string());
+    }
+    args.insert(args.end(), extra.begin(), extra.end());
+    m_pid = fork();
+    if (m_pid == 0) {
+      FILE* out = std::fopen(m_log.c_str(), "w");
+      dup2(fileno(out), 1);
+      dup2(fileno(out), 2);
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    // The port is in the start-up line.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::string text = ReadFile(m_log);
+      auto at = text.find("listening on 127.0.0.1:");
+      if (at != std::string::npos) {
+        m_port = static_cast<std::uint16_t>(std::stoi(text.substr(at + 23)));
+        return;
+      }
+      int status = 0;
+      if (waitpid(m_pid, &status, WNOHANG) == m_pid) {  // gave up at start
+        m_pid = -1;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  ~ServerProcess() {
+    if (m_pid > 0) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+  }
+  std::uint16_t Port() const { return m_port; }
+  // Sends a signal and waits for the exit; returns the exit code, or 128 + signal.
+  int Stop(int signal) {
+    kill(m_pid, signal);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  std::string Output() const { return ReadFile(m_log); }
+
+ private:
+  fs::path m_log;
+  pid_t m_pid = -1;
+  std::uint16_t m_port = 0;
+};
+
+class ServerExecutable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir = fs::temp_directory_path() / ("gw-server-process-" + std::to_string(getpid()));
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir);
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+
+  // Every (player key, value) pair of money reports in the file.
+  std::set<std::pair<std::string, std::int64_t>> StoredMoney() {
+    std::set<std::pair<std::string, std::int64_t>> rows;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((m_dir / "gravewick.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT p.player_key, r.value FROM reports r JOIN players p USING(player_id) WHERE r.kind = 1",
+                       -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      rows.emplace(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_int64(st, 1));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+  }
+
+  // Several clients send money reports until told to stop; returns what was acknowledged.
+  std::vector<std::pair<std::string, std::int64_t>> Load(std::uint16_t port, std::atomic<bool>& stop) {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::int64_t>> acked;
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 4; ++c) {
+      clients.emplace_back([&, c] {
+        for (std::int64_t i = 0; !stop; ++i) {
+          std::string id = "load" + std::to_string(c) + "-" + std::to_string(i);
+          HttpResult r = Get(port, "/gravewick/updateMoney.php?id=" + id + "&type=0&money=" + std::to_string(i));
+          if (r.nStatus == 200 && r.strBody == "0|") {
+            std::lock_guard lock(mutex);
+            acked.emplace_back(PlayerKey(id), i);
+          }
+          if (r.nStatus == 0) break;  // the server is gone
+        }
+      });
+    }
+    for (auto& t : clients) t.join();
+    return acked;
+  }
+
+  fs::path m_dir;
+};
+
+TEST_F(ServerExecutable, HelpDocumentsEveryDeploymentOption) {
+  FILE* pipe = popen((std::string(GW_SERVER_EXE) + " --help").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string text;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, pipe)) text += buf;
+  EXPECT_EQ(pclose(pipe), 0);
+  for (const char* option : {"--listen", "--db", "sqlite:PATH", "postgresql://", "--redis", "--min-version",
+                             "--store-url", "--threads"}) {
+    EXPECT_NE(text.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(text.find("--test-clock"), std::string::npos);
+}
+
+TEST_F(ServerExecutable, RefusesABadStoreAddressWithAClearMessage) {
+  ServerProcess server(m_dir, {"--db", "mysql://nowhere"}, false);
+  EXPECT_EQ(server.Port(), 0);
+  EXPECT_NE(server.Output().find("--db: expected sqlite:PATH or postgresql://"), std::string::npos);
+}
+
+TEST_F(ServerExecutable, NothingAcknowledgedIsLostWhenTheProcessDiesUnderLoad) {
+  std::vector<std::pair<std::string, std::int64_t>> acked;
+  {
+    ServerProcess server(m_dir, {});
+    ASSERT_NE(server.Port(), 0) << server.Output();
+    std::atomic<bool> stop{false};
+    std::thread killer([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      server.Stop(SIGKILL);
+      stop = true;
+    });
+    acked = Load(server.Port(), stop);
+    killer.join();
+  }
+  ASSERT_GT(acked.size(), 50u);
+  ServerProcess restarted(m_dir, {});  // the restart recovers the write-ahead log
+  ASSERT_NE(restarted.Port(), 0) << restarted.Output();
+  auto stored = StoredMoney();
+  std::size_t lost = 0;
+  for (const auto& a : acked) lost += stored.count(a) == 0 ? 1 : 0;
+  EXPECT_EQ(lost, 0u) << "of " << acked.size() << " acknowledged";
+}
+
+TEST_F(ServerExecutable, SigtermCommitsWhatWasQueuedAndExitsCleanly) {
+  ServerProcess server(m_dir, {});
+  ASSERT_NE(server.Port(), 0) << server.Output();
+  std::atomic<bool> stop{false};
+  int code = -1;
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    code = server.Stop(SIGTERM);
+    stop = true;
+  });
+  auto acked = Load(server.Port(), stop);
+  stopper.join();
+  EXPECT_EQ(code, 0) << server.Output();
+  EXPECT_NE(server.Output().find("stopped"), std::string::npos);
+  auto stored = StoredMoney();
+  for (const auto& a : acked) ASSERT_EQ(stored.count(a), 1u);
+  // The file was checkpointed on the way out: the write-ahead log is empty.
+  std::error_code ec;
+  EXPECT_EQ(fs::file_size(m_dir / "gravewick.db-wal", ec), 0u);
+}
+
+TEST_F(ServerExecutable, TestClockMovesTheDayBoundary) {
+  const fs::path clock = m_dir / "clock";
+  std::ofstream(clock) << "1798070399\n";  // 2026-12-23 23:59:59 local when TZ is UTC
+  setenv("TZ", "UTC", 1);
+  ServerProcess server(m_dir, {"--test-clock", clock.string()});
+  ASSERT_NE(server.Port(), 0) << server.Output();
+  EXPECT_EQ(Get(server.Port(), "/gravewick/updateRank.php?id=a&name=&level=1&type=0&score=5&kill=1&time=1").strBody,
+            "1004|");
+  EXPECT_EQ(Get(server.Port(), "/gravewick/readRankList.php?id=a&option=0").strBody,
+            "1001|1!!1!0!5!1!1\n1!!1!0!5!1!1\n");
+  std::ofstream(clock) << "1798070400\n";
+  EXPECT_EQ(Get(server.Port(), "/gravewick/readRankList.php?id=a&option=0").strBody, "1001|0!!0!0!0!0!0\n");
+}
+
+}  // namespace
+}  // namespace gw::server::test
