@@ -110,7 +110,11 @@ DriverSession::DriverSession(DriverOptions options) : m_Options(std::move(option
 
 DriverSession::~DriverSession() {
   m_pWorld.reset();
+  // Leave the process as it was found: the services are process-wide.
   Advertising::Instance().Reset();
+  Input::Reset();
+  Clock::UseSystemTime();
+  Device::Reset();
   if (m_bOwnDataDir) {
     std::error_code ec;
     std::filesystem::remove_all(m_DataDir, ec);
