@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "account/records.h"
+#include "data/constants.h"
+
+namespace gw {
+
+// One of the four characters of the account.
+class Player {
+ public:
+  Player() = default;
+  explicit Player(int32_t nID) : m_nID(nID) {}
+
+  int32_t m_nID = 0;
+  int32_t m_nLevel = 1;
+  int32_t m_nExp = 0;
+  int32_t m_nHP = 0;
+  int32_t m_nAttack = 0;
+  int32_t m_nDefense = 0;
+  float m_nMoveSpeed = 0.0f;
+  std::array<int32_t, Character::MAX_WEAPON_SLOT> m_nAddMagazine{};
+  int32_t m_nWeaponSlotCount = 3;
+  std::array<EquipedWeapons, Character::MAX_WEAPON_SLOT> m_EquipWeapon{};
+  std::array<EquipedItems, Character::MAX_ITEM_SLOT> m_EquipedItems{};
+  int32_t m_nQuickSlotCount = 1;
+
+  void SetID(int32_t n) { m_nID = n; }
+  int32_t GetID() const { return m_nID; }
+  void SetLevel(int32_t n) { m_nLevel = n; }
+  int32_t GetLevel() const { return m_nLevel; }
+  void SetExp(int32_t n) { m_nExp = n; }
+  int32_t GetExp() const { return m_nExp; }
+  void SetAttack(int32_t n) { m_nAttack = n; }
+  int32_t GetAttack() const { return m_nAttack; }
+  int32_t GetWeaponSlotCount() const { return m_nWeaponSlotCount; }
+  void SetWeaponSlotCount(int32_t n) { m_nWeaponSlotCount = n; }
+  // Slots outside 0..2 read as 0 / an empty weapon and are not written.
+  int32_t GetAddMagazine(int nSlot) const;
+  void SetAddMagazine(int nSlot, int32_t n);
+  EquipedWeapons GetEquipWeapon(int nSlot) const;
+  void SetEquipWeapon(int nSlot, const EquipedWeapons& weapon);
+
+  bool operator==(const Player&) const = default;
+};
+
+const reflect::TypeInfo& ReflectType(const Player*);
+
+}  // namespace gw

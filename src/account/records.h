@@ -1,0 +1,54 @@
+#pragma once
+
+// Value records of the account. An entry with id 0 is an empty slot.
+
+#include <cstdint>
+
+#include "platform/reflect/type_info.h"
+
+namespace gw {
+
+struct InventoryWeapons {
+  int32_t nID = 0;
+  int32_t nLevel = 0;        // enchant level
+  bool bEquiped = false;
+  bool bNew = false;         // not yet looked at
+  int32_t nSlot = 0;         // weapon slot 0 to 2 it is equipped in
+  int32_t nDurability = 0;
+  int32_t nExp = 0;          // enchant experience
+  int32_t nChar = 0;         // character id 1001 to 1004 that has it equipped, 0 for none
+
+  bool operator==(const InventoryWeapons&) const = default;
+};
+
+struct InventoryItems {
+  int32_t nID = 0;
+  int32_t nStack = 0;
+  int32_t nEquipedSlot = 0;
+  bool bNew = false;
+  int32_t nChar = 0;
+
+  bool operator==(const InventoryItems&) const = default;
+};
+
+struct EquipedWeapons {
+  int32_t nID = 0;
+  int32_t nLevel = 0;
+  int32_t nDurability = 0;
+
+  bool operator==(const EquipedWeapons&) const = default;
+};
+
+struct EquipedItems {
+  int32_t nID = 0;
+  int32_t nStack = 0;
+
+  bool operator==(const EquipedItems&) const = default;
+};
+
+const reflect::TypeInfo& ReflectType(const InventoryWeapons*);
+const reflect::TypeInfo& ReflectType(const InventoryItems*);
+const reflect::TypeInfo& ReflectType(const EquipedWeapons*);
+const reflect::TypeInfo& ReflectType(const EquipedItems*);
+
+}  // namespace gw

@@ -1,0 +1,165 @@
+#include "account/save_data.h"
+
+#include <spdlog/spdlog.h>
+
+#include <mutex>
+#include <set>
+
+#include "account/save_format.h"
+
+namespace gw {
+namespace {
+
+struct SaveLocation {
+  std::mutex mutex;
+  std::optional<files::PathInputs> inputs;
+  // Files that could be neither read nor moved aside: never written over.
+  std::set<std::string> protectedPaths;
+};
+
+SaveLocation& Location() {
+  static SaveLocation location;
+  return location;
+}
+
+bool IsProtected(const std::string& path) {
+  SaveLocation& l = Location();
+  std::lock_guard lock(l.mutex);
+  return l.protectedPaths.count(path) != 0;
+}
+
+void Protect(const std::string& path) {
+  SaveLocation& l = Location();
+  std::lock_guard lock(l.mutex);
+  l.protectedPaths.insert(path);
+}
+
+void Unprotect(const std::string& path) {
+  SaveLocation& l = Location();
+  std::lock_guard lock(l.mutex);
+  l.protectedPaths.erase(path);
+}
+
+}  // namespace
+
+SaveData::SaveData() : m_Account(std::make_shared<Account>()) {}
+
+void SaveData::SetAccount(std::shared_ptr<Account> account) {
+  if (account) m_Account = std::move(account);
+}
+
+void SaveData::SetPathInputs(const files::PathInputs& inputs) {
+  SaveLocation& l = Location();
+  std::lock_guard lock(l.mutex);
+  l.inputs = inputs;
+}
+
+files::PathInputs SaveData::GetPathInputs() {
+  SaveLocation& l = Location();
+  std::lock_guard lock(l.mutex);
+  if (!l.inputs) l.inputs = files::PathInputs::FromEnvironment();
+  return *l.inputs;
+}
+
+std::string SaveData::pathForDocumentsFile(const std::string& filename) {
+  return files::pathForDocumentsFile(GetPathInputs(), filename).string();
+}
+
+bool SaveData::IsHaveFile(const std::string& filename) {
+  const std::string path = pathForDocumentsFile(filename);
+  return !path.empty() && files::Exists(path);
+}
+
+files::FileStatus SaveData::SaveGameDataStatus(const SaveData& data, const std::string& filename) {
+  const std::string path = pathForDocumentsFile(filename);
+  if (path.empty()) return files::FileStatus::Fail("no folder for save files on this device");
+  if (IsProtected(path)) {
+    return files::FileStatus::Fail(path + " was not overwritten: it could not be read and could not be set aside");
+  }
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = EncodeSave(data.GetAccount());
+  } catch (const std::exception& e) {
+    return files::FileStatus::Fail(std::string("cannot encode the account: ") + e.what());
+  }
+  return files::ReplaceAtomically(path, bytes);
+}
+
+bool SaveData::SaveGameData(const SaveData& data, const std::string& filename) {
+  const files::FileStatus status = SaveGameDataStatus(data, filename);
+  if (!status) spdlog::error("save failed: {}", status.strError);
+  return status.bOk;
+}
+
+std::optional<SaveData> SaveData::LoadGameData(const std::string& filename, std::string* error) {
+  const std::string path = pathForDocumentsFile(filename);
+  std::vector<uint8_t> bytes;
+  const files::FileStatus read = files::ReadAll(path, bytes);
+  if (!read) {
+    if (error) *error = read.strError;
+    return std::nullopt;
+  }
+  DecodedSave decoded = DecodeSave(bytes);
+  if (!decoded) {
+    if (error) *error = path + ": " + decoded.strError;
+    return std::nullopt;
+  }
+  SaveData data;
+  data.m_Account = std::move(decoded.account);
+  return data;
+}
+
+SaveLoadResult SaveData::LoadOrRecover(const std::string& filename) {
+  SaveLoadResult result;
+  const std::string path = pathForDocumentsFile(filename);
+  if (path.empty() || !files::Exists(path)) {
+    result.eOutcome = SaveLoadOutcome::e_Missing;
+    result.account = std::make_shared<Account>();
+    return result;
+  }
+  std::string error;
+  if (auto data = LoadGameData(filename, &error)) {
+    Unprotect(path);
+    result.eOutcome = SaveLoadOutcome::e_Loaded;
+    result.account = data->GetAccountPtr();
+    return result;
+  }
+  result.strError = error;
+  result.account = std::make_shared<Account>();
+  std::filesystem::path movedTo;
+  const files::FileStatus moved = files::MoveAside(path, movedTo);
+  if (moved) {
+    Unprotect(path);
+    result.eOutcome = SaveLoadOutcome::e_Damaged;
+    result.strMovedTo = movedTo.string();
+    spdlog::warn("save file could not be read ({}); kept as {}", error, result.strMovedTo);
+  } else {
+    Protect(path);
+    result.eOutcome = SaveLoadOutcome::e_DamagedKept;
+    spdlog::error("save file could not be read ({}) nor set aside ({}); it will not be overwritten", error,
+                  moved.strError);
+  }
+  return result;
+}
+
+bool SaveData::writeStringToFile(const std::string& text, const std::string& filename) {
+  const std::string path = pathForDocumentsFile(filename);
+  if (path.empty() || IsProtected(path)) return false;
+  const std::string line = text + "\n";
+  const files::FileStatus status =
+      files::ReplaceAtomically(path, std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
+  if (!status) spdlog::error("{}", status.strError);
+  return status.bOk;
+}
+
+std::optional<std::string> SaveData::readStringFromFile(const std::string& filename) {
+  std::vector<uint8_t> bytes;
+  if (!files::ReadAll(pathForDocumentsFile(filename), bytes)) return std::nullopt;
+  std::string text(bytes.begin(), bytes.end());
+  const size_t nl = text.find('\n');
+  if (nl != std::string::npos) text.resize(nl);
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return text;
+}
+
+}  // namespace gw

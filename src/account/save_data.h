@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "account/account.h"
+#include "platform/files/data_paths.h"
+#include "platform/files/file_io.h"
+
+namespace gw {
+
+// What reading the save file came to.
+enum class SaveLoadOutcome {
+  e_Loaded,        // the file was read; `account` is its account
+  e_Missing,       // no file yet; `account` is a new account
+  e_Damaged,       // the file could not be read and was moved aside; `account` is new
+  e_DamagedKept,   // could not be read nor moved aside; `account` is new, and the file is
+                   // protected: saves to that path are refused so it is never overwritten
+};
+
+struct SaveLoadResult {
+  SaveLoadOutcome eOutcome = SaveLoadOutcome::e_Missing;
+  std::shared_ptr<Account> account;
+  std::string strError;    // why the file could not be read (damaged outcomes)
+  std::string strMovedTo;  // where the damaged file now is (e_Damaged)
+
+  bool Damaged() const { return eOutcome == SaveLoadOutcome::e_Damaged || eOutcome == SaveLoadOutcome::e_DamagedKept; }
+};
+
+// The wrapper whose object graph is the save file. Before every save the caller points it
+// at the data manager's account.
+class SaveData {
+ public:
+  SaveData();  // with a fresh account of its own
+
+  std::shared_ptr<Account> m_Account;
+
+  void SetAccount(std::shared_ptr<Account> account);
+  Account& GetAccount() { return *m_Account; }
+  const Account& GetAccount() const { return *m_Account; }
+  std::shared_ptr<Account> GetAccountPtr() const { return m_Account; }
+
+  // Where saves live: the platform's folder rule, on the desktop $XDG_DATA_HOME/gravewick
+  // (default ~/.local/share/gravewick) unless --data-dir names another.
+  static void SetPathInputs(const files::PathInputs& inputs);
+  static files::PathInputs GetPathInputs();
+  static std::string pathForDocumentsFile(const std::string& filename);
+  static bool IsHaveFile(const std::string& filename);
+
+  // Writes the graph whole and atomically (temporary file, flush, rename): a crash
+  // mid-save leaves the previous save intact. False (and the reason logged) on failure.
+  static bool SaveGameData(const SaveData& data, const std::string& filename);
+  static files::FileStatus SaveGameDataStatus(const SaveData& data, const std::string& filename);
+
+  // Reads the graph; the root must be a SaveData. Nothing is moved or changed on disk.
+  static std::optional<SaveData> LoadGameData(const std::string& filename, std::string* error = nullptr);
+
+  // Reads the save if there is one. A file that cannot be read is moved aside as
+  // "<file>.damaged-<timestamp>" (never overwritten or deleted) and a new account is given.
+  static SaveLoadResult LoadOrRecover(const std::string& filename);
+
+  // One line of text; unused by the game, kept for tools.
+  static bool writeStringToFile(const std::string& text, const std::string& filename);
+  static std::optional<std::string> readStringFromFile(const std::string& filename);
+};
+
+const reflect::TypeInfo& ReflectType(const SaveData*);
+
+}  // namespace gw

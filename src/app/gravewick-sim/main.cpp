@@ -1,0 +1,89 @@
+// gravewick-sim: the game without a window. --drive runs the automation protocol:
+// one JSON command per line on standard input, one JSON reply per line on standard
+// output, and nothing else there (the engine log goes to standard error or --log).
+
+#include <CLI/CLI.hpp>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "platform/driver/driver_script.h"
+#include "platform/driver/driver_session.h"
+#include "platform/log.h"
+
+namespace {
+
+// Keeps standard output for replies alone: whatever else any code prints to it from
+// now on lands on standard error instead.
+FILE* TakeStdoutForReplies() {
+  std::fflush(stdout);
+  std::cout.flush();
+  const int replyFd = ::dup(STDOUT_FILENO);
+  if (replyFd < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return nullptr;
+  return ::fdopen(replyFd, "w");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Gravewick without a window: scripted driving of the game"};
+  gw::DriverOptions options;
+  bool drive = false;
+  std::string script;
+  std::string logFile;
+  app.add_flag("--drive", drive, "read JSON commands on stdin, answer JSON lines on stdout");
+  app.add_option("--script", script, "run a driver script with expected replies (implies --drive)");
+  app.add_option("--seed", options.nSeed, "seed of the random service")->capture_default_str();
+  app.add_option("--dt", options.fDt, "seconds per frame")->capture_default_str();
+  app.add_option("--data-dir", options.strDataDir, "save folder (default: a fresh temporary folder)");
+  app.add_option("--server", options.strServer, "server address, none, or fake (answers from the script)")
+      ->capture_default_str();
+  app.add_option("--clock", options.strClock, "local start time, ISO-8601 (default: now)");
+  app.add_option("--ads", options.strAds, "adverts: none, house, fill, fail or close")->capture_default_str();
+  app.add_option("--log", logFile, "also write the engine log to this file");
+  CLI11_PARSE(app, argc, argv);
+
+  if (!logFile.empty() && !gw::log::AddFile(logFile)) return 2;
+  if (!drive && script.empty()) {
+    std::cerr << "gravewick-sim: nothing to do; use --drive or --script FILE (see --help)\n";
+    return 2;
+  }
+
+  FILE* replies = TakeStdoutForReplies();
+  if (replies == nullptr) {
+    std::cerr << "gravewick-sim: cannot set up standard output\n";
+    return 2;
+  }
+  try {
+    gw::DriverSession session(options);
+    if (!script.empty()) {
+      std::ifstream in(script);
+      if (!in) {
+        std::cerr << script << ": cannot open the script\n";
+        return 2;
+      }
+      std::ostringstream out;
+      const int failures = gw::RunDriverScript(session, in, script, out, std::cerr);
+      std::fputs(out.str().c_str(), replies);
+      std::fflush(replies);
+      if (failures > 0) std::cerr << script << ": " << failures << " line(s) failed\n";
+      return failures > 0 ? 1 : 0;
+    }
+    std::string line;
+    while (!session.Finished() && std::getline(std::cin, line)) {
+      const std::string reply = session.HandleLine(line);
+      if (reply.empty()) continue;
+      std::fputs(reply.c_str(), replies);
+      std::fputc('\n', replies);
+      std::fflush(replies);
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "gravewick-sim: " << e.what() << '\n';
+    return 2;
+  }
+  return 0;
+}

@@ -1,0 +1,40 @@
+// gravewick: the desktop game.
+//   gravewick                                  play (in a window)
+//   gravewick --screenshot FILE --scene NAME [--frames N]
+//   gravewick --benchmark N [--scene NAME]
+#include "render/app/desktop_app.h"
+
+#include <CLI/CLI.hpp>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+int main(int argc, char** argv) {
+  // The log goes to stderr: stdout carries the screenshot and benchmark results.
+  spdlog::set_default_logger(spdlog::stderr_color_mt("gravewick"));
+
+  gw::render::DesktopOptions options;
+  options.fontDir = GW_FONT_DIR;
+  CLI::App app{"Gravewick, the desktop game"};
+  app.add_option("--scene", options.scene, "scene to show");
+  app.add_option("--screenshot", options.screenshot, "write a PNG of the scene and quit");
+  app.add_option("--frames", options.frames, "frames to run before the screenshot")->check(CLI::Range(1, 100000));
+  app.add_option("--benchmark", options.benchmarkFrames, "render N frames and print the frame times")
+      ->check(CLI::Range(1, 1000000));
+  app.add_option("--width", options.width, "window width")->check(CLI::Range(64, 16384));
+  app.add_option("--height", options.height, "window height")->check(CLI::Range(64, 16384));
+  app.add_flag("--fullscreen", options.fullscreen, "start full screen (F11 or Alt+Enter toggles)");
+  app.add_option("--data-dir", options.dataDir, "folder of saves and settings");
+  app.add_option("--font-dir", options.fontDir, "folder of the TrueType fonts");
+  app.add_option("--input-script", options.inputScript, "scripted input (FRAME key NAME down|up per line)");
+  app.add_option("--shadow-size", options.shadowMapSize, "shadow map size in texels")->check(CLI::Range(256, 4096));
+  bool noVsync = false, noAudio = false, noShadows = false;
+  app.add_flag("--no-shadows", noShadows, "draw without shadows (slow machines)");
+  app.add_flag("--no-vsync", noVsync, "do not wait for the display");
+  app.add_flag("--no-audio", noAudio, "play silent");
+  CLI11_PARSE(app, argc, argv);
+  options.vsync = !noVsync;
+  options.audio = !noAudio;
+  options.shadows = !noShadows;
+  if (options.dataDir.empty()) options.dataDir = gw::render::DefaultDataDir();
+  return gw::render::RunDesktop(options);
+}

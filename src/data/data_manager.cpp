@@ -1,0 +1,138 @@
+#include "data/data_manager.h"
+
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+#include <mutex>
+
+#include "data/table_loader.h"
+#include "platform/build_info.h"
+#include "platform/reflect/access.h"
+
+namespace gw {
+namespace {
+
+std::mutex g_folderMutex;
+std::string g_dataFolder;  // empty: the default
+
+}  // namespace
+
+DataManager* DataManager::s_Instance = nullptr;
+
+void DataManager::SetDataFolder(const std::string& folder) {
+  std::lock_guard lock(g_folderMutex);
+  g_dataFolder = folder;
+}
+
+std::string DataManager::DataFolder() {
+  {
+    std::lock_guard lock(g_folderMutex);
+    if (!g_dataFolder.empty()) return g_dataFolder;
+  }
+  if (const char* assets = std::getenv("GW_ASSETS"); assets && *assets) return std::string(assets) + "/data";
+  return std::string(ShippedAssetsDir()) + "/data";
+}
+
+DataManager& DataManager::Instance() {
+  if (!s_Instance) {
+    // The constructor sets s_Instance itself, before loading, so that anything the
+    // creation touches (the account's defaults) sees the instance being built.
+    new DataManager();
+  }
+  return *s_Instance;
+}
+
+void DataManager::Destroy() {
+  delete s_Instance;
+  s_Instance = nullptr;
+}
+
+DataManager::DataManager() {
+  if (s_Instance) {
+    spdlog::error("Cannot have two instances of singleton. Self destuction in 3...");
+    return;
+  }
+  s_Instance = this;
+  m_Resolution = Resolution{};
+  try {
+    LoadTables(DataFolder());
+  } catch (const DataLoadError& e) {
+    m_strLoadError = e.what();
+    spdlog::error("data tables: {}", m_strLoadError);
+  }
+  m_Account = std::make_shared<Account>();
+  m_SaveData = SaveData();
+  m_RankList = {};
+  m_RankLength = {0, 0, 0};
+  m_nDay = 1;
+  m_nItemDropRate = 1;
+  RegisterRoots();
+}
+
+DataManager::~DataManager() {
+  if (s_Instance == this) {
+    reflect::UnregisterRoot("DataManager");
+    reflect::UnregisterRoot("Account");
+    s_Instance = nullptr;
+  }
+}
+
+void DataManager::RegisterRoots() {
+  reflect::RegisterRoot("DataManager", [] { return reflect::MakeRef(Instance()); });
+  reflect::RegisterRoot("Account", [] { return reflect::MakeRef(Instance().GetAccount()); });
+}
+
+void DataManager::LoadTables(const std::string& folder) {
+  // Load into copies first so a failing document leaves every table as it was.
+  TextData text;
+  PlayerData players;
+  WeaponData weapons;
+  ItemData items;
+  text.Load(folder);
+  players.Load(folder);
+  weapons.Load(folder);
+  items.Load(folder);
+  m_TextData = std::move(text);
+  m_PlayerData = std::move(players);
+  m_MonsterData = MonsterData();
+  m_WeaponData = std::move(weapons);
+  m_ItemData = std::move(items);
+  m_strLoadError.clear();
+}
+
+void DataManager::SetAccount(std::shared_ptr<Account> account) {
+  if (account) m_Account = std::move(account);
+}
+
+void DataManager::SetAccount(const Account& account) { m_Account = std::make_shared<Account>(account); }
+
+bool DataManager::SaveGame() {
+  m_SaveData.SetAccount(m_Account);
+  return SaveData::SaveGameData(m_SaveData, SAVE::FILE);
+}
+
+SaveLoadResult DataManager::LoadGame() {
+  SaveLoadResult result = SaveData::LoadOrRecover(SAVE::FILE);
+  if (result.eOutcome != SaveLoadOutcome::e_Missing) SetAccount(result.account);
+  return result;
+}
+
+std::string DataManager::GetText(int nID) { return m_TextData.GetText(nID, m_Account->m_eLanguageOption); }
+
+void DataManager::ResetGameCounters() {
+  m_nScore = 0;
+  m_nExp = 0;
+  m_nGold = 0;
+  m_nFreeCash = 0;
+  m_nZombieCount = 0;
+  m_nKillZombie = 0;
+  m_nHitZombie = 0;
+  m_nFireCount = 0;
+  m_nCombo = 0;
+  m_nMaxCombo = 0;
+  m_fComboFalgCount = 0.0f;
+  m_bComboFlag = false;
+  m_bResult = false;
+}
+
+}  // namespace gw

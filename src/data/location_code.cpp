@@ -1,0 +1,25 @@
+#include "data/location_code.h"
+
+#include <array>
+
+#include "account/account.h"
+
+namespace gw {
+
+std::optional<std::string> LocationCode(int32_t nDeviceLanguage) {
+  static const std::array<const char*, 41> kCodes = {
+      "africa", "Arab", "Basque", "by", "bg", "Catalan", "cn", "cz", "da", "nl", "us", "et", "fo", "fi",
+      "fr",     "de",   "el",     "he", "hu", "is",      "id", "it", "jp", "kr", "lv", "lt", "no", "pl",
+      "pt",     "ro",   "ru",     "sh", "sk", "si",      "es", "sv", "th", "tr", "uk", "vi", "Unknown"};
+  if (nDeviceLanguage < 0 || nDeviceLanguage >= static_cast<int32_t>(kCodes.size())) return std::nullopt;
+  return std::string(kCodes[static_cast<size_t>(nDeviceLanguage)]);
+}
+
+bool ApplyLocationCode(Account& account, int32_t nDeviceLanguage) {
+  const auto code = LocationCode(nDeviceLanguage);
+  if (!code) return false;
+  account.SetLocation(*code);
+  return true;
+}
+
+}  // namespace gw

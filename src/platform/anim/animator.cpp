@@ -1,0 +1,211 @@
+#include "platform/anim/animator.h"
+
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/log.h"
+#include "platform/math/euler.h"
+
+namespace gw {
+
+namespace {
+const std::string kNone;
+}
+
+void Animator::OnAttach() { world().RegisterAnimator(this); }
+
+void Animator::OnDetach() { world().UnregisterAnimator(this); }
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+  m_controller = std::move(controller);
+  for (Layer& l : m_layers) l = Layer{nullptr, 0.0f, nullptr, 0.0f, 0.0f, 0.0f, l.weight};
+  m_pose.clear();
+  m_keyRotations.clear();
+  if (m_controller && !m_controller->defaultState.empty()) Play(m_controller->defaultState);
+}
+
+void Animator::SetSpeed(float speed) {
+  if (std::isfinite(speed) && speed >= 0.0f) m_speed = speed;
+}
+
+const AnimationState* Animator::Lookup(std::string_view state, int layer) const {
+  if (!ValidLayer(layer)) {
+    LogWarning("Animator on '{}': no layer {}", gameObject().name(), layer);
+    return nullptr;
+  }
+  const AnimationState* s = m_controller ? m_controller->Find(state) : nullptr;
+  if (s == nullptr) LogWarning("Animator on '{}': no state '{}'", gameObject().name(), state);
+  return s;
+}
+
+bool Animator::Play(std::string_view state, int layer) {
+  const AnimationState* s = Lookup(state, layer);
+  if (s == nullptr) return false;
+  Layer& l = m_layers[static_cast<std::size_t>(layer)];
+  l.state = s;
+  l.time = 0.0f;
+  l.from = nullptr;
+  l.fade = l.faded = 0.0f;
+  return true;
+}
+
+bool Animator::CrossFade(std::string_view state, float normalizedTransition, int layer) {
+  const AnimationState* s = Lookup(state, layer);
+  if (s == nullptr) return false;
+  Layer& l = m_layers[static_cast<std::size_t>(layer)];
+  if (l.state == s) return true;
+  if (!std::isfinite(normalizedTransition) || normalizedTransition < 0.0f) normalizedTransition = 0.0f;
+  const float basis = l.state != nullptr ? l.state->length : s->length;
+  l.from = l.state;
+  l.fromTime = l.time;
+  l.state = s;
+  l.time = 0.0f;
+  l.fade = normalizedTransition * basis;
+  l.faded = 0.0f;
+  if (l.from == nullptr || l.fade <= 0.0f) {
+    l.from = nullptr;
+    l.fade = 0.0f;
+  }
+  return true;
+}
+
+void Animator::Stop(int layer) {
+  if (!ValidLayer(layer)) return;
+  Layer& l = m_layers[static_cast<std::size_t>(layer)];
+  l.state = l.from = nullptr;
+  l.time = l.fromTime = l.fade = l.faded = 0.0f;
+}
+
+const std::string& Animator::currentState(int layer) const {
+  if (!ValidLayer(layer)) return kNone;
+  const Layer& l = m_layers[static_cast<std::size_t>(layer)];
+  return l.state != nullptr ? l.state->name : kNone;
+}
+
+float Animator::stateTime(int layer) const {
+  return ValidLayer(layer) ? m_layers[static_cast<std::size_t>(layer)].time : 0.0f;
+}
+
+float Animator::normalizedTime(int layer) const {
+  if (!ValidLayer(layer)) return 0.0f;
+  const Layer& l = m_layers[static_cast<std::size_t>(layer)];
+  if (l.state == nullptr || l.state->length <= 0.0f) return 0.0f;
+  const float n = l.time / l.state->length;
+  return l.state->loop ? n : std::min(n, 1.0f);
+}
+
+bool Animator::IsInTransition(int layer) const {
+  return ValidLayer(layer) && m_layers[static_cast<std::size_t>(layer)].from != nullptr;
+}
+
+float Animator::layerWeight(int layer) const {
+  return ValidLayer(layer) ? m_layers[static_cast<std::size_t>(layer)].weight : 0.0f;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+  if (!ValidLayer(layer) || !std::isfinite(weight)) return;
+  m_layers[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+float Animator::WrapTime(const AnimationState& s, float t) {
+  if (s.length <= 0.0f) return 0.0f;
+  if (s.loop) return std::fmod(t, s.length);
+  return std::min(t, s.length);
+}
+
+void Animator::Advance(float dt) {
+  if (!m_enabled || !m_controller) return;
+  const float step = dt * m_speed;
+  for (Layer& l : m_layers) {
+    if (l.state == nullptr) continue;
+    l.time += step;
+    // One-shot states hold their last pose; time stops at the end.
+    if (!l.state->loop && l.time > l.state->length) l.time = l.state->length;
+    if (l.from != nullptr) {
+      l.fromTime += step;
+      l.faded += step;
+      if (l.faded >= l.fade) {
+        l.from = nullptr;
+        l.fade = l.faded = 0.0f;
+      }
+    }
+  }
+  ApplyPose();
+}
+
+Animator::Joint* Animator::FindJoint(const std::string& name) {
+  auto it = m_joints.find(name);
+  if (it != m_joints.end() && it->second.object) return &it->second;
+  // A path ("Body/ArmL") or a plain name found anywhere below.
+  Transform* t = transform().Find(name);
+  if (t == nullptr) t = transform().FindDescendant(name);
+  if (t == nullptr) return nullptr;
+  Joint j;
+  j.object = t->gameObject().ref();
+  j.restRotation = t->localRotation();
+  j.restPosition = t->localPosition();
+  return &(m_joints[name] = j);
+}
+
+const std::vector<Quaternion>* Animator::KeyRotations(const JointTrack& track) {
+  auto& rot = m_keyRotations[&track];
+  if (rot.size() != track.keys.size()) {
+    rot.clear();
+    for (const PoseKey& k : track.keys) rot.push_back(EulerToQuaternion(k.rotation));
+  }
+  return &rot;
+}
+
+void Animator::ApplyPose() {
+  m_pose.clear();
+  auto sampleLayer = [this](const Layer& l, const JointTrack* track, const JointTrack* fromTrack, JointPose& out) {
+    JointPose now =
+        track != nullptr ? SampleTrack(*track, WrapTime(*l.state, l.time), KeyRotations(*track)) : JointPose{};
+    if (l.from != nullptr && l.fade > 0.0f) {
+      const JointPose before = fromTrack != nullptr
+                                   ? SampleTrack(*fromTrack, WrapTime(*l.from, l.fromTime), KeyRotations(*fromTrack))
+                                   : JointPose{};
+      const float w = std::clamp(l.faded / l.fade, 0.0f, 1.0f);
+      now.rotation = glm::slerp(before.rotation, now.rotation, w);
+      now.offset = glm::mix(before.offset, now.offset, w);
+    }
+    out = now;
+  };
+  auto findTrack = [](const AnimationState* s, std::string_view joint) -> const JointTrack* {
+    if (s == nullptr) return nullptr;
+    for (const JointTrack& t : s->tracks) {
+      if (t.joint == joint) return &t;
+    }
+    return nullptr;
+  };
+  auto jointsOf = [](const AnimationState* s, std::map<std::string, JointPose, std::less<>>& into) {
+    if (s == nullptr) return;
+    for (const JointTrack& t : s->tracks) into.emplace(t.joint, JointPose{});
+  };
+
+  const Layer& base = m_layers[kBaseLayer];
+  const Layer& upper = m_layers[kUpperBodyLayer];
+  jointsOf(base.state, m_pose);
+  jointsOf(base.from, m_pose);
+  jointsOf(upper.state, m_pose);
+  jointsOf(upper.from, m_pose);
+  for (auto& [joint, pose] : m_pose) {
+    if (base.state != nullptr) sampleLayer(base, findTrack(base.state, joint), findTrack(base.from, joint), pose);
+    const bool upperJoint = upper.state != nullptr && m_controller->upperBodyJoints.end() !=
+        std::find(m_controller->upperBodyJoints.begin(), m_controller->upperBodyJoints.end(), joint);
+    if (upperJoint && upper.weight > 0.0f) {
+      JointPose top;
+      sampleLayer(upper, findTrack(upper.state, joint), findTrack(upper.from, joint), top);
+      pose.rotation = glm::slerp(pose.rotation, top.rotation, upper.weight);
+      pose.offset = glm::mix(pose.offset, top.offset, upper.weight);
+    }
+    if (Joint* j = FindJoint(joint)) {
+      Transform& t = j->object->transform();
+      t.SetLocalRotation(j->restRotation * pose.rotation);
+      t.SetLocalPosition(j->restPosition + pose.offset);
+    }
+  }
+}
+
+}  // namespace gw

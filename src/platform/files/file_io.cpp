@@ -1,0 +1,166 @@
+#include "platform/files/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <random>
+#include <system_error>
+
+namespace gw::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Describe(const fs::path& path, const std::string& strAction, int nErrno) {
+  return strAction + " " + path.string() + ": " + std::strerror(nErrno);
+}
+
+// Closes a descriptor on every path out of a function.
+class Fd {
+ public:
+  explicit Fd(int n) : m_n(n) {}
+  ~Fd() {
+    if (m_n >= 0) ::close(m_n);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int Get() const { return m_n; }
+  // Closes now and reports the result (close can report a deferred write error).
+  int Close() {
+    const int n = ::close(m_n);
+    m_n = -1;
+    return n;
+  }
+
+ private:
+  int m_n;
+};
+
+bool WriteFully(int fd, const std::uint8_t* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t nDone = ::write(fd, p, n);
+    if (nDone < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += nDone;
+    n -= static_cast<std::size_t>(nDone);
+  }
+  return true;
+}
+
+std::string TempSuffix() {
+  std::random_device rd;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string s = ".tmp-";
+  for (int i = 0; i < 8; ++i) s.push_back(kDigits[rd() % 16]);
+  return s;
+}
+
+}  // namespace
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+FileStatus ReadAll(const fs::path& path, std::vector<std::uint8_t>& bytesOut, std::size_t nMaxBytes) {
+  bytesOut.clear();
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) return FileStatus::Fail(Describe(path, "cannot open", errno));
+  struct stat st {};
+  if (::fstat(fd.Get(), &st) != 0) return FileStatus::Fail(Describe(path, "cannot inspect", errno));
+  if (!S_ISREG(st.st_mode)) return FileStatus::Fail("cannot read " + path.string() + ": not a regular file");
+  if (static_cast<std::uint64_t>(st.st_size) > nMaxBytes) {
+    return FileStatus::Fail("cannot read " + path.string() + ": " + std::to_string(st.st_size) +
+                            " bytes is more than the " + std::to_string(nMaxBytes) + " allowed");
+  }
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  std::uint8_t buffer[1 << 14];
+  for (;;) {
+    const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return FileStatus::Fail(Describe(path, "cannot read", errno));
+    }
+    if (n == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > nMaxBytes) {
+      return FileStatus::Fail("cannot read " + path.string() + ": it grew past the " + std::to_string(nMaxBytes) +
+                              " bytes allowed");
+    }
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  bytesOut = std::move(bytes);
+  return FileStatus::Ok();
+}
+
+FileStatus ReplaceAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  if (path.filename().empty()) return FileStatus::Fail("cannot write " + path.string() + ": not a file name");
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) return FileStatus::Fail("cannot create folder " + folder.string() + ": " + ec.message());
+
+  const fs::path temp = folder / (path.filename().string() + TempSuffix());
+  // A save holds the device identifier the server knows the player by: new files are
+  // private to the user; a replaced file keeps the mode it had.
+  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (fd.Get() < 0) return FileStatus::Fail(Describe(temp, "cannot create", errno));
+  auto fail = [&](const std::string& strAction) {
+    const int nErr = errno;
+    ::unlink(temp.c_str());
+    return FileStatus::Fail(Describe(temp, strAction, nErr));
+  };
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd.Get(), old.st_mode & 07777) != 0) {
+    return fail("cannot set the mode of");
+  }
+  if (!WriteFully(fd.Get(), bytes.data(), bytes.size())) return fail("cannot write");
+  if (::fsync(fd.Get()) != 0) return fail("cannot flush");
+  if (fd.Close() != 0) return fail("cannot close");
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int nErr = errno;
+    ::unlink(temp.c_str());
+    return FileStatus::Fail("cannot replace " + path.string() + ": " + std::strerror(nErr));
+  }
+  // The rename is only durable once the folder itself is on disk.
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Get() < 0 || ::fsync(dir.Get()) != 0) {
+    return FileStatus::Fail(Describe(folder, "wrote the file but cannot flush folder", errno));
+  }
+  return FileStatus::Ok();
+}
+
+FileStatus MoveAside(const fs::path& path, fs::path& movedTo) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  const std::string strBase = path.filename().string() + ".damaged-" + stamp;
+  for (int n = 1; n < 1000; ++n) {
+    const fs::path candidate = path.parent_path() / (n == 1 ? strBase : strBase + "-" + std::to_string(n));
+    // link + unlink rather than rename: link refuses to replace an existing file, so two
+    // damaged saves in the same second never overwrite each other.
+    if (::link(path.c_str(), candidate.c_str()) == 0) {
+      if (::unlink(path.c_str()) != 0) {
+        const int nErr = errno;
+        ::unlink(candidate.c_str());
+        return FileStatus::Fail(Describe(path, "cannot move aside", nErr));
+      }
+      movedTo = candidate;
+      return FileStatus::Ok();
+    }
+    if (errno != EEXIST) return FileStatus::Fail(Describe(path, "cannot move aside", errno));
+  }
+  return FileStatus::Fail("cannot move aside " + path.string() + ": too many damaged copies");
+}
+
+}  // namespace gw::files

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+// Whole-file access for saves and tools. Nothing here throws: every failure comes back
+// as a FileStatus whose message names the path and the system's reason.
+namespace gw::files {
+
+struct FileStatus {
+  bool bOk = true;
+  std::string strError;
+
+  static FileStatus Ok() { return {}; }
+  static FileStatus Fail(std::string strMessage) { return {false, std::move(strMessage)}; }
+  explicit operator bool() const { return bOk; }
+};
+
+// A regular file (or a link to one) exists at the path.
+bool Exists(const std::filesystem::path& path);
+
+// Reads the whole file into bytesOut. Files larger than nMaxBytes are refused rather
+// than read (a save is a few kilobytes; anything huge is not ours).
+FileStatus ReadAll(const std::filesystem::path& path, std::vector<std::uint8_t>& bytesOut,
+                   std::size_t nMaxBytes = 64u << 20);
+
+// Replaces the file whole without a window in which a crash loses it: writes a
+// temporary file in the same folder, flushes it to disk, renames it over the old file
+// and flushes the folder. Creates missing parent folders. A new file is readable by its
+// owner only; a replaced one keeps its mode. On any failure the old file
+// is untouched, the temporary file is removed and the error is reported.
+FileStatus ReplaceAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Moves an unreadable file out of the way, to "<name>.damaged-<UTC yyyymmddThhmmssZ>"
+// (with "-2", "-3"... when that exists) in the same folder, so a fresh file can be
+// written without losing the old one. movedTo receives the new path.
+FileStatus MoveAside(const std::filesystem::path& path, std::filesystem::path& movedTo);
+
+}  // namespace gw::files

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/http/http_client.h"
+
+namespace gw {
+
+// The process-wide HTTP client. Until one is installed this is an offline client, so
+// code that sends requests works (and fails soft) in every build and test.
+HttpClient& GetHttpClient();
+// Installs a client for the rest of the process (or until replaced); returns it.
+HttpClient& SetHttpClient(std::unique_ptr<HttpClient> client);
+
+}  // namespace gw

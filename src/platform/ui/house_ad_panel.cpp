@@ -1,0 +1,66 @@
+#include "platform/ui/house_ad_panel.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/ads/ad_providers.h"
+#include "platform/ads/advertising.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/ui/widgets.h"
+
+namespace gw {
+
+namespace {
+
+constexpr const char* kPanelName = "HouseAdvert";
+constexpr int kOnTop = 100000;
+
+}  // namespace
+
+void SyncHouseAdPanel(World& world) {
+  auto* house = dynamic_cast<HouseAdProvider*>(&Advertising::Instance().Provider());
+  const bool showing = house != nullptr && house->IsShowing();
+  GameObjectRef panel;
+  for (const GameObjectRef& ref : world.AllObjects()) {
+    if (ref && ref->name() == kPanelName && ref->GetComponent<Panel>() != nullptr && !ref->isDestroying()) panel = ref;
+  }
+  if (!showing) {
+    if (panel) world.Destroy(panel);
+    return;
+  }
+  if (!panel) {
+    panel = world.CreateGameObject(kPanelName);
+    auto* back = panel->AddComponent<Panel>();
+    back->SetSize(static_cast<float>(world.screen().width), static_cast<float>(world.screen().height));
+    back->SetSpriteName("house_ad_bg");
+    back->SetColour(Colour{0.05f, 0.05f, 0.08f, 0.95f});
+    back->SetDepth(kOnTop);
+    GameObjectRef title = world.CreateGameObject("lb_HouseAdTitle", &panel->transform());
+    auto* titleLabel = title->AddComponent<Label>();
+    titleLabel->SetText("[ffcc33]GRAVEWICK[-]");
+    titleLabel->SetFontSize(48);
+    titleLabel->SetSize(600, 80);
+    titleLabel->SetLocalPosition(0, 80);
+    titleLabel->SetDepth(1);
+    GameObjectRef timer = world.CreateGameObject("lb_HouseAdTime", &panel->transform());
+    auto* timerLabel = timer->AddComponent<Label>();
+    timerLabel->SetSize(600, 50);
+    timerLabel->SetDepth(1);
+    GameObjectRef close = world.CreateGameObject("ib_HouseAdClose", &panel->transform());
+    auto* closeButton = close->AddComponent<Button>();
+    closeButton->SetText("Close");
+    closeButton->SetSize(160, 60);
+    closeButton->SetLocalPosition(0, -120);
+    closeButton->SetDepth(1);
+    closeButton->SetSpriteName("btn_close");
+    closeButton->SetOnClick([](GameObject&) { Advertising::Instance().Provider().Close(); });
+  }
+  if (Transform* t = panel->transform().Find("lb_HouseAdTime")) {
+    if (auto* label = t->gameObject().GetComponent<Label>()) {
+      label->SetText(std::to_string(static_cast<int>(std::ceil(house->SecondsLeft()))));
+    }
+  }
+}
+
+}  // namespace gw

@@ -1,0 +1,172 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/ads/advertising.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/ui/house_ad_panel.h"
+#include "platform/ui/ui_draw_list.h"
+
+namespace gw::ui {
+
+namespace {
+
+void Collect(Transform& t, std::vector<Widget*>& out) {
+  GameObject& o = t.gameObject();
+  if (o.isDestroying()) return;
+  for (Widget* w : o.GetComponents<Widget>()) out.push_back(w);
+  for (Transform* child : t.children()) Collect(*child, out);
+}
+
+struct PointerState {
+  Ref<Widget> pressed;
+  Ref<InputField> focused;
+};
+
+std::map<const World*, PointerState>& PointerStates() {
+  static std::map<const World*, PointerState> states;
+  return states;
+}
+
+// A scroll view clips what lies inside it, for presses as for drawing.
+bool InsideClips(const Widget& w, float x, float y) {
+  for (const Transform* t = w.transform().parent(); t != nullptr; t = t->parent()) {
+    if (const auto* scroll = t->gameObject().GetComponent<ScrollView>()) {
+      if (!scroll->ScreenRect().Contains(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+// A disabled control still swallows a press: nothing hidden behind a greyed-out
+// button should fire instead.
+bool BlocksPointer(const Widget& w) {
+  if (w.IsInteractive()) return true;
+  return w.Kind() == WidgetKind::Panel && !w.SpriteName().empty() && w.IsEnabled();
+}
+
+}  // namespace
+
+std::vector<Widget*> AllWidgets(World& world) {
+  std::vector<Widget*> out;
+  for (const GameObjectRef& ref : world.AllObjects()) {
+    if (ref && ref->transform().parent() == nullptr) Collect(ref->transform(), out);
+  }
+  return out;
+}
+
+Widget* FindWidget(World& world, std::string_view name) {
+  for (Widget* w : AllWidgets(world)) {
+    if (w->Name() == name) return w;
+  }
+  return nullptr;
+}
+
+Button* FindPressableButton(World& world, std::string_view name) {
+  for (Widget* w : AllWidgets(world)) {
+    auto* b = dynamic_cast<Button*>(w);
+    if (b != nullptr && w->Name() == name && b->CanPress()) return b;
+  }
+  return nullptr;
+}
+
+Widget* HitTest(World& world, float x, float y) {
+  std::vector<Widget*> widgets = AllWidgets(world);
+  // Later in drawing order is on top.
+  std::stable_sort(widgets.begin(), widgets.end(),
+                   [](Widget* a, Widget* b) { return a->EffectiveDepth() < b->EffectiveDepth(); });
+  for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+    Widget* w = *it;
+    if (!w->IsVisible() || !BlocksPointer(*w)) continue;
+    if (!w->ScreenRect().Contains(x, y) || !InsideClips(*w, x, y)) continue;
+    return w->IsInteractive() && w->IsEnabled() ? w : nullptr;
+  }
+  return nullptr;
+}
+
+void DispatchPointer(World& world) {
+  PointerState& state = PointerStates()[&world];
+  const float x = Input::PointerX(), y = Input::PointerY();
+  if (Input::PointerDown()) {
+    Widget* hit = HitTest(world, x, y);
+    state.pressed = hit != nullptr ? hit->gameObject().ref(hit) : Ref<Widget>();
+    if (hit != nullptr) hit->OnPointerDown(x, y);
+  } else if (Input::PointerPressed()) {
+    if (Widget* w = state.pressed.get()) w->OnPointerDrag(x, y);
+  }
+  if (Input::PointerUp()) {
+    if (Widget* w = state.pressed.get()) {
+      const bool inside = w->ScreenRect().Contains(x, y) && InsideClips(*w, x, y);
+      w->OnPointerUp(x, y, inside);
+      if (auto* field = dynamic_cast<InputField*>(w); field != nullptr && field->HasFocus()) {
+        if (InputField* old = state.focused.get(); old != nullptr && old != field) old->SetFocus(false);
+        state.focused = field->gameObject().ref(field);
+      }
+    }
+    state.pressed.reset();
+  }
+}
+
+void Install(World& world) {
+  world.AddFrameHook(FramePhase::FrameBegin, "ads", [](World& w) {
+    Advertising::Instance().Pump(w.time().unscaledDeltaTime());
+    SyncHouseAdPanel(w);
+  });
+  world.AddFrameHook(FramePhase::BeforeUpdate, "ui-pointer", [](World& w) { DispatchPointer(w); });
+  world.AddFrameHook(FramePhase::FrameEnd, "input-edges", [](World&) { Input::EndFrame(); });
+}
+
+}  // namespace gw::ui
+
+namespace gw {
+
+std::vector<UiDrawItem> BuildUiDrawList(World& world) {
+  std::vector<UiDrawItem> items;
+  for (Widget* w : ui::AllWidgets(world)) {
+    if (!w->IsVisible()) continue;
+    if (!w->IsEnabled() && !w->IsInteractive()) continue;
+    UiDrawItem item;
+    item.m_strName = w->Name();
+    item.m_eKind = w->Kind();
+    item.m_Rect = w->ScreenRect();
+    for (const Transform* t = w->transform().parent(); t != nullptr; t = t->parent()) {
+      if (const auto* scroll = t->gameObject().GetComponent<ScrollView>()) {
+        item.m_Clip = item.m_Clip ? item.m_Clip->Intersect(scroll->ScreenRect()) : scroll->ScreenRect();
+      }
+    }
+    item.m_Colour = w->GetColour();
+    item.m_Colour.a *= w->EffectiveAlpha();
+    item.m_strSprite = w->SpriteName();
+    item.m_bEnabled = w->IsEnabled();
+    item.m_nDepth = w->EffectiveDepth();
+    Colour textColour = item.m_Colour;
+    if (auto* label = dynamic_cast<Label*>(w)) {
+      item.m_fFontSize = label->FontSize();
+      item.m_eAlign = label->Align();
+    } else if (auto* button = dynamic_cast<Button*>(w)) {
+      item.m_fFontSize = button->FontSize();
+      textColour = button->TextColour();
+      textColour.a *= w->EffectiveAlpha();
+    } else if (auto* sprite = dynamic_cast<Sprite*>(w)) {
+      item.m_fFill = sprite->FillAmount();
+    } else if (auto* bar = dynamic_cast<ProgressBar*>(w)) {
+      item.m_fFill = bar->Value();
+    } else if (auto* slider = dynamic_cast<Slider*>(w)) {
+      item.m_fFill = slider->Value();
+    } else if (auto* toggle = dynamic_cast<Toggle*>(w)) {
+      item.m_bChecked = toggle->Value();
+    } else if (auto* field = dynamic_cast<InputField*>(w)) {
+      item.m_bFocus = field->HasFocus();
+    }
+    if (w->HasText()) item.m_Runs = ParseColourMarkup(w->GetText(), textColour);
+    items.push_back(std::move(item));
+  }
+  std::stable_sort(items.begin(), items.end(),
+                   [](const UiDrawItem& a, const UiDrawItem& b) { return a.m_nDepth < b.m_nDepth; });
+  return items;
+}
+
+}  // namespace gw

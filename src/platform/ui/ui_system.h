@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/widgets.h"
+
+namespace gw {
+
+class World;
+
+namespace ui {
+
+// Hooks the UI and the services it leans on into a world's frame: advert callbacks
+// are delivered as the frame begins, pointer presses reach widgets right before
+// Update, and input edges are cleared when the frame is complete.
+void Install(World& world);
+
+// Every widget of the world in tree order (which is also drawing order at equal depth),
+// shown or not.
+std::vector<Widget*> AllWidgets(World& world);
+// The first widget with that object name (hidden ones too), or nullptr.
+Widget* FindWidget(World& world, std::string_view name);
+template <class T>
+T* Find(World& world, std::string_view name) {
+  return dynamic_cast<T*>(FindWidget(world, name));
+}
+// The first shown, enabled button with that object name, or nullptr.
+Button* FindPressableButton(World& world, std::string_view name);
+
+// The widget that takes a press at that point: the topmost shown control if it is
+// enabled; nothing when a disabled control or a panel with a background is on top.
+Widget* HitTest(World& world, float x, float y);
+// Sends the pointer's press, drag and release (from Input) to the widgets.
+void DispatchPointer(World& world);
+
+}  // namespace ui
+}  // namespace gw

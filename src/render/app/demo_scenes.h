@@ -1,0 +1,42 @@
+#pragma once
+// Scenes the desktop shows on its own: a test scene of boxes and capsules, a
+// busy street of zombies (the benchmark), its night and day-over looks, a UI
+// sampler and the runway. They exercise every part of the renderer until the
+// game's scenes draw through the engine, and they serve the screenshot and
+// benchmark modes and the tests.
+#include "render/input/input_state.h"
+#include "render/mesh/mesh_library.h"
+#include "render/scene/render_scene.h"
+#include "render/ui/draw_list.h"
+#include "render/ui/ui_canvas.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gw::render {
+
+class DemoScene {
+ public:
+  virtual ~DemoScene() = default;
+  virtual void Update(float dt, const InputFrame& input) = 0;
+  // Fills the frame's scene and UI (both cleared by the caller).
+  virtual void Build(RenderScene& scene, DrawList& ui, MeshLibrary& meshes, const UiCanvas& canvas) = 0;
+  // Where the player's character stands (scripted-input checks).
+  virtual glm::vec3 PlayerPosition() const { return glm::vec3(0.0f); }
+  // Zombies in the scene (the benchmark reports it).
+  virtual int ZombieCount() const { return 0; }
+  // A line the desktop shows in the corner (frame rate and such).
+  std::string status;
+};
+
+// nullptr for an unknown name.
+std::unique_ptr<DemoScene> MakeDemoScene(std::string_view name);
+std::vector<std::string> DemoSceneNames();
+
+// The main camera of a game scene: above and behind the character at the
+// fixed offset, looking down the scene's fixed angle, culling at 36 units.
+RenderCamera FollowCamera(const glm::vec3& target, const glm::vec3& offset);
+
+}  // namespace gw::render

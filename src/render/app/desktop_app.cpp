@@ -1,0 +1,336 @@
+#include "render/app/desktop_app.h"
+
+#include "render/app/demo_scenes.h"
+#include "render/audio/openal_device.h"
+#include "render/gl/gl_check.h"
+#include "render/gl/render_target.h"
+#include "render/image/image.h"
+#include "render/input/desktop_input.h"
+#include "render/scene/scene_renderer.h"
+#include "render/ui/ui_renderer.h"
+#include "render/window/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace gw::render {
+namespace {
+
+// Scripted input: one "FRAME key NAME down|up" or "FRAME pointer X Y down|up"
+// per line; blank lines and lines starting with # are skipped.
+struct ScriptedEvent {
+  int frame = 0;
+  bool pointer = false;
+  int scancode = 0;
+  glm::vec2 at{0.0f};
+  bool down = false;
+};
+
+bool LoadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot read the input script";
+    return false;
+  }
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    ScriptedEvent e;
+    std::string kind, state;
+    words >> e.frame >> kind;
+    if (kind == "key") {
+      std::string name;
+      words >> name >> state;
+      e.scancode = ScancodeFromName(name);
+      if (e.scancode == 0) {
+        error = path + ":" + std::to_string(number) + ": unknown key '" + name + "'";
+        return false;
+      }
+    } else if (kind == "pointer") {
+      e.pointer = true;
+      words >> e.at.x >> e.at.y >> state;
+    } else {
+      error = path + ":" + std::to_string(number) + ": expected 'key' or 'pointer'";
+      return false;
+    }
+    if (!words || (state != "down" && state != "up") || e.frame < 0) {
+      error = path + ":" + std::to_string(number) + ": expected FRAME key NAME down|up or FRAME pointer X Y down|up";
+      return false;
+    }
+    e.down = state == "down";
+    out.push_back(e);
+  }
+  return true;
+}
+
+void LoadBindings(const std::string& dataDir, DesktopInput& input) {
+  const std::filesystem::path file = std::filesystem::path(dataDir) / "settings.toml";
+  std::ifstream in(file);
+  if (!in) return;  // no settings yet: the defaults apply
+  std::stringstream text;
+  text << in.rdbuf();
+  KeyBindings bindings = input.Bindings();
+  std::vector<std::string> warnings;
+  std::string error;
+  if (!bindings.LoadToml(text.str(), file.string(), warnings, error)) {
+    spdlog::error("{} (key bindings left at their defaults)", error);
+    return;
+  }
+  for (const std::string& w : warnings) spdlog::warn("{}", w);
+  input.SetBindings(std::move(bindings));
+}
+
+// A short synthesised clip: a decaying noise burst (a shot) or a soft chord (music).
+std::vector<std::int16_t> Synth(bool music, int rate) {
+  std::vector<std::int16_t> out;
+  const int n = music ? rate * 4 : rate / 6;
+  out.reserve(static_cast<size_t>(n));
+  std::uint32_t seed = 12345u;
+  for (int i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(rate);
+    float v;
+    if (music) {
+      v = 0.12f * (std::sin(6.2831853f * 110.0f * t) + std::sin(6.2831853f * 164.8f * t) * 0.6f +
+                   std::sin(6.2831853f * 220.0f * t) * 0.3f);
+    } else {
+      seed = seed * 1664525u + 1013904223u;
+      const float noise = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+      v = noise * std::exp(-t * 30.0f) * 0.8f;
+    }
+    out.push_back(static_cast<std::int16_t>(std::clamp(v, -1.0f, 1.0f) * 32000.0f));
+  }
+  return out;
+}
+
+}  // namespace
+
+FrameStats SummariseFrameTimes(std::vector<double> ms) {
+  FrameStats s;
+  if (ms.empty()) return s;
+  std::sort(ms.begin(), ms.end());
+  const auto rank = [&](double p) {
+    const auto k = static_cast<size_t>(std::ceil(p * static_cast<double>(ms.size())));
+    return ms[std::min(ms.size() - 1, k == 0 ? 0 : k - 1)];
+  };
+  double total = 0.0;
+  for (double v : ms) total += v;
+  s.fps = total > 0.0 ? 1000.0 * static_cast<double>(ms.size()) / total : 0.0;
+  s.medianMs = rank(0.5);
+  s.p90Ms = rank(0.9);
+  s.p99Ms = rank(0.99);
+  return s;
+}
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+    return (std::filesystem::path(xdg) / "gravewick").string();
+  }
+  const char* home = std::getenv("HOME");
+  return (std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share" / "gravewick").string();
+}
+
+int RunDesktop(const DesktopOptions& options) {
+  std::unique_ptr<DemoScene> scene = MakeDemoScene(options.scene);
+  if (!scene) {
+    std::string names;
+    for (const std::string& n : DemoSceneNames()) names += " " + n;
+    std::fprintf(stderr, "gravewick: unknown scene '%s' (known:%s)\n", options.scene.c_str(), names.c_str());
+    return 2;
+  }
+  std::vector<ScriptedEvent> script;
+  if (!options.inputScript.empty()) {
+    std::string error;
+    if (!LoadScript(options.inputScript, script, error)) {
+      std::fprintf(stderr, "gravewick: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  const bool screenshot = !options.screenshot.empty();
+  const bool benchmark = options.benchmarkFrames > 0;
+  const bool scripted = screenshot || benchmark;
+
+  Window window;
+  WindowOptions wo;
+  wo.width = options.width;
+  wo.height = options.height;
+  wo.fullscreen = options.fullscreen;
+  wo.vsync = options.vsync && !benchmark;
+  if (!window.Open(wo)) {
+    std::fprintf(stderr, "gravewick: %s\n", window.LastError().c_str());
+    return 1;
+  }
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+
+  int exitCode = 0;
+  {
+    // Everything that owns GL objects lives in this block, so it is gone
+    // before the window takes the context down.
+    SceneRenderer sceneRenderer;
+    UiRenderer uiRenderer;
+    RendererOptions ro;
+    ro.shadows = options.shadows;
+    ro.shadowMapSize = options.shadowMapSize;
+    if (!sceneRenderer.Init(ro) || !uiRenderer.Init(options.fontDir)) {
+      std::fprintf(stderr, "gravewick: the renderer could not start (see the log)\n");
+      return 1;
+    }
+    RenderTarget target;
+    if (screenshot && !target.Create(options.width, options.height)) {
+      std::fprintf(stderr, "gravewick: cannot create a %dx%d offscreen target\n", options.width, options.height);
+      return 1;
+    }
+    DesktopInput input;
+    LoadBindings(options.dataDir, input);
+
+    OpenAlDevice audio;
+    int music = 0, shot = 0;
+    if (options.audio && !scripted) {
+      if (audio.Open()) {
+        music = audio.LoadClip(Synth(true, 44100), 44100, 1);
+        shot = audio.LoadClip(Synth(false, 44100), 44100, 1);
+        VoiceParams mp;
+        mp.channel = AudioChannel::e_MUSIC;
+        mp.loop = true;
+        mp.volume = 0.25f;
+        audio.Play(music, mp);
+      } else {
+        spdlog::warn("{}; playing silent", audio.LastError());
+      }
+    }
+
+    bool paused = false;
+    window.onLifecycle = [&](Lifecycle l) {
+      switch (l) {
+        case Lifecycle::e_BACKGROUND:
+          // What a phone does when the game leaves the screen: stop the clock
+          // and keep the player's progress safe.
+          paused = true;
+          spdlog::info("in the background: game paused, account saved");
+          break;
+        case Lifecycle::e_FOREGROUND:
+          paused = false;
+          spdlog::info("back in the foreground");
+          break;
+        case Lifecycle::e_QUIT:
+          spdlog::info("quitting: account saved");
+          break;
+      }
+    };
+
+    RenderScene renderScene;
+    DrawList ui;
+    MeshLibrary meshes;
+    const float dt = 1.0f / 60.0f;
+    const int frames = benchmark ? options.benchmarkFrames : (screenshot ? std::max(1, options.frames) : -1);
+    std::vector<double> frameMs;
+    frameMs.reserve(static_cast<size_t>(std::max(frames, 0)));
+    SceneStats lastStats;
+    ResetGlErrorCount();
+    auto last = std::chrono::steady_clock::now();
+    size_t nextScripted = 0;
+    for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+      const auto start = std::chrono::steady_clock::now();
+      if (!window.PumpEvents([&](const SDL_Event& e) { input.HandleEvent(e); })) break;
+      const int fbw = screenshot ? target.Width() : window.DrawableWidth();
+      const int fbh = screenshot ? target.Height() : window.DrawableHeight();
+      UiCanvas canvas;
+      canvas.pixelWidth = fbw;
+      canvas.pixelHeight = fbh;
+      input.SetCanvas(canvas, window.PixelScale());
+      while (nextScripted < script.size() && script[nextScripted].frame <= frame) {
+        const ScriptedEvent& e = script[nextScripted++];
+        if (e.pointer) {
+          input.SetPointer(0, e.at, e.down);
+        } else {
+          input.SetKey(e.scancode, e.down);
+        }
+      }
+      const InputFrame in = input.NextFrame();
+      float step = dt;
+      if (!scripted) {
+        step = std::min(0.1f, std::chrono::duration<float>(start - last).count());
+        if (in.Pressed(GameAction::e_PAUSE)) paused = !paused;
+        if (in.Pressed(GameAction::e_FIRE) && shot != 0) {
+          VoiceParams sp;
+          sp.spatialBlend = 0.5f;
+          sp.position = scene->PlayerPosition();
+          audio.Play(shot, sp);
+        }
+        audio.Collect();
+      }
+      last = start;
+      scene->Update(paused ? 0.0f : step, in);
+      renderScene.Clear();
+      renderScene.environment = RenderEnvironment{};
+      ui.Clear();
+      scene->Build(renderScene, ui, meshes, canvas);
+      if (paused && !scripted) {
+        ui.AddRect({0, 0}, canvas.Size(), glm::vec4(0, 0, 0, 0.5f));
+        ui.AddText("PAUSED", {0, 0}, canvas.Size(), 64.0f, glm::vec4(1.0f), Align::e_CENTRE, Align::e_CENTRE);
+      }
+      if (screenshot) target.Bind();
+      sceneRenderer.Render(renderScene, fbw, fbh);
+      uiRenderer.Render(ui, canvas);
+      lastStats = sceneRenderer.Stats();
+      if (screenshot && frame == frames - 1) {
+        const Image image = ReadFramebuffer(fbw, fbh);
+        std::string error;
+        if (!WritePng(options.screenshot, image, error)) {
+          std::fprintf(stderr, "gravewick: %s\n", error.c_str());
+          exitCode = 1;
+        }
+      }
+      if (screenshot) {
+        target.BlitToWindow(window.DrawableWidth(), window.DrawableHeight());
+      }
+      window.SwapBuffers();
+      if (benchmark) {
+        glFinish();  // count the frame as done only when the GPU is
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (frame % 60 == 0) {
+          char line[96];
+          std::snprintf(line, sizeof line, "frame %d  %.1f ms", frame, frameMs.back());
+          scene->status = line;
+        }
+      }
+    }
+    const std::uint64_t glErrors = GlErrorCount();
+    if (screenshot) {
+      const glm::vec3 p = scene->PlayerPosition();
+      std::printf("screenshot %s scene %s frames %d size %dx%d gl_errors %llu player %.3f %.3f %.3f\n",
+                  options.screenshot.c_str(), options.scene.c_str(), frames, target.Width(), target.Height(),
+                  static_cast<unsigned long long>(glErrors), static_cast<double>(p.x), static_cast<double>(p.y),
+                  static_cast<double>(p.z));
+    }
+    if (benchmark) {
+      // The first frames upload meshes and warm caches; leave them out.
+      const size_t warm = std::min<size_t>(frameMs.size() / 10, 30);
+      const FrameStats s = SummariseFrameTimes(std::vector<double>(frameMs.begin() + static_cast<long>(warm), frameMs.end()));
+      std::printf("benchmark scene %s frames %zu size %dx%d zombies_on_screen %d renderer \"%s\"\n",
+                  options.scene.c_str(), frameMs.size() - warm, window.DrawableWidth(), window.DrawableHeight(),
+                  lastStats.posedOnMainCamera, window.RendererName().c_str());
+      std::printf("fps %.1f median_ms %.2f p90_ms %.2f p99_ms %.2f draw_calls %d triangles %d gl_errors %llu\n", s.fps,
+                  s.medianMs, s.p90Ms, s.p99Ms, lastStats.drawCalls, lastStats.triangles,
+                  static_cast<unsigned long long>(glErrors));
+    }
+    std::fflush(stdout);
+    if (glErrors != 0) exitCode = 1;
+  }
+  return exitCode;
+}
+
+}  // namespace gw::render

@@ -1,0 +1,44 @@
+#pragma once
+// The desktop game's run modes: the interactive window, a screenshot of a
+// scene after N frames, and the frame-time benchmark.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gw::render {
+
+struct DesktopOptions {
+  std::string scene = "street";
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string dataDir;         // the user's save and settings folder
+  std::string fontDir;         // fonts (the Debian truetype folder by default)
+  std::string screenshot;      // write a PNG of the scene and quit
+  int frames = 3;              // frames to run before the screenshot
+  int benchmarkFrames = 0;     // > 0: time this many frames and print the figures
+  std::string inputScript;     // scripted input: "frame:key:down|up" lines (tests)
+  bool audio = true;
+  bool shadows = true;
+  int shadowMapSize = 1024;
+};
+
+// Frame-time figures of a benchmark run.
+struct FrameStats {
+  double fps = 0.0;
+  double medianMs = 0.0, p90Ms = 0.0, p99Ms = 0.0;
+};
+// Nearest-rank percentiles over the frame times (milliseconds).
+FrameStats SummariseFrameTimes(std::vector<double> frameMs);
+
+// Runs the chosen mode; returns the process exit code (0 success). Prints the
+// result lines of the screenshot and benchmark modes to stdout.
+int RunDesktop(const DesktopOptions& options);
+
+// The folder for the user's saves and settings: --data-dir, else
+// $XDG_DATA_HOME/gravewick, else ~/.local/share/gravewick.
+std::string DefaultDataDir();
+
+}  // namespace gw::render

@@ -1,0 +1,80 @@
+#pragma once
+// Gathers SDL's keyboard, mouse, touch and game-controller events into one
+// InputFrame per game frame. Touches and the mouse work the on-screen sticks
+// (a press inside a stick's zone grabs it until released); the keyboard's
+// movement keys drive Joystick0; a game controller's left stick moves, its
+// right stick aims and its triggers fire (right) and punch (left).
+#include "render/input/input_state.h"
+#include "render/input/key_bindings.h"
+#include "render/ui/ui_canvas.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+
+union SDL_Event;
+typedef struct _SDL_GameController SDL_GameController;
+
+namespace gw::render {
+
+class DesktopInput {
+ public:
+  explicit DesktopInput(KeyBindings bindings = KeyBindings::Defaults());
+  ~DesktopInput();
+  DesktopInput(const DesktopInput&) = delete;
+  DesktopInput& operator=(const DesktopInput&) = delete;
+
+  // Where pointer coordinates land: window coordinates × pixelScale = pixels.
+  void SetCanvas(const UiCanvas& canvas, float pixelScale);
+  // A stick's touch zone in canvas units; a radius of 0 switches touch off for it.
+  void SetStickZone(int stick, const glm::vec2& centre, float radius);
+
+  void HandleEvent(const SDL_Event& event);
+  // The input of the frame that is starting; clears the frame's edges.
+  InputFrame NextFrame();
+
+  // Direct feeds (scripted input, tests); the same paths the events take.
+  void SetKey(int scancode, bool down);
+  void SetPointer(std::int64_t contact, const glm::vec2& canvas, bool down);
+  void SetPadAxis(int stick, const glm::vec2& value);  // -1..1, y down like SDL
+  void SetPadAction(GameAction action, bool down);
+
+  const KeyBindings& Bindings() const { return m_Bindings; }
+  void SetBindings(KeyBindings bindings) { m_Bindings = std::move(bindings); }
+
+  static constexpr float kPadDeadZone = 0.2f;
+
+ private:
+  struct Contact {
+    int stick = -1;  // -1: not on a stick (a UI press)
+    glm::vec2 position{0.0f};
+  };
+  void ActionEdge(GameAction action, bool down);
+  glm::vec2 KeyboardAxes() const;
+
+  KeyBindings m_Bindings;
+  UiCanvas m_Canvas;
+  float m_fPixelScale = 1.0f;
+  std::array<glm::vec2, 2> m_StickCentre{};
+  std::array<float, 2> m_StickRadius{};
+  std::set<int> m_KeysDown;
+  std::array<int, kActionCount> m_KeyHolds{};  // keys holding each action
+  std::array<bool, kActionCount> m_PadHeld{};
+  std::array<bool, kActionCount> m_PressedEdge{};
+  std::array<bool, kActionCount> m_ReleasedEdge{};
+  std::array<bool, kActionCount> m_PrevHeld{};
+  std::array<glm::vec2, 2> m_PadAxes{};
+  std::map<std::int64_t, Contact> m_Contacts;
+  glm::vec2 m_Pointer{0.0f};
+  bool m_bPointerPressed = false;
+  bool m_bPointerReleased = false;
+  std::array<StickState, 2> m_PrevSticks{};
+  SDL_GameController* m_pPad = nullptr;
+};
+
+// Phase of a stick this frame from whether it was and is touched and whether
+// its axes changed.
+StickPhase NextPhase(bool wasTouched, bool isTouched, bool axesChanged);
+
+}  // namespace gw::render

@@ -1,0 +1,495 @@
+#include "render/scene/scene_renderer.h"
+
+#include "render/gl/gl_check.h"
+#include "render/scene/camera_math.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+namespace gw::render {
+namespace {
+
+const char* kLitVs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in float aJoint;
+layout(location = 4) in float iBase;
+layout(location = 5) in vec4 iColour;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform sampler2D uPalette;
+out vec3 vNormal;
+out vec4 vColour;
+out float vFog;
+out vec4 vLight;
+uniform vec3 uFog;
+uniform vec3 uCamera;
+// Joint matrices live four texels each in rows of 1024 texels.
+mat4 Joint(float index) {
+  int t = int(index + 0.5) * 4;
+  ivec2 p = ivec2(t % 1024, t / 1024);
+  return mat4(texelFetch(uPalette, p, 0), texelFetch(uPalette, p + ivec2(1, 0), 0),
+              texelFetch(uPalette, p + ivec2(2, 0), 0), texelFetch(uPalette, p + ivec2(3, 0), 0));
+}
+void main() {
+  mat4 m = Joint(iBase + aJoint);
+  vec4 world = m * vec4(aPosition, 1.0);
+  // Fog per vertex: the faces are small next to the fog's depth, and it keeps
+  // the per-pixel work down on software renderers.
+  vFog = uFog.z > 0.5 ? clamp((length(world.xyz - uCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
+  vNormal = mat3(m) * aNormal;
+  vColour = aColour * iColour;
+  vLight = uLightViewProj * world;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFs = R"(
+in vec3 vNormal;
+in vec4 vColour;
+in float vFog;
+in vec4 vLight;
+uniform vec3 uLightDir;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform vec3 uFogColour;
+uniform vec3 uTint;
+uniform float uShadowOn;
+uniform sampler2DShadow uShadow;
+layout(location = 0) out vec4 fragColour;
+void main() {
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  float lit = 1.0;
+  if (uShadowOn > 0.5 && diffuse > 0.0) {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+      float bias = 0.0015 + 0.003 * (1.0 - diffuse);
+      lit = texture(uShadow, vec3(p.xy, p.z - bias));
+    }
+  }
+  vec3 colour = vColour.rgb * (uAmbient + uLightColour * diffuse * lit) * uTint;
+  colour = mix(colour, uFogColour * uTint, vFog);
+  fragColour = vec4(colour, vColour.a);
+}
+)";
+
+const char* kDepthVs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in float aJoint;
+layout(location = 4) in float iBase;
+uniform mat4 uViewProj;
+uniform sampler2D uPalette;
+// Joint matrices live four texels each in rows of 1024 texels.
+mat4 Joint(float index) {
+  int t = int(index + 0.5) * 4;
+  ivec2 p = ivec2(t % 1024, t / 1024);
+  return mat4(texelFetch(uPalette, p, 0), texelFetch(uPalette, p + ivec2(1, 0), 0),
+              texelFetch(uPalette, p + ivec2(2, 0), 0), texelFetch(uPalette, p + ivec2(3, 0), 0));
+}
+void main() {
+  gl_Position = uViewProj * (Joint(iBase + aJoint) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kDepthFs = R"(
+layout(location = 0) out vec4 fragColour;
+void main() { fragColour = vec4(1.0); }
+)";
+
+const char* kOverlayVs = R"(
+void main() {
+  // One triangle that covers the screen, no vertex buffer needed.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kOverlayFs = R"(
+uniform vec4 uColour;
+layout(location = 0) out vec4 fragColour;
+void main() { fragColour = uColour; }
+)";
+
+float MaxScale(const glm::mat4& m) {
+  return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  // The owner destroys the renderer while its context is still current.
+  for (auto& [model, mesh] : m_Meshes) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vbo);
+    glDeleteBuffers(1, &mesh.ibo);
+  }
+  if (m_nShadowFbo != 0) glDeleteFramebuffers(1, &m_nShadowFbo);
+  if (m_nShadowTex != 0) glDeleteTextures(1, &m_nShadowTex);
+  if (m_nPaletteTex != 0) glDeleteTextures(1, &m_nPaletteTex);
+  if (m_nInstanceVbo != 0) glDeleteBuffers(1, &m_nInstanceVbo);
+  if (m_nOverlayVao != 0) glDeleteVertexArrays(1, &m_nOverlayVao);
+}
+
+bool SceneRenderer::Init(const RendererOptions& options) {
+  m_Options = options;
+  if (!m_Lit.Build("lit", kLitVs, kLitFs) || !m_Depth.Build("depth", kDepthVs, kDepthFs) ||
+      !m_Overlay.Build("overlay", kOverlayVs, kOverlayFs)) {
+    return false;
+  }
+  m_uLitViewProj = m_Lit.Uniform("uViewProj");
+  m_uLitPalette = m_Lit.Uniform("uPalette");
+  m_uLitLightVp = m_Lit.Uniform("uLightViewProj");
+  m_uLitLightDir = m_Lit.Uniform("uLightDir");
+  m_uLitLightColour = m_Lit.Uniform("uLightColour");
+  m_uLitAmbient = m_Lit.Uniform("uAmbient");
+  m_uLitFogColour = m_Lit.Uniform("uFogColour");
+  m_uLitFog = m_Lit.Uniform("uFog");
+  m_uLitCamera = m_Lit.Uniform("uCamera");
+  m_uLitShadow = m_Lit.Uniform("uShadow");
+  m_uLitShadowOn = m_Lit.Uniform("uShadowOn");
+  m_uLitTint = m_Lit.Uniform("uTint");
+  m_uDepthViewProj = m_Depth.Uniform("uViewProj");
+  m_uDepthPalette = m_Depth.Uniform("uPalette");
+  m_uOverlayColour = m_Overlay.Uniform("uColour");
+
+  m_nShadowSize = std::clamp(options.shadowMapSize, 256, 4096);
+  glGenTextures(1, &m_nShadowTex);
+  glBindTexture(GL_TEXTURE_2D, m_nShadowTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_nShadowSize, m_nShadowSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &m_nShadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_nShadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_nShadowTex, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    spdlog::warn("shadow framebuffer incomplete; shadows are off");
+    glDeleteFramebuffers(1, &m_nShadowFbo);
+    m_nShadowFbo = 0;
+  }
+  glGenTextures(1, &m_nPaletteTex);
+  glBindTexture(GL_TEXTURE_2D, m_nPaletteTex);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenBuffers(1, &m_nInstanceVbo);
+  glGenVertexArrays(1, &m_nOverlayVao);
+  return GlCheck("SceneRenderer::Init");
+}
+
+const SceneRenderer::GpuMesh* SceneRenderer::Upload(const Model& model) {
+  auto it = m_Meshes.find(&model);
+  if (it != m_Meshes.end()) return &it->second;
+  if (model.mesh.Empty()) return nullptr;
+  GpuMesh g;
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.mesh.vertices.size() * sizeof(MeshVertex)),
+               model.mesh.vertices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &g.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.mesh.indices.size() * sizeof(std::uint32_t)),
+               model.mesh.indices.data(), GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, colour)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, joint)));
+  // Per-instance attributes; their pointers are set per draw (no base instance in GL 3.3 / ES 3.0).
+  glEnableVertexAttribArray(4);
+  glVertexAttribDivisor(4, 1);
+  glEnableVertexAttribArray(5);
+  glVertexAttribDivisor(5, 1);
+  glBindVertexArray(0);
+  g.indexCount = static_cast<int>(model.mesh.indices.size());
+  return &m_Meshes.emplace(&model, g).first->second;
+}
+
+const RenderCamera* SceneRenderer::MainCamera(const RenderScene& scene) {
+  const RenderCamera* best = nullptr;
+  float bestArea = -1.0f;
+  for (const RenderCamera& c : scene.cameras) {
+    if (!c.enabled) continue;
+    const float area = std::clamp(c.viewport.z, 0.0f, 1.0f) * std::clamp(c.viewport.w, 0.0f, 1.0f);
+    if (area > bestArea + 1e-6f || (std::fabs(area - bestArea) <= 1e-6f && best && c.depth < best->depth)) {
+      best = &c;
+      bestArea = area;
+    }
+  }
+  return best;
+}
+
+glm::mat4 SceneRenderer::LightMatrix(const RenderScene& scene, const RenderCamera& main) const {
+  // Fit the shadow box around what the main camera looks at: the point where
+  // its view meets the ground, or a little ahead when it looks at the sky.
+  const glm::vec3 forward = main.rotation * glm::vec3(0, 0, 1);
+  const float reach = std::min(FarthestCull(main), 60.0f);
+  glm::vec3 focus = main.position + forward * (reach * 0.4f);
+  if (forward.y < -0.05f) {
+    const float t = -main.position.y / forward.y;
+    if (t > 0.0f && t < reach) focus = main.position + forward * t;
+  }
+  const float radius = std::max(8.0f, reach * 0.75f);
+  glm::vec3 dir = scene.environment.lightDirection;
+  if (glm::length(dir) < 1e-6f) dir = glm::vec3(0, -1, 0);
+  dir = glm::normalize(dir);
+  const glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  // Snap the box to whole texels so shadows do not shimmer as the camera moves.
+  const glm::mat4 view = glm::lookAt(focus - dir * (radius * 2.0f), focus, up);
+  const float texel = 2.0f * radius / static_cast<float>(std::max(m_nShadowSize, 1));
+  glm::vec4 origin = view * glm::vec4(0, 0, 0, 1);
+  const glm::vec2 snap = glm::vec2(std::round(origin.x / texel) * texel - origin.x,
+                                   std::round(origin.y / texel) * texel - origin.y);
+  const glm::mat4 snapped = glm::translate(glm::mat4(1.0f), glm::vec3(snap, 0.0f)) * view;
+  return glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 4.0f) * snapped;
+}
+
+void SceneRenderer::BuildPalette(const RenderScene& scene) {
+  m_Palette.clear();
+  m_ItemBase.assign(scene.items.size(), -1);
+  for (size_t i = 0; i < scene.items.size(); ++i) {
+    const RenderItem& item = scene.items[i];
+    if (item.model == nullptr || item.model->mesh.Empty()) continue;
+    m_ItemBase[i] = static_cast<int>(m_Palette.size());
+    if (item.jointCount > 0 && item.jointFirst >= 0 &&
+        static_cast<size_t>(item.jointFirst) + static_cast<size_t>(item.jointCount) <= scene.jointPool.size()) {
+      const int count = std::min(item.jointCount, kMaxJoints);
+      for (int j = 0; j < count; ++j) {
+        m_Palette.push_back(item.world * scene.jointPool[static_cast<size_t>(item.jointFirst + j)]);
+      }
+      // Vertices of joints the pose left out fall back to the model's origin.
+      for (int j = count; j < item.model->rig.Count() && j < kMaxJoints; ++j) m_Palette.push_back(item.world);
+    } else {
+      auto rest = m_RestJoints.find(item.model);
+      if (rest == m_RestJoints.end()) {
+        rest = m_RestJoints.emplace(item.model, JointMatrices(item.model->rig, Pose{})).first;
+      }
+      if (rest->second.empty()) {
+        m_Palette.push_back(item.world);
+      } else {
+        for (const glm::mat4& j : rest->second) m_Palette.push_back(item.world * j);
+      }
+    }
+  }
+  if (m_Palette.empty()) m_Palette.push_back(glm::mat4(1.0f));
+  constexpr int kRowTexels = 1024;
+  constexpr size_t kPerRow = kRowTexels / 4;
+  const int rows = static_cast<int>((m_Palette.size() + kPerRow - 1) / kPerRow);
+  m_Palette.resize(static_cast<size_t>(rows) * kPerRow, glm::mat4(1.0f));
+  glBindTexture(GL_TEXTURE_2D, m_nPaletteTex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (rows > m_nPaletteRows) {
+    m_nPaletteRows = std::max(rows, m_nPaletteRows * 2);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kRowTexels, m_nPaletteRows, 0, GL_RGBA, GL_FLOAT, nullptr);
+  }
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kRowTexels, rows, GL_RGBA, GL_FLOAT, m_Palette.data());
+}
+
+void SceneRenderer::DrawPass(const RenderScene& scene, const RenderCamera* camera, const glm::mat4& vp,
+                             bool shadowPass, bool mainCamera) {
+  // Pick what this pass sees, then draw it grouped by model.
+  m_Visible.clear();
+  for (size_t i = 0; i < scene.items.size(); ++i) {
+    if (m_ItemBase[i] < 0) continue;
+    const RenderItem& item = scene.items[i];
+    if (shadowPass && (!item.castShadow || !item.model->castsShadow)) continue;
+    const glm::vec3 centre = glm::vec3(item.world * glm::vec4(item.model->boundsCentre, 1.0f));
+    const float radius = item.model->boundsRadius * MaxScale(item.world);
+    bool visible;
+    if (camera != nullptr) {
+      visible = IsVisible(*camera, vp, item.layer, centre, radius);
+    } else {
+      // The light's box: only its side planes, casters above it still count.
+      const glm::vec4 c = vp * glm::vec4(centre, 1.0f);
+      const float r = radius * std::max(std::fabs(vp[0][0]), std::fabs(vp[1][1]));
+      visible = std::fabs(c.x) <= 1.0f + r && std::fabs(c.y) <= 1.0f + r;
+    }
+    if (!visible) {
+      if (!shadowPass) ++m_Stats.itemsCulled;
+      continue;
+    }
+    m_Visible.push_back(static_cast<int>(i));
+  }
+  // Grouped by model, small models first: bodies and props stand in front of
+  // the buildings and the ground, so drawing those last lets the depth test
+  // skip most of their pixels.
+  std::stable_sort(m_Visible.begin(), m_Visible.end(), [&](int a, int b) {
+    const Model* ma = scene.items[static_cast<size_t>(a)].model;
+    const Model* mb = scene.items[static_cast<size_t>(b)].model;
+    if (ma->boundsRadius != mb->boundsRadius) return ma->boundsRadius < mb->boundsRadius;
+    return ma < mb;
+  });
+  m_Instances.clear();
+  for (int i : m_Visible) {
+    const RenderItem& item = scene.items[static_cast<size_t>(i)];
+    m_Instances.push_back(Instance{static_cast<float>(m_ItemBase[static_cast<size_t>(i)]),
+                                   {item.colour.r, item.colour.g, item.colour.b, item.colour.a}});
+  }
+  if (m_Instances.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, m_nInstanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Instances.size() * sizeof(Instance)), m_Instances.data(),
+               GL_STREAM_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  size_t first = 0;
+  while (first < m_Visible.size()) {
+    const Model* model = scene.items[static_cast<size_t>(m_Visible[first])].model;
+    size_t last = first + 1;
+    while (last < m_Visible.size() && scene.items[static_cast<size_t>(m_Visible[last])].model == model) ++last;
+    const GpuMesh* mesh = Upload(*model);
+    if (mesh != nullptr) {
+      glBindVertexArray(mesh->vao);
+      glBindBuffer(GL_ARRAY_BUFFER, m_nInstanceVbo);
+      const size_t offset = first * sizeof(Instance);
+      glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(Instance, base)));
+      glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(Instance, colour)));
+      const auto count = static_cast<GLsizei>(last - first);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+      ++m_Stats.drawCalls;
+      if (!shadowPass) {
+        m_Stats.itemsDrawn += count;
+        m_Stats.triangles += mesh->indexCount / 3 * count;
+        if (mainCamera && model->rig.Count() > 1) m_Stats.posedOnMainCamera += count;
+      }
+    }
+    first = last;
+  }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawOverlay(const glm::vec4& colour) {
+  if (colour.a <= 0.0f) return;
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  m_Overlay.Use();
+  glUniform4fv(m_uOverlayColour, 1, glm::value_ptr(colour));
+  glBindVertexArray(m_nOverlayVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
+  m_Stats = SceneStats{};
+  if (!m_Lit.Valid() || fbw <= 0 || fbh <= 0) return;
+  const RenderEnvironment& env = scene.environment;
+  const RenderCamera* main = MainCamera(scene);
+  GLint target = 0;  // the window or an offscreen target: come back to it after the shadow pass
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  BuildPalette(scene);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, m_nPaletteTex);
+
+  glm::mat4 lightVp(1.0f);
+  const bool shadows = m_Options.shadows && env.shadows && m_nShadowFbo != 0 && main != nullptr;
+  if (shadows) {
+    lightVp = LightMatrix(scene, *main);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_nShadowFbo);
+    glViewport(0, 0, m_nShadowSize, m_nShadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);  // both faces: thin boxes still cast
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    m_Depth.Use();
+    glUniform1i(m_uDepthPalette, 1);
+    glUniformMatrix4fv(m_uDepthViewProj, 1, GL_FALSE, glm::value_ptr(lightVp));
+    DrawPass(scene, nullptr, lightVp, true, false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    GlCheck("shadow pass");
+  }
+
+  glViewport(0, 0, fbw, fbh);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  std::vector<const RenderCamera*> order;
+  for (const RenderCamera& c : scene.cameras) {
+    if (c.enabled) order.push_back(&c);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const RenderCamera* a, const RenderCamera* b) { return a->depth < b->depth; });
+
+  m_Lit.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, m_nShadowTex);
+  glUniform1i(m_uLitShadow, 0);
+  glUniform1i(m_uLitPalette, 1);
+  glUniform1f(m_uLitShadowOn, shadows ? 1.0f : 0.0f);
+  glUniformMatrix4fv(m_uLitLightVp, 1, GL_FALSE, glm::value_ptr(lightVp));
+  const glm::vec3 lightDir = glm::length(env.lightDirection) > 1e-6f ? glm::normalize(env.lightDirection)
+                                                                     : glm::vec3(0, -1, 0);
+  glUniform3fv(m_uLitLightDir, 1, glm::value_ptr(lightDir));
+  glUniform3fv(m_uLitLightColour, 1, glm::value_ptr(env.lightColour));
+  glUniform3fv(m_uLitAmbient, 1, glm::value_ptr(env.ambient));
+  glUniform3fv(m_uLitFogColour, 1, glm::value_ptr(env.fogColour));
+  glUniform3fv(m_uLitTint, 1, glm::value_ptr(env.tint));
+
+  for (const RenderCamera* camera : order) {
+    const PixelRect r = ViewportPixels(*camera, fbw, fbh);
+    if (r.width <= 0 || r.height <= 0) continue;
+    glViewport(r.x, r.y, r.width, r.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x, r.y, r.width, r.height);
+    if (camera->clearColour) {
+      const glm::vec3 bg = glm::vec3(camera->background) * env.tint;
+      glClearColor(bg.r, bg.g, bg.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    const float aspect = static_cast<float>(r.width) / static_cast<float>(r.height);
+    const glm::mat4 vp = ProjectionMatrix(*camera, aspect) * ViewMatrix(*camera);
+    const float fogEnd = FarthestCull(*camera);
+    const bool fog = env.fog && camera->fog;
+    const glm::vec3 fogParams(fogEnd * std::clamp(env.fogStartShare, 0.0f, 0.99f), fogEnd, fog ? 1.0f : 0.0f);
+    glUniform3fv(m_uLitFog, 1, glm::value_ptr(fogParams));
+    glUniform3fv(m_uLitCamera, 1, glm::value_ptr(camera->position));
+    glUniformMatrix4fv(m_uLitViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Our faces wind outward in the left-handed world; the view's z mirror
+    // turns that into clockwise on screen.
+    glFrontFace(GL_CW);
+    DrawPass(scene, camera, vp, false, camera == main);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  glViewport(0, 0, fbw, fbh);
+  DrawOverlay(env.overlay);
+  glActiveTexture(GL_TEXTURE0);
+  GlCheck("scene pass");
+}
+
+}  // namespace gw::render

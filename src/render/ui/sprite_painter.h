@@ -1,0 +1,30 @@
+#pragma once
+// Procedural sprites by name, so every sprite name the game uses shows
+// something sensible without shipped art. Families by name:
+//   text_combo_N, InGame_Timer_N, ..._N    a digit N (segment style)
+//   ui_face_NN                               a survivor's face
+//   Gun_*                                    a weapon silhouette
+//   *star*, *check*, *heart*, *lock*          the named symbol
+//   toggle_on, toggle_off, slider_knob, bar_fill, joystick, joystick_knob, white
+//   ib_*, btn*, *button*                     a raised button
+//   anything else                            a tile with a symbol picked by the name
+#include "render/image/image.h"
+
+#include <glm/glm.hpp>
+
+#include <string_view>
+
+namespace gw::render {
+
+inline constexpr int kSpriteSize = 64;
+
+// Paints the sprite for `name` (always kSpriteSize square, never empty).
+Image PaintSprite(std::string_view name);
+
+// The digit a digit sprite shows, or -1 when the name is not a digit sprite.
+int SpriteDigit(std::string_view name);
+
+// A stable colour for a name (the same name always gets the same colour).
+glm::vec4 NameColour(std::string_view name);
+
+}  // namespace gw::render

@@ -1,0 +1,51 @@
+#pragma once
+// Draws a DrawList over the frame: solid rectangles, procedural sprites (with
+// fill amounts and button looks) and marked-up text, batched by texture.
+#include "render/gl/shader.h"
+#include "render/ui/draw_list.h"
+#include "render/ui/text_renderer.h"
+#include "render/ui/ui_canvas.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace gw::render {
+
+class UiRenderer {
+ public:
+  UiRenderer() = default;
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  bool Init(const std::string& fontDir);
+  void Render(const DrawList& list, const UiCanvas& canvas);
+  TextRenderer& Text() { return m_Text; }
+  // Width of marked-up text in canvas units at a font size (for layout).
+  float MeasureText(const std::string& markup, float fontSize, const UiCanvas& canvas);
+  int DrawCalls() const { return m_nDrawCalls; }
+
+ private:
+  struct Vertex {
+    float x, y, u, v;
+    float r, g, b, a;
+    float fillMode, fillAmount, lx, ly;
+  };
+  unsigned int SpriteTexture(const std::string& name);
+  void Quad(unsigned int texture, glm::vec2 p0, glm::vec2 p1, const glm::vec4& colour, float fillMode = 0.0f,
+            float fillAmount = 1.0f);
+  void Flush();
+  void DrawText(const DrawCommand& c, const UiCanvas& canvas);
+
+  ShaderProgram m_Program;
+  unsigned int m_nVao = 0, m_nVbo = 0, m_nWhite = 0;
+  int m_uScreen = -1, m_uTexture = -1;
+  std::vector<Vertex> m_Batch;
+  unsigned int m_nBatchTexture = 0;
+  std::map<std::string, unsigned int, std::less<>> m_Sprites;
+  TextRenderer m_Text;
+  int m_nDrawCalls = 0;
+};
+
+}  // namespace gw::render
