@@ -45,7 +45,8 @@ World::World() {
 
 World::~World() {
   m_tearingDown = true;
-  DestroyAllSceneObjects(true);
+  // An OnDestroy may still make objects; they go in the next round.
+  for (int round = 0; round < 8 && !m_objects.empty(); ++round) DestroyAllSceneObjects(true);
   m_physics.reset();
   auto& live = LiveWorlds();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());

@@ -345,6 +345,35 @@ TEST_F(PhysicsTest, StaticMeshColliderStopsAFallingBody) {
   EXPECT_EQ(hit.gameObject, floor);
 }
 
+// A bullet destroys itself on contact; the zombie it hit still hears of it, and a scene
+// change asked for in a callback waits for the end of the frame.
+class SelfDestroyingBullet : public Recorder {
+ public:
+  using Recorder::Recorder;
+  void OnTriggerEnter(GameObject& other) override {
+    Recorder::OnTriggerEnter(other);
+    world().Destroy(gameObject());
+    world().Destroy(gameObject());  // twice is harmless
+  }
+};
+
+TEST_F(PhysicsTest, ObjectDestroyedInItsCallbackStillLetsThePartnerHearIt) {
+  GameObjectRef z = Ball("Zombie", Vector3(0, 0, 0), false);
+  GameObjectRef bullet = world.CreateGameObject("Bullet");
+  bullet->transform().SetPosition(Vector3(0, 0, -5));
+  bullet->AddComponent<SphereCollider>(0.2f)->SetIsTrigger(true);
+  bullet->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  bullet->AddComponent<SelfDestroyingBullet>(&journal, "Bullet");
+  Run(1);
+  bullet->transform().SetPosition(Vector3(0, 0, 0));
+  Run(1);
+  EXPECT_TRUE(bullet == nullptr);
+  EXPECT_EQ(Count("Bullet.Trigger:Zombie"), 1);
+  EXPECT_EQ(Count("Zombie.Trigger:Bullet"), 1);
+  Run(3);
+  EXPECT_EQ(Count("Zombie.Trigger:Bullet"), 1);
+}
+
 TEST_F(PhysicsTest, DestroyedBodiesLeaveThePhysicsWorld) {
   Ground();
   GameObjectRef ball = Ball("Ball", Vector3(0, 0.5f, 0));
