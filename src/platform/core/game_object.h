@@ -112,6 +112,8 @@ class GameObject {
   static GameObjectRef FindWithTag(std::string_view tag);
   static std::vector<GameObjectRef> FindGameObjectsWithTag(std::string_view tag);
   static void Destroy(const GameObjectRef& object, float delaySeconds = 0.0f);
+  static GameObjectRef Instantiate(std::string_view key);
+  static GameObjectRef Instantiate(std::string_view key, const Vector3& position, const Quaternion& rotation);
 
  private:
   friend class World;

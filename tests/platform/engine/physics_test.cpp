@@ -312,6 +312,10 @@ TEST_F(PhysicsTest, IgnoredLayerPairsNeverTouch) {
   z->SetLayer(5);
   Run(3);
   EXPECT_EQ(Count("Zone.Trigger:Z"), 0);
+  // Moving the object to a layer that meets the zone counts as an entry.
+  z->SetLayer(6);
+  Run(2);
+  EXPECT_EQ(Count("Zone.Trigger:Z"), 1);
 }
 
 TEST_F(PhysicsTest, ChildTriggerOfABodyDoesNotTouchItsOwnBody) {
