@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace gw {
 
@@ -40,6 +41,9 @@ class Component {
   friend class World;
   GameObject* m_gameObject = nullptr;
   bool m_awoken = false;
+  bool m_removing = false;
+  // Expires with the component: Ref<T> handles to it test this.
+  std::shared_ptr<const char> m_token = std::make_shared<const char>('c');
 };
 
 // A gameplay component with a per-frame life: Start once just before its first Update,

@@ -46,9 +46,11 @@ class GameObject {
 
   // A safe handle to this object.
   GameObjectRef ref() const { return GameObjectRef(m_self, const_cast<GameObject*>(this)); }
+  // A safe handle to one of this object's components (none for nullptr).
   template <class T>
   Ref<T> ref(T* component) const {
-    return Ref<T>(m_self, component);
+    if (component == nullptr) return Ref<T>();
+    return Ref<T>(static_cast<const Component*>(component)->m_token, component);
   }
 
   // Creation number: objects made earlier have smaller ids.

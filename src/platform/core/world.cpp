@@ -356,7 +356,43 @@ void World::RemoveObjects(std::vector<GameObject*> roots) {
   graveyard.clear();
 }
 
+void World::DestroyComponent(Component& c) {
+  if (c.m_removing || c.gameObject().m_removed || &c.gameObject().world() != this) return;
+  c.m_removing = true;
+  m_componentDestroyQueue.push_back(c.gameObject().ref(&c));
+}
+
+void World::RemoveDestroyedComponents() {
+  std::vector<Component*> doomed;
+  // OnDestroy may remove further components; they join this pass.
+  while (!m_componentDestroyQueue.empty()) {
+    std::vector<Ref<Component>> queue;
+    queue.swap(m_componentDestroyQueue);
+    for (const Ref<Component>& r : queue) {
+      Component* c = r.get();
+      if (c == nullptr || c->gameObject().m_removed) continue;
+      if (c->m_awoken) c->OnDestroy();
+      doomed.push_back(c);
+    }
+  }
+  if (doomed.empty()) return;
+  for (Component* c : doomed) {
+    c->OnDetach();
+    if (auto* b = dynamic_cast<Behaviour*>(c)) b->m_dead = true;
+  }
+  for (Component*& c : m_pendingAwake) {
+    if (c != nullptr && c->m_removing) c = nullptr;
+  }
+  CompactLists();
+  for (Component* c : doomed) {
+    auto& list = c->gameObject().m_components;
+    list.erase(std::remove_if(list.begin(), list.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+               list.end());
+  }
+}
+
 void World::RemoveDestroyed() {
+  RemoveDestroyedComponents();
   if (m_destroyQueue.empty()) return;
   std::vector<GameObject*> roots;
   roots.swap(m_destroyQueue);

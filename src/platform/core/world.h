@@ -63,6 +63,9 @@ class World {
   // after `delaySeconds` of scaled time). Destroying none or a gone object does nothing.
   void Destroy(const GameObjectRef& object, float delaySeconds = 0.0f);
   void Destroy(GameObject& object, float delaySeconds = 0.0f);
+  // Removes one component at the end of the frame (OnDestroy, then it is freed; its
+  // handles go none). The sound manager drops finished one-shot sources this way.
+  void DestroyComponent(Component& component);
 
   // Finds skip inactive objects and objects already being destroyed.
   GameObjectRef Find(std::string_view name) const;
@@ -142,6 +145,7 @@ class World {
   void MergeAddedBehaviours();
   void ProcessDelayedDestroys(float dt);
   void RemoveDestroyed();
+  void RemoveDestroyedComponents();
   void RemoveObjects(std::vector<GameObject*> roots);
   void StepAnimators(float dt);
   void StepPhysics(float dt);
@@ -155,6 +159,7 @@ class World {
   std::vector<Behaviour*> m_added;       // attached since the last merge
   std::vector<Behaviour*> m_unstarted;
   std::vector<GameObject*> m_destroyQueue;
+  std::vector<Ref<Component>> m_componentDestroyQueue;
   struct DelayedDestroy {
     GameObjectRef object;
     float remaining;
