@@ -78,6 +78,7 @@ class Behaviour : public Component {
   bool m_isController = false;
   bool m_dead = false;
   std::uint64_t m_sequence = 0;
+  int m_order = 0;  // ExecutionOrder(), read once when the behaviour joins the frame
 };
 
 }  // namespace gw

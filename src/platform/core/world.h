@@ -143,6 +143,7 @@ class World {
   void RunStarts();
   void RunUpdates();
   void MergeAddedBehaviours();
+  static bool RunsBefore(const Behaviour* a, const Behaviour* b);
   void ProcessDelayedDestroys(float dt);
   void RemoveDestroyed();
   void RemoveDestroyedComponents();
