@@ -378,6 +378,27 @@ TEST_F(PhysicsTest, ObjectDestroyedInItsCallbackStillLetsThePartnerHearIt) {
   EXPECT_EQ(Count("Zombie.Trigger:Bullet"), 1);
 }
 
+TEST_F(PhysicsTest, AGrowingBlastSphereMeetsEveryZombieInsideOnce) {
+  GameObjectRef grenade = world.CreateGameObject("Grenade");
+  auto* sphere = grenade->AddComponent<SphereCollider>(0.1f);
+  grenade->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  grenade->AddComponent<Recorder>(&journal, "Grenade");
+  Ball("Near", Vector3(3, 0, 0), false);
+  Ball("Far", Vector3(0, 0, 6), false);
+  Ball("Outside", Vector3(0, 0, 9), false);
+  Run(2);
+  EXPECT_EQ(ContactCount(), 0);
+  sphere->SetRadius(7.0f);  // the explosion
+  Run(3);
+  EXPECT_EQ(Count("Grenade.Collision:Near"), 1);
+  EXPECT_EQ(Count("Grenade.Collision:Far"), 1);
+  EXPECT_EQ(Count("Near.Collision:Grenade"), 1);
+  EXPECT_EQ(Count("Grenade.Collision:Outside"), 0);
+  sphere->SetRadius(-2.0f);  // shrunk past nothing: a point, not a broken shape
+  EXPECT_EQ(sphere->radius(), 0.0f);
+  Run(2);
+}
+
 TEST_F(PhysicsTest, DestroyedBodiesLeaveThePhysicsWorld) {
   Ground();
   GameObjectRef ball = Ball("Ball", Vector3(0, 0.5f, 0));
