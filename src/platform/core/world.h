@@ -31,7 +31,8 @@ struct ScreenSize {
 // One frame (Step), in this order:
 //   1. time: delta = raw dt x time scale                      hooks: FrameBegin
 //   2. Start of every behaviour not started yet (controllers first, then creation
-//      order; objects created by a Start are started in the same pass)
+//      order; objects created by a Start are started in the same pass), then the
+//      contact callbacks that waited for those Starts
 //                                                             hooks: BeforeUpdate
 //   3. Update of every started, enabled behaviour of an active object, in the same order
 //   4. animators advance by delta                             hooks: AfterUpdate
@@ -103,7 +104,8 @@ class World {
   void LoadScene(std::string name);
   // Loads a scene at once, replacing every object of the old scene (objects marked
   // DontDestroyOnLoad stay). A scene that cannot be read is reported in `error` (file
-  // and line) and the old scene is left as it was.
+  // and line) and the old scene is left as it was. Called from inside a frame (an
+  // Update, a callback) it only asks for the change, which happens at the frame's end.
   bool LoadSceneNow(const std::string& name, std::string* error = nullptr);
   const std::string& sceneName() const { return m_sceneName; }
   // The controller attached by the scene file, or nullptr.
