@@ -228,6 +228,17 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const Model& model) {
   return &m_Meshes.emplace(&model, g).first->second;
 }
 
+void SceneRenderer::Forget(const Model* model) {
+  auto it = m_Meshes.find(model);
+  if (it != m_Meshes.end()) {
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ibo);
+    m_Meshes.erase(it);
+  }
+  m_RestJoints.erase(model);
+}
+
 const RenderCamera* SceneRenderer::MainCamera(const RenderScene& scene) {
   const RenderCamera* best = nullptr;
   float bestArea = -1.0f;
