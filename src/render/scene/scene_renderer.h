@@ -26,6 +26,7 @@ struct SceneStats {
 struct RendererOptions {
   bool shadows = true;
   int shadowMapSize = 1024;
+  bool softShadows = false;
 };
 
 class SceneRenderer {
