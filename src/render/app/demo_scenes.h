@@ -29,6 +29,9 @@ class DemoScene {
   virtual glm::vec3 PlayerPosition() const { return glm::vec3(0.0f); }
   // Zombies in the scene (the benchmark reports it).
   virtual int ZombieCount() const { return 0; }
+  // The window went to the background (true) or came back (false). Engine
+  // scenes stop their clock there, as the game's pause does.
+  virtual void OnBackground(bool background) { (void)background; }
   // Scenes on the engine play their sounds through the desktop's device.
   virtual void AttachAudio(OpenAlDevice&) {}
   // Models the scene no longer uses (their GPU copies must be freed first).

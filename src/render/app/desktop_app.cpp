@@ -227,14 +227,17 @@ int RunDesktop(const DesktopOptions& options) {
           // What a phone does when the game leaves the screen: stop the clock
           // and keep the player's progress safe.
           paused = true;
-          spdlog::info("in the background: game paused, account saved");
+          scene->OnBackground(true);
+          spdlog::info("in the background: game paused");
+          if (options.saveAccount && !options.saveAccount()) spdlog::error("the account could not be saved");
           break;
         case Lifecycle::e_FOREGROUND:
           paused = false;
+          scene->OnBackground(false);
           spdlog::info("back in the foreground");
           break;
         case Lifecycle::e_QUIT:
-          spdlog::info("quitting: account saved");
+          if (options.saveAccount && !options.saveAccount()) spdlog::error("the account could not be saved");
           break;
       }
     };

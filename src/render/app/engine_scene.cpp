@@ -121,6 +121,16 @@ class EngineScene : public DemoScene {
   void AttachAudio(OpenAlDevice& device) override {
     m_World->SetAudioBackend(std::make_unique<OpenAlAudioBackend>(device));
   }
+  void OnBackground(bool background) override {
+    Time& t = m_World->time();
+    if (background && !m_bBackground) {
+      m_fTimeScale = t.timeScale();
+      t.SetTimeScale(0.0f);
+    } else if (!background && m_bBackground) {
+      t.SetTimeScale(m_fTimeScale);
+    }
+    m_bBackground = background;
+  }
   std::vector<std::unique_ptr<Model>> RetiredModels() override { return m_Adapter.TakeRetired(); }
 
   bool Load(const std::string& name, std::string& error) {
@@ -146,6 +156,8 @@ class EngineScene : public DemoScene {
   UiCanvas m_LastCanvas;
   GameObjectRef m_Player, m_MainCamera, m_MapCamera;
   int m_nClicks = 0;
+  bool m_bBackground = false;
+  float m_fTimeScale = 1.0f;
 };
 
 }  // namespace
