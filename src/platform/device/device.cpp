@@ -8,6 +8,7 @@
 #include <random>
 #include <utility>
 
+#include "platform/core/world.h"
 #include "platform/device/device_id_store.h"
 
 namespace gw {
@@ -75,6 +76,23 @@ constexpr LanguageCode kLanguages[] = {
 constexpr int kEnglish = 10;
 constexpr int kUnknown = 40;
 
+// An address from outside, made safe for one log line: control characters escaped, cut short.
+std::string ForLog(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : text.substr(0, 200)) {
+    if (c < 0x20 || c == 0x7F || c == '\\' || c == '"') {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > 200) out += "...";
+  return out;
+}
+
 }  // namespace
 
 const char* PlatformKindName(PlatformKind kind) {
@@ -109,10 +127,15 @@ std::string Device::GetUniqueIdentifier() {
         return *s.id;
       }
       // Keep the damaged file for inspection rather than silently losing it.
-      std::error_code ec;
-      std::filesystem::rename(path, path.string() + ".damaged", ec);
-      LogWarning("device: {} holds no valid identifier; set aside as {}.damaged and made a new one",
-                   path.string(), path.string());
+      std::filesystem::path movedTo;
+      if (!MoveIdFileAside(path, movedTo)) {
+        LogError("device: {} holds no valid identifier and cannot be moved aside; using one for this run only",
+                 path.string());
+        s.id = NewIdentifier();
+        return *s.id;
+      }
+      LogWarning("device: {} held no valid identifier; kept as {} and made a new one", path.string(),
+                 movedTo.string());
       break;
     }
     case IdReadStatus::Missing:
@@ -168,6 +191,8 @@ bool Device::SetResolution(int width, int height, bool fullScreen) {
   s.width = width;
   s.height = height;
   s.fullScreen = fullScreen;
+  // The engine's idea of the screen follows, so cameras and the UI see the new size.
+  if (World* world = World::Current()) world->screen() = ScreenSize{width, height};
   if (s.resolutionHook) s.resolutionHook(width, height, fullScreen);
   return true;
 }
@@ -194,7 +219,7 @@ bool Device::IsOpenableURL(std::string_view url) {
 
 bool Device::OpenURL(const std::string& url) {
   if (!IsOpenableURL(url)) {
-    LogWarning("device: refused to open an address that is not http or https");
+    LogWarning("device: refused to open \"{}\": only http and https addresses are opened", ForLog(url));
     return false;
   }
   DeviceState& s = State();

@@ -210,14 +210,27 @@ void InputField::Type(const std::string& text) {
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) clean += c;
   }
+  const std::string before = m_strText;
   SetText(m_strText + clean);
+  Changed(before);
+}
+
+void InputField::Changed(const std::string& before) {
+  if (m_strText == before) return;
+  if (m_OnChange) {
+    m_OnChange(gameObject());
+  } else {
+    CallNamed(*this, m_strChangeName);
+  }
 }
 
 void InputField::Backspace() {
   if (m_strText.empty()) return;
+  const std::string before = m_strText;
   size_t end = m_strText.size() - 1;
   while (end > 0 && (static_cast<unsigned char>(m_strText[end]) & 0xC0) == 0x80) --end;
   m_strText.erase(end);
+  Changed(before);
 }
 
 void InputField::Submit() {
@@ -239,6 +252,7 @@ void InputField::Configure(const LayoutNode& node) {
   SetText(node.Text("text"));
   m_strPlaceholder = node.Text("placeholder");
   m_strSubmitName = node.Text("onSubmit");
+  m_strChangeName = node.Text("onChange");
 }
 
 void Grid::SetCell(float width, float height) {
@@ -265,21 +279,18 @@ void Grid::Configure(const LayoutNode& node) {
 
 float ScrollView::MaxScroll() const {
   bool any = false;
-  float top = 0.0f, bottom = 0.0f;
+  float bottom = 0.0f;
   for (Transform* child : transform().children()) {
     const GameObject& o = child->gameObject();
     if (!o.activeSelf()) continue;
     const Widget* w = o.GetComponent<Widget>();
     const float h = w != nullptr ? w->Height() : 0.0f;
     const float y = child->localPosition().y - m_fOffset;  // where it sits unscrolled
-    top = any ? std::max(top, y + h * 0.5f) : y + h * 0.5f;
     bottom = any ? std::min(bottom, y - h * 0.5f) : y - h * 0.5f;
     any = true;
   }
-  if (!any) return 0.0f;
-  // Content starts at the window's top edge; what hangs below the bottom edge can be reached.
-  const float windowBottom = -Height() * 0.5f;
-  return std::max(0.0f, windowBottom - bottom - std::max(0.0f, top - Height() * 0.5f));
+  // Scrolling lifts the content until its lowest edge reaches the window's bottom edge.
+  return any ? std::max(0.0f, -Height() * 0.5f - bottom) : 0.0f;
 }
 
 void ScrollView::Shift(float dy) {

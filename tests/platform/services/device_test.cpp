@@ -1,4 +1,6 @@
 #include "platform/device/device.h"
+#include "platform/core/world.h"
+#include "platform/log.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -44,7 +46,12 @@ TEST_F(DeviceTest, DamagedIdentifierFileIsSetAsideNotLost) {
   { std::ofstream(dir / "device_id") << "not an id; rm -rf /\n"; }
   const std::string id = Device::GetUniqueIdentifier();
   EXPECT_EQ(id.size(), 32u);
-  EXPECT_TRUE(fs::exists(dir / "device_id.damaged"));
+  bool keptAside = false;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    keptAside |= entry.path().filename().string().rfind("device_id.damaged", 0) == 0;
+  }
+  EXPECT_TRUE(keptAside);
+  EXPECT_EQ(Device::GetUniqueIdentifier(), id);
 }
 
 TEST_F(DeviceTest, LanguageFromLocale) {
@@ -104,6 +111,12 @@ TEST_F(DeviceTest, OpensOnlyWebAddresses) {
   EXPECT_EQ(Device::OpenedURLs().size(), 3u);
 }
 
+TEST_F(DeviceTest, RefusalIsLoggedWithTheAddressMadeSafe) {
+  log::Capture capture;
+  EXPECT_FALSE(Device::OpenURL("javascript:alert(1)\n[fake] line"));
+  EXPECT_TRUE(capture.Contains("refused to open \"javascript:alert(1)\\x0a[fake] line\""));
+}
+
 TEST_F(DeviceTest, OpenHookDecidesAndRefusedAddressesNeverReachIt) {
   int calls = 0;
   Device::SetOpenURLHook([&](const std::string&) {
@@ -116,7 +129,9 @@ TEST_F(DeviceTest, OpenHookDecidesAndRefusedAddressesNeverReachIt) {
 }
 
 TEST_F(DeviceTest, ScreenKeepsWhatWasSet) {
+  World world;
   EXPECT_TRUE(Device::SetResolution(800, 450, true));
+  EXPECT_EQ(world.screen().width, 800);
   EXPECT_EQ(Device::ScreenWidth(), 800);
   EXPECT_EQ(Device::ScreenHeight(), 450);
   EXPECT_TRUE(Device::IsFullScreen());
