@@ -110,6 +110,7 @@ class GameControl : public Behaviour {
   void SetAmmoBox();
 
   // ---------------------------------------------------------------- results, adverts
+  void InitADS();
   void InitResult();
   void SetResult(bool bResult);
   void UpdateResult();
@@ -270,7 +271,8 @@ class GameControl : public Behaviour {
   // scene does not hold one) and the cameras.
   void BindScene();
   // One zombie chosen and placed by the shared draws; none when the ray hit something.
-  GameObjectRef TrySpawnZombie(float fDistance, bool bSpecial, int* pDrawnModel = nullptr);
+  // With bDrawDistance the distance is drawn between 5 and fDistance.
+  GameObjectRef TrySpawnZombie(float fDistance, bool bSpecial, bool bDrawDistance);
   void ConfigureEventZombie(GameObject& zombie, bool bAlarm);
   void ApplyMovementStick(float x, float y, bool bAimStick, float fAimX, float fAimY, float fSlideFactor);
   void PlayMoveAnimation(bool bMove);
