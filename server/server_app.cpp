@@ -112,6 +112,9 @@ ServerInstance::ServerInstance(const ServerOptions& options, const Clock* pClock
 ServerInstance::~ServerInstance() { Stop(); }
 
 void ServerInstance::Start() {
+  // Keeps the threads running while a request waits on the store and no socket
+  // operation is pending, which is the case once the acceptor has closed.
+  m_work.emplace(m_ioc.get_executor());
   for (int i = 0; i < m_nThreads; ++i) m_threads.emplace_back([this] { m_ioc.run(); });
 }
 
@@ -125,6 +128,7 @@ void ServerInstance::Stop() {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   m_store->Shutdown();
+  m_work.reset();
   m_ioc.stop();
   for (auto& t : m_threads) t.join();
   m_threads.clear();

@@ -1,10 +1,12 @@
 #pragma once
 // One running service: store, handlers, HTTP front and its threads.
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 
 #include "server/http_server.h"
@@ -57,6 +59,7 @@ class ServerInstance {
   std::unique_ptr<Store> m_store;
   std::unique_ptr<Service> m_service;
   boost::asio::io_context m_ioc;
+  std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> m_work;
   std::unique_ptr<HttpServer> m_http;
   std::vector<std::thread> m_threads;
   int m_nThreads = 1;

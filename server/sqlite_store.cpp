@@ -63,7 +63,7 @@ struct SqliteStore::Pending {
   std::map<std::pair<int, std::int64_t>, DayResult> results;
 };
 
-SqliteStore::SqliteStore(const std::string& strPath, const Clock& clock) : m_clock(clock) {
+SqliteStore::SqliteStore(const std::string& strPath, const Clock& clock) : m_clock(clock), m_strPath(strPath) {
   if (sqlite3_open_v2(strPath.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
     std::string message = SqliteError(m_db, "cannot open database " + strPath);
@@ -84,12 +84,22 @@ SqliteStore::SqliteStore(const std::string& strPath, const Clock& clock) : m_clo
     sqlite3_close_v2(m_db);
     throw std::runtime_error(strPath + ": " + e.what());
   }
+  if (sqlite3_open_v2(strPath.c_str(), &m_checkpointDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    std::string message = SqliteError(m_checkpointDb, "cannot open database " + strPath);
+    sqlite3_close_v2(m_checkpointDb);
+    sqlite3_close_v2(m_db);
+    throw std::runtime_error(message);
+  }
+  sqlite3_busy_timeout(m_checkpointDb, 1000);
   m_writer = std::thread([this] { WriterLoop(); });
+  m_checkpointer = std::thread([this] { CheckpointLoop(); });
 }
 
 SqliteStore::~SqliteStore() {
   Shutdown();
   for (sqlite3_stmt* st : {m_insertPlayer, m_insertReport, m_updateName, m_upsertResult}) sqlite3_finalize(st);
+  sqlite3_close_v2(m_checkpointDb);
   sqlite3_close_v2(m_db);
 }
 
@@ -242,58 +252,64 @@ void SqliteStore::Shutdown() {
     if (m_bStopping && !m_writer.joinable()) return;
     m_bStopping = true;
     m_queueCv.notify_all();
+    m_checkpointCv.notify_all();
   }
   if (m_writer.joinable()) m_writer.join();
+  if (m_checkpointer.joinable()) m_checkpointer.join();
+  // Everything is committed: fold the log into the file and empty it.
+  Checkpoint(m_db, "TRUNCATE");
 }
 
 void SqliteStore::WriterLoop() {
-  using Steady = std::chrono::steady_clock;
-  auto lastCheckpoint = Steady::now();
-  bool bWrittenSinceCheckpoint = false;
   for (;;) {
     std::vector<Job> jobs;
     {
       std::unique_lock lock(m_queueMutex);
-      m_queueCv.wait_for(lock, std::chrono::seconds(1), [this] { return m_bStopping || !m_queue.empty(); });
+      m_queueCv.wait(lock, [this] { return m_bStopping || !m_queue.empty(); });
       std::size_t n = std::min(m_queue.size(), MAX_GROUP);
       jobs.reserve(n);
       for (std::size_t i = 0; i < n; ++i) {
         jobs.push_back(std::move(m_queue.front()));
         m_queue.pop_front();
       }
-      if (jobs.empty() && m_bStopping) break;
+      if (jobs.empty()) break;  // stopping, and nothing left to commit
     }
-    if (!jobs.empty()) {
-      std::vector<int> outcomes(jobs.size(), 0);
-      Pending pending;
-      bool committed = CommitGroup(jobs, outcomes, pending);
-      {
-        std::lock_guard lock(m_queueMutex);
-        m_bHealthy = committed;
-      }
-      for (std::size_t i = 0; i < jobs.size(); ++i) {
-        if (jobs[i].eKind == Job::Kind::e_NAME) {
-          jobs[i].nameAck(!committed ? NameOutcome::e_FAILED
-                                     : (outcomes[i] == 0 ? NameOutcome::e_ACCEPTED : NameOutcome::e_TAKEN));
-        } else {
-          jobs[i].ack(committed);
-        }
-      }
-      bWrittenSinceCheckpoint = bWrittenSinceCheckpoint || committed;
+    std::vector<int> outcomes(jobs.size(), 0);
+    Pending pending;
+    bool committed = CommitGroup(jobs, outcomes, pending);
+    {
+      std::lock_guard lock(m_queueMutex);
+      m_bHealthy = committed;
+      m_bWritten = m_bWritten || committed;
     }
-    if (bWrittenSinceCheckpoint && Steady::now() - lastCheckpoint > std::chrono::seconds(1)) {
-      Checkpoint("PASSIVE");
-      lastCheckpoint = Steady::now();
-      bWrittenSinceCheckpoint = false;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      if (jobs[i].eKind == Job::Kind::e_NAME) {
+        jobs[i].nameAck(!committed ? NameOutcome::e_FAILED
+                                   : (outcomes[i] == 0 ? NameOutcome::e_ACCEPTED : NameOutcome::e_TAKEN));
+      } else {
+        jobs[i].ack(committed);
+      }
     }
   }
-  Checkpoint("TRUNCATE");
+  m_checkpointCv.notify_all();
 }
 
-void SqliteStore::Checkpoint(const char* mode) {
+void SqliteStore::CheckpointLoop() {
+  std::unique_lock lock(m_queueMutex);
+  while (!m_bStopping) {
+    m_checkpointCv.wait_for(lock, std::chrono::seconds(1), [this] { return m_bStopping; });
+    if (m_bStopping || !m_bWritten) continue;
+    m_bWritten = false;
+    lock.unlock();
+    Checkpoint(m_checkpointDb, "PASSIVE");
+    lock.lock();
+  }
+}
+
+void SqliteStore::Checkpoint(sqlite3* db, const char* mode) {
   std::string sql = std::string("PRAGMA wal_checkpoint(") + mode + ")";
-  if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-    spdlog::warn("sqlite checkpoint failed: {}", sqlite3_errmsg(m_db));
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    spdlog::warn("sqlite checkpoint failed: {}", sqlite3_errmsg(db));
   }
 }
 

@@ -61,7 +61,8 @@ class SqliteStore final : public Store {
   bool CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes, Pending& pending);
   std::int64_t ResolvePlayer(const std::string& strKey, std::int64_t tAt, Pending& pending);
   void Exec(const char* sql);
-  void Checkpoint(const char* mode);
+  void Checkpoint(sqlite3* db, const char* mode);
+  void CheckpointLoop();
   const PlayerInfo* FindInfo(std::int64_t nPlayer, const Pending* pending) const;
 
   const Clock& m_clock;
@@ -77,6 +78,13 @@ class SqliteStore final : public Store {
   bool m_bStopping = false;
   bool m_bHealthy = true;
   std::thread m_writer;
+  // Checkpoints run on a connection of their own, so copying the log into the file
+  // and flushing it to disk never stall the writer.
+  std::string m_strPath;
+  sqlite3* m_checkpointDb = nullptr;
+  std::thread m_checkpointer;
+  std::condition_variable m_checkpointCv;
+  bool m_bWritten = false;
 
   // Memory state: read under a shared lock, changed by the writer under an exclusive one.
   mutable std::shared_mutex m_stateMutex;

@@ -66,18 +66,20 @@ DataManager::DataManager() {
   m_RankLength = {0, 0, 0};
   m_nDay = 1;
   m_nItemDropRate = 1;
-  m_nRootTokens[0] = reflect::RegisterRoot("DataManager", [] {
-    return s_Instance ? reflect::MakeRef(*s_Instance) : reflect::Ref{};
-  });
-  m_nRootTokens[1] = reflect::RegisterRoot("Account", [] {
-    return s_Instance && s_Instance->m_Account ? reflect::MakeRef(*s_Instance->m_Account) : reflect::Ref{};
-  });
+  RegisterRoots();
 }
 
 DataManager::~DataManager() {
-  reflect::UnregisterRoot("DataManager", m_nRootTokens[0]);
-  reflect::UnregisterRoot("Account", m_nRootTokens[1]);
-  if (s_Instance == this) s_Instance = nullptr;
+  if (s_Instance == this) {
+    reflect::UnregisterRoot("DataManager");
+    reflect::UnregisterRoot("Account");
+    s_Instance = nullptr;
+  }
+}
+
+void DataManager::RegisterRoots() {
+  reflect::RegisterRoot("DataManager", [] { return reflect::MakeRef(Instance()); });
+  reflect::RegisterRoot("Account", [] { return reflect::MakeRef(Instance().GetAccount()); });
 }
 
 void DataManager::LoadTables(const std::string& folder) {

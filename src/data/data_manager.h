@@ -32,8 +32,14 @@ class DataManager {
   static void SetDataFolder(const std::string& folder);
   static std::string DataFolder();
 
-  // Ends the instance so the next Instance() makes a new one (tests, shutdown).
+  // Ends the instance so the next Instance() makes a new one (tests, shutdown). Its
+  // reflection roots go with it.
   static void Destroy();
+
+  // The reflection roots "DataManager" and "Account" (the account in play). Creating the
+  // instance registers them; a tool that wants them before anything touched the instance
+  // (the automation driver) calls this, and the first get or set then creates it.
+  static void RegisterRoots();
 
   // Loads the tables from a folder in creation order (text, character, weapon, item).
   // Throws DataLoadError naming the document and the element.
@@ -113,7 +119,6 @@ class DataManager {
   DataManager();
 
   std::string m_strLoadError;
-  uint64_t m_nRootTokens[2] = {0, 0};
 };
 
 const reflect::TypeInfo& ReflectType(const DataManager*);

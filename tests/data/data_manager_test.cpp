@@ -80,6 +80,10 @@ TEST_F(DataManagerTest, DriverRootsReachTheInstanceAndTheAccountInPlay) {
   EXPECT_FALSE(reflect::Set("DataManager.m_TextData", reflect::Json::object()).ok);
   DataManager::Destroy();
   EXPECT_FALSE(reflect::Get("DataManager.m_nDay").ok);
+  // Registered ahead of time, the roots create the instance on first use.
+  DataManager::RegisterRoots();
+  EXPECT_EQ(reflect::Get("DataManager.m_nDay").value, 1);
+  EXPECT_NE(DataManager::s_Instance, nullptr);
 }
 
 }  // namespace

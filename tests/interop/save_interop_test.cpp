@@ -142,13 +142,22 @@ TEST_F(MonoSavePeer, MonoReadsTheGamesNewAccountAsANewAccount) {
 }
 
 #ifdef GW_SAVE_TOOL
-// The same through the shipped tool: what `gravewick-save new` writes, Mono reads.
-TEST_F(MonoSavePeer, MonoReadsWhatTheSaveToolWrites) {
+// The same through the shipped tool, both ways.
+TEST_F(MonoSavePeer, TheSaveToolAndMonoUnderstandEachOther) {
+  const std::string tool = std::string("'") + GW_SAVE_TOOL + "'";
   const fs::path ours = m_dir / "gwk.bin";
-  Run(std::string("'") + GW_SAVE_TOOL + "' new " + Q(ours));
-  const std::string view = Peer("dump " + Q(ours));
-  EXPECT_NE(view.find("m_InventoryWeapons[0]=1901,1,True,False,0,30,0,1001"), std::string::npos) << view;
-  EXPECT_NE(view.find("m_nStamina=5"), std::string::npos);
+  const fs::path theirs = m_dir / "theirs.bin";
+  Run(tool + " new " + Q(ours) + " --language 23");
+  Peer("new " + Q(theirs) + " 23");
+  EXPECT_EQ(Peer("dump " + Q(ours)), Peer("dump " + Q(theirs)));
+  EXPECT_TRUE(Bytes(ours) == Bytes(theirs));
+
+  const fs::path sample = m_dir / "sample.bin";
+  Peer("sample " + Q(sample));
+  EXPECT_NE(Run(tool + " check " + Q(sample)).find("ok"), std::string::npos);
+  const std::string json = Run(tool + " dump " + Q(sample));
+  EXPECT_NE(json.find("Kim & 김철수 the 3rd"), std::string::npos) << json;
+  EXPECT_NE(json.find("639336078151234567"), std::string::npos) << json;
 }
 #endif
 

@@ -1,2 +1,207 @@
-// Filled in with the PostgreSQL + Redis store.
+// The service on the shared store: real PostgreSQL and Redis servers that the
+// ctest fixture started on loopback for this run.
 #include <gtest/gtest.h>
+#include <hiredis/hiredis.h>
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "server/clock.h"
+#include "server/redis_connection.h"
+#include "server/server_app.h"
+#include "test_http_client.h"
+
+namespace gw::server::test {
+namespace {
+
+constexpr std::int64_t LATE_EVENING = 1798070398LL * 1000000LL;  // 2026-12-23 23:59:58 UTC
+
+std::map<std::string, std::string> ReadServices() {
+  std::map<std::string, std::string> values;
+  const char* path = std::getenv("GW_TEST_SERVICES");
+  if (!path) return values;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    auto eq = line.find('=');
+    if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return values;
+}
+
+class PgRedis : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    auto services = ReadServices();
+    m_pg = services["GW_TEST_PG"];
+    m_redis = services["GW_TEST_REDIS"];
+    ASSERT_FALSE(m_pg.empty()) << "PostgreSQL was not started (services fixture)";
+    // Every test starts from an empty database, so the schema is migrated each time.
+    Sql("DROP SCHEMA public CASCADE; CREATE SCHEMA public;");
+    RedisConnection(m_redis).Command({"FLUSHDB"});
+  }
+
+  std::int64_t Sql(const std::string& sql) {
+    PGconn* conn = PQconnectdb(m_pg.c_str());
+    PGresult* r = PQexec(conn, sql.c_str());
+    std::int64_t value = -1;
+    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0) value = std::atoll(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    PQfinish(conn);
+    return value;
+  }
+
+  ServerInstance& Start() {
+    ServerOptions o;
+    o.strListen = "127.0.0.1:0";
+    o.strDb = m_pg;
+    o.strRedis = m_redis;
+    o.strAccessLog = "off";
+    o.strStoreUrl = "https://store.test/gravewick";
+    o.nThreads = 2;
+    o.nPgConnections = 2;
+    o.service.fIpRate = 0;
+    o.service.fIdRate = 0;
+    o.service.fNameRate = 0;
+    m_servers.push_back(std::make_unique<ServerInstance>(o, &m_clock));
+    m_servers.back()->Start();
+    return *m_servers.back();
+  }
+  std::string Call(ServerInstance& s, const std::string& target) { return Get(s.Port(), target).strBody; }
+
+  static std::string Rank(const std::string& id, int level, int character, std::int64_t score, std::int64_t kill,
+                          std::int64_t time) {
+    return "/gravewick/updateRank.php?id=" + id + "&name=&level=" + std::to_string(level) + "&type=" +
+           std::to_string(character) + "&score=" + std::to_string(score) + "&kill=" + std::to_string(kill) +
+           "&time=" + std::to_string(time);
+  }
+  static std::string List(const std::string& id, int option) {
+    return "/gravewick/readRankList.php?id=" + id + "&option=" + std::to_string(option);
+  }
+  static std::string Name(const std::string& id, const std::string& name) {
+    return "/gravewick/updateName.php?id=" + id + "&name=" + Encode(name);
+  }
+
+  std::string m_pg;
+  std::string m_redis;
+  ManualClock m_clock{LATE_EVENING};
+  std::vector<std::unique_ptr<ServerInstance>> m_servers;
+};
+
+TEST_F(PgRedis, EveryPathAnswersAndEveryReportIsARow) {
+  ServerInstance& s = Start();
+  const std::pair<std::string, std::string> cases[] = {
+      {"/gravewick/loginAccount.php?id=dev1&ver=1.0.0&device=android", "0|"},
+      {"/gravewick/loginAccount.php?id=dev1&ver=0.1&device=android", "0|999"},
+      {"/gravewick/checkversionurl.php?device=android", "0|https://store.test/gravewick"},
+      {Name("dev1", "Night Owl"), "1002|"},
+      {Rank("dev1", 3, 1, 100, 5, 30), "1004|"},
+      {"/gravewick/updateMoney.php?id=dev1&type=1&money=-70", "0|"},
+      {"/gravewick/updateStage.php?id=dev1&type=0&stage=12", "0|"},
+      {"/gravewick/characterselect.php?id=dev1&type=2", "0|"},
+      {"/gravewick/insertCharacter.php?id=dev1&type=3", "0|"},
+      {"/gravewick/updateAttendance.php?id=dev1", "0|"},
+      {"/gravewick/updateADS.php?id=dev1&type=4", "0|"},
+      {"/gravewick/updateinterADS.php?id=dev1", "0|"},
+      {List("dev1", 0), "1001|1!Night Owl!3!1!100!5!30\n1!Night Owl!3!1!100!5!30\n"},
+      {List("nobody", 2), "1001|0!!0!0!0!0!0\n1!Night Owl!3!1!100!5!30\n"},
+  };
+  for (const auto& [target, body] : cases) EXPECT_EQ(Call(s, target), body) << target;
+  EXPECT_EQ(Sql("SELECT count(*) FROM players"), 1);
+  EXPECT_EQ(Sql("SELECT count(*) FROM reports"), 10);  // logins, the name and the eight reports
+  EXPECT_EQ(Sql("SELECT value FROM reports WHERE kind = 1"), -70);
+  EXPECT_EQ(Sql("SELECT value FROM reports WHERE kind = 2"), 12);
+  EXPECT_EQ(Sql("SELECT min(at) FROM reports"), LATE_EVENING);
+  EXPECT_EQ(Sql("SELECT count(*) FROM players WHERE player_key LIKE '%dev1%'"), 0);
+}
+
+TEST_F(PgRedis, HostileInputIsRefusedOrStoredAsPlainText) {
+  ServerInstance& s = Start();
+  for (const std::string& target : {
+           std::string("/gravewick/updateMoney.php?id=dev1&type=0&money=1%27%3B%20DROP%20TABLE%20reports%3B--"),
+           std::string("/gravewick/updateMoney.php?id=dev1&type=0&money=1&money=2"),
+           std::string("/gravewick/updateRank.php?id=dev1&name=&level=1&type=0&score=1&kill=1&time=99999999999999999"),
+           "/gravewick/readRankList.php?id=" + std::string(200, 'x') + "&option=0",
+       }) {
+    EXPECT_EQ(Call(s, target).rfind("error|", 0), 0u) << target;
+  }
+  EXPECT_EQ(Sql("SELECT count(*) FROM reports"), 0);
+  EXPECT_EQ(Call(s, "/gravewick/updateAttendance.php?id=" + Encode("x');DROP/**/TABLE/**/players;--")), "0|");
+  EXPECT_EQ(Call(s, Name("dev2", "x'); DROP TABLE players;--")), "1003|");
+  EXPECT_EQ(Call(s, Name("dev2", "Bang!")), "1003|");
+  EXPECT_EQ(Sql("SELECT count(*) FROM players"), 1);  // a refused name leaves no trace
+  EXPECT_EQ(Sql("SELECT count(*) FROM reports"), 1);
+}
+
+TEST_F(PgRedis, InstancesShareNamesAndBoards) {
+  ServerInstance& a = Start();
+  ServerInstance& b = Start();
+  EXPECT_EQ(Call(a, Name("devA", "Alpha")), "1002|");
+  EXPECT_EQ(Call(b, Name("devB", "ALPHA")), "1003|");  // taken, seen from the other instance
+  EXPECT_EQ(Call(b, Name("devA", "alpha")), "1002|");  // one's own name in a new spelling
+  EXPECT_EQ(Call(b, Name("devB", "Bravo")), "1002|");
+  Call(a, Rank("devA", 5, 0, 300, 10, 50));
+  m_clock.Advance(1000);
+  Call(b, Rank("devB", 6, 1, 300, 20, 40));  // ties devA on score, later
+  m_clock.Advance(1000);
+  Call(b, Rank("devC", 1, 2, 900, 1, 1));
+  const std::string expected =
+      "1001|3!Bravo!6!1!300!20!40\n1!!1!2!900!1!1\n2!alpha!5!0!300!10!50\n3!Bravo!6!1!300!20!40\n";
+  EXPECT_EQ(Call(a, List("devB", 0)), expected);
+  EXPECT_EQ(Call(b, List("devB", 0)), expected);
+  // A lower score later does not lower the best; a better kill count counts.
+  Call(a, Rank("devA", 7, 3, 10, 30, 5));
+  EXPECT_EQ(Call(b, List("devA", 1)), "1001|1!alpha!7!3!300!30!50\n1!alpha!7!3!300!30!50\n2!Bravo!6!1!300!20!40\n"
+                                      "3!!1!2!900!1!1\n");
+}
+
+TEST_F(PgRedis, ConcurrentResultsFromSeveralInstancesConvergeToTheBest) {
+  ServerInstance& a = Start();
+  ServerInstance& b = Start();
+  std::vector<std::thread> clients;
+  for (int c = 0; c < 4; ++c) {
+    clients.emplace_back([&, c] {
+      for (int i = 0; i < 40; ++i) {
+        m_clock.Advance(1);
+        // Every client improves the same five players in its own order.
+        std::string id = "p" + std::to_string((i + c) % 5);
+        Call(c % 2 ? a : b, Rank(id, 1, 0, i * 10 + c, 0, 0));
+      }
+    });
+  }
+  for (auto& t : clients) t.join();
+  EXPECT_EQ(Sql("SELECT count(*) FROM day_results"), 5);
+  RedisConnection redis(m_redis);
+  EXPECT_EQ(redis.Command({"ZCARD", "gw:board:20261223:0"})->integer, 5);
+  std::string list = Call(a, List("p0", 0));
+  std::int64_t best = Sql("SELECT max(score) FROM day_results");
+  EXPECT_NE(list.find("\n1!!1!0!" + std::to_string(best) + "!"), std::string::npos) << list;
+}
+
+TEST_F(PgRedis, BoardsChangeAtLocalMidnightAndSurviveALostRedis) {
+  {
+    ServerInstance& s = Start();
+    Call(s, Name("devA", "Alpha"));
+    Call(s, Rank("devA", 2, 1, 100, 3, 4));
+    Call(s, Rank("devB", 2, 1, 200, 3, 4));
+    EXPECT_EQ(Call(s, List("devA", 0)), "1001|2!Alpha!2!1!100!3!4\n1!!2!1!200!3!4\n2!Alpha!2!1!100!3!4\n");
+    m_clock.Advance(3 * 1000000);
+    EXPECT_EQ(Call(s, List("devA", 0)), "1001|0!Alpha!0!0!0!0!0\n");
+    Call(s, Rank("devA", 2, 1, 5, 3, 4));
+    m_servers.clear();
+  }
+  EXPECT_EQ(Sql("SELECT count(*) FROM day_results"), 3);
+  // Redis lost everything (restarted without persistence): the next start refills today's board.
+  RedisConnection(m_redis).Command({"FLUSHDB"});
+  ServerInstance& s = Start();
+  EXPECT_EQ(Call(s, List("devA", 0)), "1001|1!Alpha!2!1!5!3!4\n1!Alpha!2!1!5!3!4\n");
+}
+
+}  // namespace
+}  // namespace gw::server::test

@@ -26,12 +26,15 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", options.dataDir, "folder of saves and settings");
   app.add_option("--font-dir", options.fontDir, "folder of the TrueType fonts");
   app.add_option("--input-script", options.inputScript, "scripted input (FRAME key NAME down|up per line)");
-  bool noVsync = false, noAudio = false;
+  app.add_option("--shadow-size", options.shadowMapSize, "shadow map size in texels")->check(CLI::Range(256, 4096));
+  bool noVsync = false, noAudio = false, noShadows = false;
+  app.add_flag("--no-shadows", noShadows, "draw without shadows (slow machines)");
   app.add_flag("--no-vsync", noVsync, "do not wait for the display");
   app.add_flag("--no-audio", noAudio, "play silent");
   CLI11_PARSE(app, argc, argv);
   options.vsync = !noVsync;
   options.audio = !noAudio;
+  options.shadows = !noShadows;
   if (options.dataDir.empty()) options.dataDir = gw::render::DefaultDataDir();
   return gw::render::RunDesktop(options);
 }

@@ -45,6 +45,8 @@ struct JointPose {
   Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
   Vector3 offset{0.0f};
 };
-JointPose SampleTrack(const JointTrack& track, float time);
+// `rotations`, when given, holds the keys' rotations as quaternions (one per key), so
+// a player sampling every frame need not convert the Euler angles again.
+JointPose SampleTrack(const JointTrack& track, float time, const std::vector<Quaternion>* rotations = nullptr);
 
 }  // namespace gw

@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/log.h"
+#include "platform/math/euler.h"
 
 namespace gw {
 
@@ -20,6 +21,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   m_controller = std::move(controller);
   for (Layer& l : m_layers) l = Layer{nullptr, 0.0f, nullptr, 0.0f, 0.0f, 0.0f, l.weight};
   m_pose.clear();
+  m_keyRotations.clear();
   if (m_controller && !m_controller->defaultState.empty()) Play(m_controller->defaultState);
 }
 
@@ -135,7 +137,9 @@ void Animator::Advance(float dt) {
 Animator::Joint* Animator::FindJoint(const std::string& name) {
   auto it = m_joints.find(name);
   if (it != m_joints.end() && it->second.object) return &it->second;
-  Transform* t = transform().FindDescendant(name);
+  // A path ("Body/ArmL") or a plain name found anywhere below.
+  Transform* t = transform().Find(name);
+  if (t == nullptr) t = transform().FindDescendant(name);
   if (t == nullptr) return nullptr;
   Joint j;
   j.object = t->gameObject().ref();
@@ -144,12 +148,24 @@ Animator::Joint* Animator::FindJoint(const std::string& name) {
   return &(m_joints[name] = j);
 }
 
+const std::vector<Quaternion>* Animator::KeyRotations(const JointTrack& track) {
+  auto& rot = m_keyRotations[&track];
+  if (rot.size() != track.keys.size()) {
+    rot.clear();
+    for (const PoseKey& k : track.keys) rot.push_back(EulerToQuaternion(k.rotation));
+  }
+  return &rot;
+}
+
 void Animator::ApplyPose() {
   m_pose.clear();
-  auto sampleLayer = [](const Layer& l, const JointTrack* track, const JointTrack* fromTrack, JointPose& out) {
-    JointPose now = track != nullptr ? SampleTrack(*track, WrapTime(*l.state, l.time)) : JointPose{};
+  auto sampleLayer = [this](const Layer& l, const JointTrack* track, const JointTrack* fromTrack, JointPose& out) {
+    JointPose now =
+        track != nullptr ? SampleTrack(*track, WrapTime(*l.state, l.time), KeyRotations(*track)) : JointPose{};
     if (l.from != nullptr && l.fade > 0.0f) {
-      const JointPose before = fromTrack != nullptr ? SampleTrack(*fromTrack, WrapTime(*l.from, l.fromTime)) : JointPose{};
+      const JointPose before = fromTrack != nullptr
+                                   ? SampleTrack(*fromTrack, WrapTime(*l.from, l.fromTime), KeyRotations(*fromTrack))
+                                   : JointPose{};
       const float w = std::clamp(l.faded / l.fade, 0.0f, 1.0f);
       now.rotation = glm::slerp(before.rotation, now.rotation, w);
       now.offset = glm::mix(before.offset, now.offset, w);

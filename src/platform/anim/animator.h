@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/anim/animation_state.h"
 #include "platform/core/component.h"
@@ -91,6 +93,8 @@ class Animator : public Component {
   float m_speed = 1.0f;
   std::map<std::string, Joint, std::less<>> m_joints;
   std::map<std::string, JointPose, std::less<>> m_pose;
+  std::unordered_map<const JointTrack*, std::vector<Quaternion>> m_keyRotations;
+  const std::vector<Quaternion>* KeyRotations(const JointTrack& track);
 };
 
 }  // namespace gw

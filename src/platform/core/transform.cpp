@@ -1,18 +1,18 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "platform/core/game_object.h"
 #include "platform/math/euler.h"
 
 namespace gw {
 
-namespace {
-std::uint64_t NextStamp() {
+std::uint64_t Transform::NextStamp() {
   static std::uint64_t counter = 1;
   return ++counter;
 }
+
+namespace {
 
 Vector3 SafeInverseScale(const Vector3& s) {
   auto inv = [](float v) { return v != 0.0f ? 1.0f / v : 0.0f; };
@@ -20,21 +20,20 @@ Vector3 SafeInverseScale(const Vector3& s) {
 }
 }  // namespace
 
-void Transform::MarkChanged() {
-  const std::uint64_t stamp = NextStamp();
-  // Iterative walk: deep rigs must not cost stack.
-  std::vector<Transform*> stack{this};
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    t->m_worldDirty = true;
-    t->m_changeStamp = stamp;
-    for (Transform* c : t->m_children) stack.push_back(c);
-  }
+// A change only stamps this transform; descendants see it through changeStamp(), which
+// takes the newest stamp up the chain. Moving a zombie thus costs the same whatever
+// its rig hangs below it.
+void Transform::MarkChanged() { m_localStamp = NextStamp(); }
+
+std::uint64_t Transform::changeStamp() const {
+  std::uint64_t s = m_localStamp;
+  for (const Transform* p = m_parent; p != nullptr; p = p->m_parent) s = std::max(s, p->m_localStamp);
+  return s;
 }
 
 void Transform::UpdateWorld() const {
-  if (!m_worldDirty) return;
+  const std::uint64_t stamp = changeStamp();
+  if (stamp == m_cachedStamp) return;
   if (m_parent == nullptr) {
     m_worldPosition = m_localPosition;
     m_worldRotation = m_localRotation;
@@ -46,7 +45,7 @@ void Transform::UpdateWorld() const {
     m_worldPosition =
         m_parent->m_worldPosition + m_parent->m_worldRotation * (m_parent->m_worldScale * m_localPosition);
   }
-  m_worldDirty = false;
+  m_cachedStamp = stamp;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -104,6 +103,12 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+  if (m_parent == nullptr) {
+    m_localPosition = p;
+    m_localRotation = glm::normalize(q);
+    MarkChanged();
+    return;
+  }
   SetRotation(q);
   SetPosition(p);
 }

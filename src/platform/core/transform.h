@@ -82,10 +82,11 @@ class Transform {
 
   // Grows whenever the world pose of this transform changes (own or an ancestor's
   // change); the physics sync compares it to know what game code moved.
-  std::uint64_t changeStamp() const { return m_changeStamp; }
+  std::uint64_t changeStamp() const;
 
  private:
   friend class World;
+  static std::uint64_t NextStamp();
   void MarkChanged();
   void UpdateWorld() const;
 
@@ -95,9 +96,9 @@ class Transform {
   Vector3 m_localPosition{0.0f};
   Quaternion m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   Vector3 m_localScale{1.0f};
-  std::uint64_t m_changeStamp = 1;
+  std::uint64_t m_localStamp = NextStamp();
 
-  mutable bool m_worldDirty = true;
+  mutable std::uint64_t m_cachedStamp = 0;
   mutable Vector3 m_worldPosition{0.0f};
   mutable Quaternion m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vector3 m_worldScale{1.0f};

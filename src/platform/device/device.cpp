@@ -8,6 +8,7 @@
 #include <random>
 #include <utility>
 
+#include "platform/core/world.h"
 #include "platform/device/device_id_store.h"
 
 namespace gw {
@@ -109,10 +110,15 @@ std::string Device::GetUniqueIdentifier() {
         return *s.id;
       }
       // Keep the damaged file for inspection rather than silently losing it.
-      std::error_code ec;
-      std::filesystem::rename(path, path.string() + ".damaged", ec);
-      LogWarning("device: {} holds no valid identifier; set aside as {}.damaged and made a new one",
-                   path.string(), path.string());
+      std::filesystem::path movedTo;
+      if (!MoveIdFileAside(path, movedTo)) {
+        LogError("device: {} holds no valid identifier and cannot be moved aside; using one for this run only",
+                 path.string());
+        s.id = NewIdentifier();
+        return *s.id;
+      }
+      LogWarning("device: {} held no valid identifier; kept as {} and made a new one", path.string(),
+                 movedTo.string());
       break;
     }
     case IdReadStatus::Missing:
@@ -168,6 +174,8 @@ bool Device::SetResolution(int width, int height, bool fullScreen) {
   s.width = width;
   s.height = height;
   s.fullScreen = fullScreen;
+  // The engine's idea of the screen follows, so cameras and the UI see the new size.
+  if (World* world = World::Current()) world->screen() = ScreenSize{width, height};
   if (s.resolutionHook) s.resolutionHook(width, height, fullScreen);
   return true;
 }

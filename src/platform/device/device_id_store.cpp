@@ -1,40 +1,32 @@
 #include "platform/device/device_id_store.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
+#include <vector>
+
+#include "platform/files/file_io.h"
 
 namespace gw {
 
 IdReadStatus ReadIdFile(const std::filesystem::path& path, std::string& out) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return ec ? IdReadStatus::Unreadable : IdReadStatus::Missing;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return IdReadStatus::Unreadable;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return IdReadStatus::Unreadable;
-  out = buffer.str();
+  const bool present = std::filesystem::exists(path, ec);
+  if (ec) return IdReadStatus::Unreadable;
+  if (!present) return IdReadStatus::Missing;
+  std::vector<std::uint8_t> bytes;
+  // An identifier is a few dozen bytes; anything large is not ours.
+  if (!files::ReadAll(path, bytes, 4096)) return IdReadStatus::Unreadable;
+  out.assign(bytes.begin(), bytes.end());
   return IdReadStatus::Ok;
 }
 
 bool WriteIdFile(const std::filesystem::path& path, const std::string& id) {
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  const std::filesystem::path temp = path.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << id << '\n';
-    out.flush();
-    if (!out) return false;
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  const std::string text = id + "\n";
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  return static_cast<bool>(files::ReplaceAtomically(path, bytes));
+}
+
+bool MoveIdFileAside(const std::filesystem::path& path, std::filesystem::path& movedTo) {
+  return static_cast<bool>(files::MoveAside(path, movedTo));
 }
 
 }  // namespace gw

@@ -10,7 +10,9 @@ namespace gw {
 // the game's file services without touching the rules around it.
 enum class IdReadStatus { Ok, Missing, Unreadable };
 IdReadStatus ReadIdFile(const std::filesystem::path& path, std::string& out);
-// Writes through a temporary file and a rename, so a crash never leaves half an id.
+// Replaces the file whole (temporary file, flush, rename), so a crash never leaves half an id.
 bool WriteIdFile(const std::filesystem::path& path, const std::string& id);
+// Moves a damaged file out of the way (kept beside it for inspection).
+bool MoveIdFileAside(const std::filesystem::path& path, std::filesystem::path& movedTo);
 
 }  // namespace gw

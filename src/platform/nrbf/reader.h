@@ -13,11 +13,12 @@ namespace gw::nrbf {
 
 // Bounds for reading untrusted input. The defaults are far above what a save file
 // needs (a full account is about ten kilobytes) and far below what could hurt.
+// With the defaults the graph of the worst stream stays well under 100 MB.
 struct ReadLimits {
-  std::size_t nMaxBytes = 16u << 20;       // whole stream
+  std::size_t nMaxBytes = 8u << 20;        // whole stream
   std::size_t nMaxDepth = 64;              // inline nesting (value types inside values)
-  std::size_t nMaxRecords = 1u << 20;      // object records of every kind
-  std::size_t nMaxElements = 1u << 22;     // array elements over all arrays (null runs count)
+  std::size_t nMaxRecords = 1u << 18;      // object records of every kind
+  std::size_t nMaxElements = 1u << 18;     // array elements over all arrays (null runs count)
   std::size_t nMaxMembers = 1u << 12;      // members of one class
   std::size_t nMaxStringBytes = 1u << 20;  // one length-prefixed string
 };

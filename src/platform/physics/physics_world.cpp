@@ -198,13 +198,9 @@ void PhysicsWorld::RemoveFromWorld(ColliderProxy& p) {
   m_dynamics->removeRigidBody(p.body.get());
   p.inWorld = false;
   // Off means out of every contact: switching it on again while overlapping is a new entry.
-  for (auto it = m_touching.begin(); it != m_touching.end();) {
-    if (it->first == p.id || it->second == p.id) {
-      it = m_touching.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  m_touching.erase(std::remove_if(m_touching.begin(), m_touching.end(),
+                                  [&](const auto& k) { return k.first == p.id || k.second == p.id; }),
+                   m_touching.end());
 }
 
 void PhysicsWorld::AddToWorld(ColliderProxy& p) {
@@ -329,6 +325,8 @@ void PhysicsWorld::Rebuild(ColliderProxy& p) {
     b.setActivationState(DISABLE_DEACTIVATION);
   }
   b.setCollisionFlags(flags);
+  // Characters and small props: gyroscopic terms only cost time here.
+  b.setFlags(b.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   if (p.motion == M::Dynamic) {
     Rigidbody& rb = *p.rigidbody;
     b.setLinearFactor(Bt(rb.linearFactor()));
@@ -453,7 +451,11 @@ void PhysicsWorld::StepOnce(float step) {
 }
 
 void PhysicsWorld::CollectContacts() {
-  std::set<std::pair<std::uint64_t, std::uint64_t>> now;
+  using Key = std::pair<std::uint64_t, std::uint64_t>;
+  auto wasTouching = [this](const Key& k) { return std::binary_search(m_touching.begin(), m_touching.end(), k); };
+  std::vector<Key>& now = m_touchingNext;
+  now.clear();
+  m_newPairs.clear();
   const int count = m_dispatcher->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
@@ -462,22 +464,25 @@ void PhysicsWorld::CollectContacts() {
     ColliderProxy* a = ProxyOf(m->getBody0());
     ColliderProxy* b = ProxyOf(m->getBody1());
     if (a == nullptr || b == nullptr) continue;
-    const auto key = std::minmax(a->id, b->id);
-    if (now.count(key) != 0) continue;
-    if (m_touching.count(key) != 0) {
-      now.insert(key);
+    const Key key = std::minmax(a->id, b->id);
+    if (wasTouching(key)) {
+      now.push_back(key);
       continue;
     }
     bool meets = false;
     for (int j = 0; j < points && !meets; ++j) meets = m->getContactPoint(j).getDistance() <= kTouchDistance;
     if (!meets) continue;
-    now.insert(key);
-    // Keep the creation order of the pair stable: lower proxy id first.
+    // One pair has one manifold for our shapes, but never report a pair twice.
+    if (std::find(m_newPairs.begin(), m_newPairs.end(), key) != m_newPairs.end()) continue;
+    m_newPairs.push_back(key);
+    now.push_back(key);
     ColliderProxy* first = a->id < b->id ? a : b;
     ColliderProxy* second = a->id < b->id ? b : a;
     const bool trigger = first->collider->isTrigger() || second->collider->isTrigger();
     m_events.push_back(ContactEvent{first->object->ref(), second->object->ref(), trigger});
   }
+  std::sort(now.begin(), now.end());
+  now.erase(std::unique(now.begin(), now.end()), now.end());
   m_touching.swap(now);
 }
 

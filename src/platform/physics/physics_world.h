@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -92,6 +91,10 @@ class PhysicsWorld {
   void OnHierarchyChanged(GameObject& root);
 
   std::size_t colliderCount() const { return m_proxies.size(); }
+  // Contact pairs touching after the last step.
+  std::size_t touchingPairCount() const { return m_touching.size(); }
+  // The Bullet world itself, for engine diagnostics and tuning only.
+  btDiscreteDynamicsWorld& bulletWorld() { return *m_dynamics; }
 
  private:
   struct ContactEvent {
@@ -133,7 +136,10 @@ class PhysicsWorld {
   std::unique_ptr<btOverlapFilterCallback> m_filter;
 
   std::vector<std::unique_ptr<ColliderProxy>> m_proxies;  // creation order
-  std::set<std::pair<std::uint64_t, std::uint64_t>> m_touching;
+  // Pairs of proxy ids (lower first) in contact after the last step, sorted.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> m_touching;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> m_touchingNext;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> m_newPairs;
   std::vector<ContactEvent> m_events;
   std::vector<DeferredEvent> m_deferred;
 };

@@ -210,14 +210,27 @@ void InputField::Type(const std::string& text) {
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) clean += c;
   }
+  const std::string before = m_strText;
   SetText(m_strText + clean);
+  Changed(before);
+}
+
+void InputField::Changed(const std::string& before) {
+  if (m_strText == before) return;
+  if (m_OnChange) {
+    m_OnChange(gameObject());
+  } else {
+    CallNamed(*this, m_strChangeName);
+  }
 }
 
 void InputField::Backspace() {
   if (m_strText.empty()) return;
+  const std::string before = m_strText;
   size_t end = m_strText.size() - 1;
   while (end > 0 && (static_cast<unsigned char>(m_strText[end]) & 0xC0) == 0x80) --end;
   m_strText.erase(end);
+  Changed(before);
 }
 
 void InputField::Submit() {
@@ -239,6 +252,7 @@ void InputField::Configure(const LayoutNode& node) {
   SetText(node.Text("text"));
   m_strPlaceholder = node.Text("placeholder");
   m_strSubmitName = node.Text("onSubmit");
+  m_strChangeName = node.Text("onChange");
 }
 
 void Grid::SetCell(float width, float height) {

@@ -178,12 +178,14 @@ class InputField : public Widget {
   const std::string& Placeholder() const { return m_strPlaceholder; }
   bool HasFocus() const { return m_bFocus; }
   void SetFocus(bool focus) { m_bFocus = focus; }
-  // Typed text (UTF-8) and the editing keys, fed by the desktop back end.
+  // Typed text (UTF-8) and the editing keys, fed by the desktop back end; a change of
+  // the text calls the change handler.
   void Type(const std::string& text);
   void Backspace();
   void Submit();
   void SetOnSubmit(TextHandler handler) { m_OnSubmit = std::move(handler); }
   void SetSubmitHandlerName(std::string name) { m_strSubmitName = std::move(name); }
+  void SetOnChange(TextHandler handler) { m_OnChange = std::move(handler); }
   void OnPointerUp(float x, float y, bool inside) override;
   void Configure(const LayoutNode& node) override;
 
@@ -192,8 +194,11 @@ class InputField : public Widget {
   std::string m_strPlaceholder;
   int m_nMaxLength = 0;  // 0: no limit
   bool m_bFocus = false;
+  void Changed(const std::string& before);
   TextHandler m_OnSubmit;
+  TextHandler m_OnChange;
   std::string m_strSubmitName;
+  std::string m_strChangeName;
 };
 
 // Lays its shown children out in rows of `columns` cells, left to right, top down,

@@ -228,17 +228,18 @@ class StreetScene : public DemoScene {
     }
     RenderCamera main = FollowCamera(m_Player, glm::vec3(9.0f, 10.0f, 0.0f));
     scene.cameras.push_back(main);
-    // Minimap in the top-right corner: straight down over the player.
+    // Minimap in the top-right corner: straight down over the player, culling
+    // at 8 units like the game's minimap camera, so it shows the close ring.
     RenderCamera map;
-    map.position = m_Player + glm::vec3(0.0f, 30.0f, 0.0f);
+    map.position = m_Player + glm::vec3(0.0f, 6.0f, 0.0f);
     map.rotation = EulerRotation(90.0f, 270.0f, 0.0f);
     map.orthographic = true;
-    map.orthographicSize = 14.0f;
+    map.orthographicSize = 7.0f;
+    map.layerCull.fill(8.0f);
     map.viewport = {0.8f, 0.7f, 0.18f, 0.27f};
     map.depth = 1;
     map.fog = false;
     map.background = glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
-    map.farClip = 60.0f;
     scene.cameras.push_back(map);
     const glm::vec2 size = canvas.Size();
     const std::string message = m_eLook == Mood::e_DAY_OVER ? "[ff6060]날이 저물었습니다![-] Reach the exit!" : "";

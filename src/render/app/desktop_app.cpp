@@ -181,7 +181,10 @@ int RunDesktop(const DesktopOptions& options) {
     // before the window takes the context down.
     SceneRenderer sceneRenderer;
     UiRenderer uiRenderer;
-    if (!sceneRenderer.Init() || !uiRenderer.Init(options.fontDir)) {
+    RendererOptions ro;
+    ro.shadows = options.shadows;
+    ro.shadowMapSize = options.shadowMapSize;
+    if (!sceneRenderer.Init(ro) || !uiRenderer.Init(options.fontDir)) {
       std::fprintf(stderr, "gravewick: the renderer could not start (see the log)\n");
       return 1;
     }

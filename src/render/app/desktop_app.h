@@ -21,6 +21,8 @@ struct DesktopOptions {
   int benchmarkFrames = 0;     // > 0: time this many frames and print the figures
   std::string inputScript;     // scripted input: "frame:key:down|up" lines (tests)
   bool audio = true;
+  bool shadows = true;
+  int shadowMapSize = 1024;
 };
 
 // Frame-time figures of a benchmark run.

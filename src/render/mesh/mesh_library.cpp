@@ -161,8 +161,12 @@ void BuildBuilding(Model& m, int variant) {
   for (int f = 0; f < floors; ++f) {
     const float y = 1.6f + 3.0f * static_cast<float>(f);
     for (float x = -w + 1.2f; x < w - 0.6f; x += 2.0f) {
-      mb.AddBox({x, y, -d - 0.02f}, {0.5f, 0.6f, 0.03f}, glass);
-      mb.AddBox({x, y, d + 0.02f}, {0.5f, 0.6f, 0.03f}, glass);
+      // Windows are single faces just off the wall: a box each would triple the vertices.
+      const float z0 = -d - 0.02f, z1 = d + 0.02f;
+      mb.AddTriangle({x - 0.5f, y - 0.6f, z0}, {x - 0.5f, y + 0.6f, z0}, {x + 0.5f, y + 0.6f, z0}, glass);
+      mb.AddTriangle({x - 0.5f, y - 0.6f, z0}, {x + 0.5f, y + 0.6f, z0}, {x + 0.5f, y - 0.6f, z0}, glass);
+      mb.AddTriangle({x - 0.5f, y - 0.6f, z1}, {x + 0.5f, y + 0.6f, z1}, {x - 0.5f, y + 0.6f, z1}, glass);
+      mb.AddTriangle({x - 0.5f, y - 0.6f, z1}, {x + 0.5f, y - 0.6f, z1}, {x + 0.5f, y + 0.6f, z1}, glass);
     }
   }
 }
@@ -301,6 +305,7 @@ const Model* MeshLibrary::Get(std::string_view key) {
   }
   model->boundsCentre = (lo + hi) * 0.5f;
   model->boundsRadius = glm::length(hi - lo) * 0.5f * (model->rig.Count() > 1 ? 1.3f : 1.0f);
+  model->castsShadow = hi.y - lo.y > 0.05f;
   const Model* out = model.get();
   m_Models.emplace(std::string(key), std::move(model));
   return out;

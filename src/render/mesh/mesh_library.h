@@ -29,6 +29,8 @@ struct Model {
   // any pose stays inside (used for culling and shadow fitting).
   glm::vec3 boundsCentre{0.0f};
   float boundsRadius = 0.0f;
+  // Flat models (ground, runway markings) cast no shadow: nothing lies under them.
+  bool castsShadow = true;
 };
 
 // Vertex positions in model space for the rest pose (vertices are stored

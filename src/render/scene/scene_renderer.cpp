@@ -21,20 +21,32 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in float aJoint;
+layout(location = 4) in float iBase;
+layout(location = 5) in vec4 iColour;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-uniform mat4 uJoints[16];
-uniform vec4 uColour;
+uniform sampler2D uPalette;
 out vec3 vNormal;
 out vec4 vColour;
-out vec3 vWorld;
+out float vFog;
 out vec4 vLight;
+uniform vec3 uFog;
+uniform vec3 uCamera;
+// Joint matrices live four texels each in rows of 1024 texels.
+mat4 Joint(float index) {
+  int t = int(index + 0.5) * 4;
+  ivec2 p = ivec2(t % 1024, t / 1024);
+  return mat4(texelFetch(uPalette, p, 0), texelFetch(uPalette, p + ivec2(1, 0), 0),
+              texelFetch(uPalette, p + ivec2(2, 0), 0), texelFetch(uPalette, p + ivec2(3, 0), 0));
+}
 void main() {
-  mat4 m = uJoints[int(aJoint + 0.5)];
+  mat4 m = Joint(iBase + aJoint);
   vec4 world = m * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
+  // Fog per vertex: the faces are small next to the fog's depth, and it keeps
+  // the per-pixel work down on software renderers.
+  vFog = uFog.z > 0.5 ? clamp((length(world.xyz - uCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
   vNormal = mat3(m) * aNormal;
-  vColour = aColour * uColour;
+  vColour = aColour * iColour;
   vLight = uLightViewProj * world;
   gl_Position = uViewProj * world;
 }
@@ -43,14 +55,12 @@ void main() {
 const char* kLitFs = R"(
 in vec3 vNormal;
 in vec4 vColour;
-in vec3 vWorld;
+in float vFog;
 in vec4 vLight;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 uniform vec3 uFogColour;
-uniform vec3 uFog;
-uniform vec3 uCamera;
 uniform vec3 uTint;
 uniform float uShadowOn;
 uniform sampler2DShadow uShadow;
@@ -67,11 +77,7 @@ void main() {
     }
   }
   vec3 colour = vColour.rgb * (uAmbient + uLightColour * diffuse * lit) * uTint;
-  if (uFog.z > 0.5) {
-    float d = length(vWorld - uCamera);
-    float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    colour = mix(colour, uFogColour * uTint, f);
-  }
+  colour = mix(colour, uFogColour * uTint, vFog);
   fragColour = vec4(colour, vColour.a);
 }
 )";
@@ -79,10 +85,18 @@ void main() {
 const char* kDepthVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in float aJoint;
+layout(location = 4) in float iBase;
 uniform mat4 uViewProj;
-uniform mat4 uJoints[16];
+uniform sampler2D uPalette;
+// Joint matrices live four texels each in rows of 1024 texels.
+mat4 Joint(float index) {
+  int t = int(index + 0.5) * 4;
+  ivec2 p = ivec2(t % 1024, t / 1024);
+  return mat4(texelFetch(uPalette, p, 0), texelFetch(uPalette, p + ivec2(1, 0), 0),
+              texelFetch(uPalette, p + ivec2(2, 0), 0), texelFetch(uPalette, p + ivec2(3, 0), 0));
+}
 void main() {
-  gl_Position = uViewProj * (uJoints[int(aJoint + 0.5)] * vec4(aPosition, 1.0));
+  gl_Position = uViewProj * (Joint(iBase + aJoint) * vec4(aPosition, 1.0));
 }
 )";
 
@@ -120,17 +134,19 @@ SceneRenderer::~SceneRenderer() {
   }
   if (m_nShadowFbo != 0) glDeleteFramebuffers(1, &m_nShadowFbo);
   if (m_nShadowTex != 0) glDeleteTextures(1, &m_nShadowTex);
+  if (m_nPaletteTex != 0) glDeleteTextures(1, &m_nPaletteTex);
+  if (m_nInstanceVbo != 0) glDeleteBuffers(1, &m_nInstanceVbo);
   if (m_nOverlayVao != 0) glDeleteVertexArrays(1, &m_nOverlayVao);
 }
 
-bool SceneRenderer::Init(int shadowMapSize) {
+bool SceneRenderer::Init(const RendererOptions& options) {
+  m_Options = options;
   if (!m_Lit.Build("lit", kLitVs, kLitFs) || !m_Depth.Build("depth", kDepthVs, kDepthFs) ||
       !m_Overlay.Build("overlay", kOverlayVs, kOverlayFs)) {
     return false;
   }
   m_uLitViewProj = m_Lit.Uniform("uViewProj");
-  m_uLitJoints = m_Lit.Uniform("uJoints");
-  m_uLitColour = m_Lit.Uniform("uColour");
+  m_uLitPalette = m_Lit.Uniform("uPalette");
   m_uLitLightVp = m_Lit.Uniform("uLightViewProj");
   m_uLitLightDir = m_Lit.Uniform("uLightDir");
   m_uLitLightColour = m_Lit.Uniform("uLightColour");
@@ -142,10 +158,10 @@ bool SceneRenderer::Init(int shadowMapSize) {
   m_uLitShadowOn = m_Lit.Uniform("uShadowOn");
   m_uLitTint = m_Lit.Uniform("uTint");
   m_uDepthViewProj = m_Depth.Uniform("uViewProj");
-  m_uDepthJoints = m_Depth.Uniform("uJoints");
+  m_uDepthPalette = m_Depth.Uniform("uPalette");
   m_uOverlayColour = m_Overlay.Uniform("uColour");
 
-  m_nShadowSize = std::clamp(shadowMapSize, 256, 4096);
+  m_nShadowSize = std::clamp(options.shadowMapSize, 256, 4096);
   glGenTextures(1, &m_nShadowTex);
   glBindTexture(GL_TEXTURE_2D, m_nShadowTex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_nShadowSize, m_nShadowSize, 0, GL_DEPTH_COMPONENT,
@@ -169,6 +185,11 @@ bool SceneRenderer::Init(int shadowMapSize) {
     glDeleteFramebuffers(1, &m_nShadowFbo);
     m_nShadowFbo = 0;
   }
+  glGenTextures(1, &m_nPaletteTex);
+  glBindTexture(GL_TEXTURE_2D, m_nPaletteTex);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenBuffers(1, &m_nInstanceVbo);
   glGenVertexArrays(1, &m_nOverlayVao);
   return GlCheck("SceneRenderer::Init");
 }
@@ -197,6 +218,11 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const Model& model) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, colour)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, joint)));
+  // Per-instance attributes; their pointers are set per draw (no base instance in GL 3.3 / ES 3.0).
+  glEnableVertexAttribArray(4);
+  glVertexAttribDivisor(4, 1);
+  glEnableVertexAttribArray(5);
+  glVertexAttribDivisor(5, 1);
   glBindVertexArray(0);
   g.indexCount = static_cast<int>(model.mesh.indices.size());
   return &m_Meshes.emplace(&model, g).first->second;
@@ -241,49 +267,114 @@ glm::mat4 SceneRenderer::LightMatrix(const RenderScene& scene, const RenderCamer
   return glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 4.0f) * snapped;
 }
 
-void SceneRenderer::DrawItems(const RenderScene& scene, const RenderCamera* camera, const glm::mat4& vp,
-                              bool shadowPass, bool mainCamera) {
-  std::array<glm::mat4, kMaxJoints> joints;
-  const int jointUniform = shadowPass ? m_uDepthJoints : m_uLitJoints;
-  for (const RenderItem& item : scene.items) {
-    if (item.model == nullptr) continue;
-    if (shadowPass && !item.castShadow) continue;
-    const Model& model = *item.model;
-    const glm::vec3 centre = glm::vec3(item.world * glm::vec4(model.boundsCentre, 1.0f));
-    const float radius = model.boundsRadius * MaxScale(item.world);
-    if (camera != nullptr && !IsVisible(*camera, vp, item.layer, centre, radius)) {
+void SceneRenderer::BuildPalette(const RenderScene& scene) {
+  m_Palette.clear();
+  m_ItemBase.assign(scene.items.size(), -1);
+  for (size_t i = 0; i < scene.items.size(); ++i) {
+    const RenderItem& item = scene.items[i];
+    if (item.model == nullptr || item.model->mesh.Empty()) continue;
+    m_ItemBase[i] = static_cast<int>(m_Palette.size());
+    if (item.jointCount > 0 && item.jointFirst >= 0 &&
+        static_cast<size_t>(item.jointFirst) + static_cast<size_t>(item.jointCount) <= scene.jointPool.size()) {
+      const int count = std::min(item.jointCount, kMaxJoints);
+      for (int j = 0; j < count; ++j) {
+        m_Palette.push_back(item.world * scene.jointPool[static_cast<size_t>(item.jointFirst + j)]);
+      }
+      // Vertices of joints the pose left out fall back to the model's origin.
+      for (int j = count; j < item.model->rig.Count() && j < kMaxJoints; ++j) m_Palette.push_back(item.world);
+    } else {
+      auto rest = m_RestJoints.find(item.model);
+      if (rest == m_RestJoints.end()) {
+        rest = m_RestJoints.emplace(item.model, JointMatrices(item.model->rig, Pose{})).first;
+      }
+      if (rest->second.empty()) {
+        m_Palette.push_back(item.world);
+      } else {
+        for (const glm::mat4& j : rest->second) m_Palette.push_back(item.world * j);
+      }
+    }
+  }
+  if (m_Palette.empty()) m_Palette.push_back(glm::mat4(1.0f));
+  constexpr int kRowTexels = 1024;
+  constexpr size_t kPerRow = kRowTexels / 4;
+  const int rows = static_cast<int>((m_Palette.size() + kPerRow - 1) / kPerRow);
+  m_Palette.resize(static_cast<size_t>(rows) * kPerRow, glm::mat4(1.0f));
+  glBindTexture(GL_TEXTURE_2D, m_nPaletteTex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (rows > m_nPaletteRows) {
+    m_nPaletteRows = std::max(rows, m_nPaletteRows * 2);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kRowTexels, m_nPaletteRows, 0, GL_RGBA, GL_FLOAT, nullptr);
+  }
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kRowTexels, rows, GL_RGBA, GL_FLOAT, m_Palette.data());
+}
+
+void SceneRenderer::DrawPass(const RenderScene& scene, const RenderCamera* camera, const glm::mat4& vp,
+                             bool shadowPass, bool mainCamera) {
+  // Pick what this pass sees, then draw it grouped by model.
+  m_Visible.clear();
+  for (size_t i = 0; i < scene.items.size(); ++i) {
+    if (m_ItemBase[i] < 0) continue;
+    const RenderItem& item = scene.items[i];
+    if (shadowPass && (!item.castShadow || !item.model->castsShadow)) continue;
+    const glm::vec3 centre = glm::vec3(item.world * glm::vec4(item.model->boundsCentre, 1.0f));
+    const float radius = item.model->boundsRadius * MaxScale(item.world);
+    bool visible;
+    if (camera != nullptr) {
+      visible = IsVisible(*camera, vp, item.layer, centre, radius);
+    } else {
+      // The light's box: only its side planes, casters above it still count.
+      const glm::vec4 c = vp * glm::vec4(centre, 1.0f);
+      const float r = radius * std::max(std::fabs(vp[0][0]), std::fabs(vp[1][1]));
+      visible = std::fabs(c.x) <= 1.0f + r && std::fabs(c.y) <= 1.0f + r;
+    }
+    if (!visible) {
       if (!shadowPass) ++m_Stats.itemsCulled;
       continue;
     }
-    const GpuMesh* mesh = Upload(model);
-    if (mesh == nullptr) continue;
-    int count = 1;
-    if (item.jointCount > 0 && item.jointFirst >= 0 &&
-        static_cast<size_t>(item.jointFirst + item.jointCount) <= scene.jointPool.size()) {
-      count = std::min(item.jointCount, kMaxJoints);
-      for (int i = 0; i < count; ++i) {
-        joints[static_cast<size_t>(i)] = item.world * scene.jointPool[static_cast<size_t>(item.jointFirst + i)];
-      }
-    } else {
-      // Rest pose: the rig's own pivots.
-      auto rest = m_RestJoints.find(&model);
-      if (rest == m_RestJoints.end()) rest = m_RestJoints.emplace(&model, JointMatrices(model.rig, Pose{})).first;
-      count = std::max(1, std::min(static_cast<int>(rest->second.size()), kMaxJoints));
-      for (int i = 0; i < count; ++i) {
-        joints[static_cast<size_t>(i)] =
-            item.world * (rest->second.empty() ? glm::mat4(1.0f) : rest->second[static_cast<size_t>(i)]);
+    m_Visible.push_back(static_cast<int>(i));
+  }
+  // Grouped by model, small models first: bodies and props stand in front of
+  // the buildings and the ground, so drawing those last lets the depth test
+  // skip most of their pixels.
+  std::stable_sort(m_Visible.begin(), m_Visible.end(), [&](int a, int b) {
+    const Model* ma = scene.items[static_cast<size_t>(a)].model;
+    const Model* mb = scene.items[static_cast<size_t>(b)].model;
+    if (ma->boundsRadius != mb->boundsRadius) return ma->boundsRadius < mb->boundsRadius;
+    return ma < mb;
+  });
+  m_Instances.clear();
+  for (int i : m_Visible) {
+    const RenderItem& item = scene.items[static_cast<size_t>(i)];
+    m_Instances.push_back(Instance{static_cast<float>(m_ItemBase[static_cast<size_t>(i)]),
+                                   {item.colour.r, item.colour.g, item.colour.b, item.colour.a}});
+  }
+  if (m_Instances.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, m_nInstanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Instances.size() * sizeof(Instance)), m_Instances.data(),
+               GL_STREAM_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  size_t first = 0;
+  while (first < m_Visible.size()) {
+    const Model* model = scene.items[static_cast<size_t>(m_Visible[first])].model;
+    size_t last = first + 1;
+    while (last < m_Visible.size() && scene.items[static_cast<size_t>(m_Visible[last])].model == model) ++last;
+    const GpuMesh* mesh = Upload(*model);
+    if (mesh != nullptr) {
+      glBindVertexArray(mesh->vao);
+      glBindBuffer(GL_ARRAY_BUFFER, m_nInstanceVbo);
+      const size_t offset = first * sizeof(Instance);
+      glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(Instance, base)));
+      glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(Instance, colour)));
+      const auto count = static_cast<GLsizei>(last - first);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+      ++m_Stats.drawCalls;
+      if (!shadowPass) {
+        m_Stats.itemsDrawn += count;
+        m_Stats.triangles += mesh->indexCount / 3 * count;
+        if (mainCamera && model->rig.Count() > 1) m_Stats.posedOnMainCamera += count;
       }
     }
-    glUniformMatrix4fv(jointUniform, count, GL_FALSE, glm::value_ptr(joints[0]));
-    if (!shadowPass) glUniform4fv(m_uLitColour, 1, glm::value_ptr(item.colour));
-    glBindVertexArray(mesh->vao);
-    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++m_Stats.drawCalls;
-    if (!shadowPass) {
-      ++m_Stats.itemsDrawn;
-      m_Stats.triangles += mesh->indexCount / 3;
-      if (mainCamera && item.jointCount > 1) ++m_Stats.posedOnMainCamera;
-    }
+    first = last;
   }
   glBindVertexArray(0);
 }
@@ -306,30 +397,38 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
   if (!m_Lit.Valid() || fbw <= 0 || fbh <= 0) return;
   const RenderEnvironment& env = scene.environment;
   const RenderCamera* main = MainCamera(scene);
+  GLint target = 0;  // the window or an offscreen target: come back to it after the shadow pass
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  BuildPalette(scene);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, m_nPaletteTex);
 
   glm::mat4 lightVp(1.0f);
-  const bool shadows = env.shadows && m_nShadowFbo != 0 && main != nullptr;
+  const bool shadows = m_Options.shadows && env.shadows && m_nShadowFbo != 0 && main != nullptr;
   if (shadows) {
     lightVp = LightMatrix(scene, *main);
     glBindFramebuffer(GL_FRAMEBUFFER, m_nShadowFbo);
     glViewport(0, 0, m_nShadowSize, m_nShadowSize);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);  // both faces: thin boxes still cast
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     m_Depth.Use();
+    glUniform1i(m_uDepthPalette, 1);
     glUniformMatrix4fv(m_uDepthViewProj, 1, GL_FALSE, glm::value_ptr(lightVp));
-    DrawItems(scene, nullptr, lightVp, true);
+    DrawPass(scene, nullptr, lightVp, true, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     GlCheck("shadow pass");
   }
 
   glViewport(0, 0, fbw, fbh);
   glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -344,6 +443,7 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, m_nShadowTex);
   glUniform1i(m_uLitShadow, 0);
+  glUniform1i(m_uLitPalette, 1);
   glUniform1f(m_uLitShadowOn, shadows ? 1.0f : 0.0f);
   glUniformMatrix4fv(m_uLitLightVp, 1, GL_FALSE, glm::value_ptr(lightVp));
   const glm::vec3 lightDir = glm::length(env.lightDirection) > 1e-6f ? glm::normalize(env.lightDirection)
@@ -382,12 +482,13 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
     // Our faces wind outward in the left-handed world; the view's z mirror
     // turns that into clockwise on screen.
     glFrontFace(GL_CW);
-    DrawItems(scene, camera, vp, false, camera == main);
+    DrawPass(scene, camera, vp, false, camera == main);
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glViewport(0, 0, fbw, fbh);
   DrawOverlay(env.overlay);
+  glActiveTexture(GL_TEXTURE0);
   GlCheck("scene pass");
 }
 

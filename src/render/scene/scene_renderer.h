@@ -2,7 +2,9 @@
 // Draws a RenderScene: a shadow map from the directional light around the main
 // camera's view, then every enabled camera by depth into its viewport (lit,
 // shadowed, fogged to its cull distance, night-tinted), then the full-screen
-// overlay. Meshes are uploaded on first use and kept per model.
+// overlay. Meshes are uploaded on first use and kept per model. Items that
+// share a model are drawn in one instanced call; every joint matrix of the
+// frame goes to the GPU once, in a float texture both passes read.
 #include "render/gl/shader.h"
 #include "render/scene/render_scene.h"
 
@@ -21,6 +23,11 @@ struct SceneStats {
   int posedOnMainCamera = 0;  // jointed bodies the main camera drew
 };
 
+struct RendererOptions {
+  bool shadows = true;
+  int shadowMapSize = 1024;
+};
+
 class SceneRenderer {
  public:
   SceneRenderer() = default;
@@ -29,7 +36,7 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // Needs a current GL context. False (with a log line) when a shader fails.
-  bool Init(int shadowMapSize = 2048);
+  bool Init(const RendererOptions& options = RendererOptions{});
   void Render(const RenderScene& scene, int framebufferWidth, int framebufferHeight);
   const SceneStats& Stats() const { return m_Stats; }
 
@@ -42,25 +49,39 @@ class SceneRenderer {
     unsigned int vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
   };
+  struct Instance {
+    float base;        // first joint matrix in the palette
+    float colour[4];
+  };
   const GpuMesh* Upload(const Model& model);
-  void DrawItems(const RenderScene& scene, const RenderCamera* camera, const glm::mat4& viewProjection,
-                 bool shadowPass, bool mainCamera = false);
+  void BuildPalette(const RenderScene& scene);
+  void DrawPass(const RenderScene& scene, const RenderCamera* camera, const glm::mat4& viewProjection,
+                bool shadowPass, bool mainCamera);
   glm::mat4 LightMatrix(const RenderScene& scene, const RenderCamera& main) const;
   void DrawOverlay(const glm::vec4& colour);
 
+  RendererOptions m_Options;
   ShaderProgram m_Lit;
   ShaderProgram m_Depth;
   ShaderProgram m_Overlay;
   unsigned int m_nShadowFbo = 0, m_nShadowTex = 0, m_nOverlayVao = 0;
+  unsigned int m_nPaletteTex = 0, m_nInstanceVbo = 0;
+  int m_nPaletteRows = 0;
   int m_nShadowSize = 0;
   std::unordered_map<const Model*, GpuMesh> m_Meshes;
   std::unordered_map<const Model*, std::vector<glm::mat4>> m_RestJoints;
+  // Per frame: each item's first palette entry (-1 when it has no model),
+  // the palette itself, and the scratch lists of a pass.
+  std::vector<int> m_ItemBase;
+  std::vector<glm::mat4> m_Palette;
+  std::vector<int> m_Visible;
+  std::vector<Instance> m_Instances;
   SceneStats m_Stats;
   // Uniform locations, looked up once.
-  int m_uLitViewProj = -1, m_uLitJoints = -1, m_uLitColour = -1, m_uLitLightVp = -1, m_uLitLightDir = -1,
-      m_uLitLightColour = -1, m_uLitAmbient = -1, m_uLitFogColour = -1, m_uLitFog = -1, m_uLitCamera = -1,
-      m_uLitShadow = -1, m_uLitShadowOn = -1, m_uLitTint = -1;
-  int m_uDepthViewProj = -1, m_uDepthJoints = -1;
+  int m_uLitViewProj = -1, m_uLitPalette = -1, m_uLitLightVp = -1, m_uLitLightDir = -1, m_uLitLightColour = -1,
+      m_uLitAmbient = -1, m_uLitFogColour = -1, m_uLitFog = -1, m_uLitCamera = -1, m_uLitShadow = -1,
+      m_uLitShadowOn = -1, m_uLitTint = -1;
+  int m_uDepthViewProj = -1, m_uDepthPalette = -1;
   int m_uOverlayColour = -1;
 };
 

@@ -99,17 +99,23 @@ std::vector<TextRun> ParseMarkup(std::string_view text, const glm::vec4& base) {
 std::vector<std::string> SplitByScript(std::string_view text, std::vector<bool>& isHangul) {
   std::vector<std::string> parts;
   isHangul.clear();
+  bool decided = false;  // whether the current piece has met a letter yet
   size_t i = 0;
   while (i < text.size()) {
     char32_t c = 0;
     const size_t len = DecodeUtf8(text, i, c);
-    // Spaces and punctuation join whatever piece they sit in.
+    // Spaces, digits' neighbours and punctuation join whatever piece they sit in.
     const bool neutral = c < 0x80 && !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
     const bool hangul = IsHangulCodepoint(c);
-    if (parts.empty() || (!neutral && hangul != isHangul.back())) {
-      if (!parts.empty() && parts.back().empty()) {
+    if (parts.empty()) {
+      parts.emplace_back();
+      isHangul.push_back(hangul);
+      decided = !neutral;
+    } else if (!neutral) {
+      if (!decided) {
         isHangul.back() = hangul;
-      } else {
+        decided = true;
+      } else if (hangul != isHangul.back()) {
         parts.emplace_back();
         isHangul.push_back(hangul);
       }

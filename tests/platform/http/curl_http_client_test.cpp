@@ -1,6 +1,7 @@
 #include "platform/http/curl_http_client.h"
 
 #include <arpa/inet.h>
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -65,6 +66,7 @@ class LoopbackHttpServer {
       const ssize_t n = ::recv(nClient, buf, sizeof buf, 0);
       if (n <= 0) break;
       request.append(buf, static_cast<std::size_t>(n));
+      if (request[0] < 'A' || request[0] > 'Z') break;  // not HTTP (a TLS hello): hang up
     }
     const std::size_t nPathStart = request.find(' ') + 1;
     const std::string path =
@@ -174,6 +176,25 @@ TEST(CurlHttpClient, FailuresCompleteWithAnError) {
     EXPECT_FALSE(request->Error().empty());
     EXPECT_NE(request->Error().find(c.szErrorPart), std::string::npos) << request->Error();
   }
+}
+
+TEST(CurlHttpClient, HttpsIsSpokenNotRefused) {
+  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  ASSERT_NE(info->features & CURL_VERSION_SSL, 0) << "libcurl without TLS";
+  // A TLS handshake against a plain HTTP responder fails in the TLS layer, which shows the
+  // request got past the scheme filter that turns away everything but http and https.
+  LoopbackHttpServer server;
+  CurlHttpClient client;
+  std::string url = server.Url("/ok/x");
+  url.replace(0, 4, "https");
+  auto request = client.Get(url);
+  PollUntilDone(client, request);
+  ASSERT_TRUE(request->IsDone());
+  EXPECT_FALSE(request->Succeeded());
+  EXPECT_EQ(request->Error().find("not supported"), std::string::npos) << request->Error();
+  auto refused = client.Get("ftp://127.0.0.1/x");
+  PollUntilDone(client, refused);
+  EXPECT_NE(refused->Error().find("not supported"), std::string::npos) << refused->Error();
 }
 
 TEST(CurlHttpClient, DroppedHandleStillFinishesTheTransfer) {

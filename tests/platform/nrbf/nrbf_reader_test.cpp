@@ -275,6 +275,23 @@ TEST(NrbfReader, NestingBeyondTheDepthLimitIsRefused) {
   EXPECT_NE(r.strError.find("nested deeper than the limit"), std::string::npos) << r.strError;
 }
 
+// Found by fuzzing: a 20-byte stream of one huge array filled by a single null run made
+// the reader hold millions of elements. The element limit now keeps that small.
+TEST(NrbfReader, ACheapNullRunCannotOutgrowTheElementLimit) {
+  const std::int32_t nLimit = static_cast<std::int32_t>(ReadLimits{}.nMaxElements);
+  for (std::int32_t nLength : {nLimit, nLimit + 1}) {
+    Stream s;
+    s.Header().Rec(R::e_ArraySingleObject).I32(1).I32(nLength).Rec(R::e_ObjectNullMultiple).I32(nLength).End();
+    const ReadResult r = TryRead(s.Bytes());
+    if (nLength == nLimit) {
+      ASSERT_TRUE(r.graph.has_value()) << r.strError;
+      EXPECT_EQ(r.graph->AsArray(r.graph->Root())->elements.size(), static_cast<std::size_t>(nLimit));
+    } else {
+      EXPECT_NE(r.strError.find("exceeds the element limit"), std::string::npos) << r.strError;
+    }
+  }
+}
+
 TEST(NrbfReader, StreamsAboveTheSizeLimitAreRefusedUnread) {
   const auto bytes = Fixture("new_account.bin");
   ReadLimits small;

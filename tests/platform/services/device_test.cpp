@@ -1,4 +1,5 @@
 #include "platform/device/device.h"
+#include "platform/core/world.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -44,7 +45,12 @@ TEST_F(DeviceTest, DamagedIdentifierFileIsSetAsideNotLost) {
   { std::ofstream(dir / "device_id") << "not an id; rm -rf /\n"; }
   const std::string id = Device::GetUniqueIdentifier();
   EXPECT_EQ(id.size(), 32u);
-  EXPECT_TRUE(fs::exists(dir / "device_id.damaged"));
+  bool keptAside = false;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    keptAside |= entry.path().filename().string().rfind("device_id.damaged", 0) == 0;
+  }
+  EXPECT_TRUE(keptAside);
+  EXPECT_EQ(Device::GetUniqueIdentifier(), id);
 }
 
 TEST_F(DeviceTest, LanguageFromLocale) {
@@ -116,7 +122,9 @@ TEST_F(DeviceTest, OpenHookDecidesAndRefusedAddressesNeverReachIt) {
 }
 
 TEST_F(DeviceTest, ScreenKeepsWhatWasSet) {
+  World world;
   EXPECT_TRUE(Device::SetResolution(800, 450, true));
+  EXPECT_EQ(world.screen().width, 800);
   EXPECT_EQ(Device::ScreenWidth(), 800);
   EXPECT_EQ(Device::ScreenHeight(), 450);
   EXPECT_TRUE(Device::IsFullScreen());

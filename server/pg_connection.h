@@ -1,0 +1,39 @@
+#pragma once
+// A thin owner of one libpq connection: prepared statements only, text parameters.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <libpq-fe.h>
+
+namespace gw::server {
+
+struct PgResultFree {
+  void operator()(PGresult* r) const { PQclear(r); }
+};
+using PgResult = std::unique_ptr<PGresult, PgResultFree>;
+
+class PgConnection {
+ public:
+  // Throws std::runtime_error naming the failure (never the address, which may hold a password).
+  explicit PgConnection(const std::string& strUri);
+  ~PgConnection();
+  PgConnection(const PgConnection&) = delete;
+  PgConnection& operator=(const PgConnection&) = delete;
+
+  void Prepare(const char* szName, const char* szSql);
+  // Runs a prepared statement; throws on failure unless bAllowUniqueViolation is set
+  // and the failure is a unique violation, in which case it returns nothing.
+  PgResult Run(const char* szName, const std::vector<std::string>& params, bool bAllowUniqueViolation = false);
+  // Plain SQL without parameters (transactions, schema).
+  void Exec(const char* szSql);
+  bool Ok() const { return m_conn && PQstatus(m_conn) == CONNECTION_OK; }
+  // Reconnects a broken connection and prepares its statements again.
+  bool Reset();
+
+ private:
+  PGconn* m_conn = nullptr;
+  std::vector<std::pair<std::string, std::string>> m_prepared;
+};
+
+}  // namespace gw::server

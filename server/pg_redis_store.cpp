@@ -1,0 +1,479 @@
+#include "server/pg_redis_store.h"
+
+#include <hiredis/hiredis.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "server/clock.h"
+#include "server/pg_connection.h"
+#include "server/redis_connection.h"
+
+namespace gw::server {
+
+namespace {
+
+constexpr std::int64_t MICROS_PER_DAY = 86400LL * 1000000LL;
+
+const char* const MIGRATIONS[] = {
+    R"sql(
+      CREATE TABLE players(
+        player_id BIGSERIAL PRIMARY KEY,
+        player_key TEXT NOT NULL UNIQUE,
+        name TEXT,
+        name_key TEXT UNIQUE,
+        created_at BIGINT NOT NULL);
+      CREATE TABLE reports(
+        report_id BIGSERIAL PRIMARY KEY,
+        player_id BIGINT NOT NULL REFERENCES players(player_id),
+        kind INTEGER NOT NULL,
+        type BIGINT NOT NULL,
+        value BIGINT NOT NULL,
+        detail TEXT,
+        at BIGINT NOT NULL);
+      CREATE INDEX reports_by_player ON reports(player_id, at);
+      CREATE TABLE day_results(
+        day INTEGER NOT NULL,
+        player_id BIGINT NOT NULL REFERENCES players(player_id),
+        level BIGINT NOT NULL,
+        char_index BIGINT NOT NULL,
+        score BIGINT NOT NULL, score_at BIGINT NOT NULL,
+        kills BIGINT NOT NULL, kills_at BIGINT NOT NULL,
+        survival BIGINT NOT NULL, survival_at BIGINT NOT NULL,
+        PRIMARY KEY(day, player_id));
+    )sql",
+};
+
+// Board entry: score = -value so ascending order is best first; the member starts
+// with the zero-padded time so equal values put the earlier result first. A
+// player's current member is kept in a hash; an entry is replaced only by a better
+// one, so replies applied out of order by several instances still converge.
+const char* const PUT_SCRIPT = R"lua(
+local cur = redis.call('HGET', KEYS[2], ARGV[1])
+local n = tonumber(ARGV[2])
+if cur then
+  if cur == ARGV[3] then return 0 end
+  local s = tonumber(redis.call('ZSCORE', KEYS[1], cur))
+  if s and (s < n or (s == n and cur < ARGV[3])) then return 0 end
+  redis.call('ZREM', KEYS[1], cur)
+end
+redis.call('ZADD', KEYS[1], n, ARGV[3])
+redis.call('HSET', KEYS[2], ARGV[1], ARGV[3])
+redis.call('EXPIRE', KEYS[1], ARGV[4])
+redis.call('EXPIRE', KEYS[2], ARGV[4])
+return 1
+)lua";
+
+// Own rank (0-based, -1 when absent) and the members from the top.
+const char* const READ_SCRIPT = R"lua(
+local m = redis.call('HGET', KEYS[2], ARGV[1])
+local rank = -1
+if m then rank = redis.call('ZRANK', KEYS[1], m) or -1 end
+return {rank, redis.call('ZRANGE', KEYS[1], 0, tonumber(ARGV[2]) - 1)}
+)lua";
+
+std::string BoardKey(int day, int type) { return "gw:board:" + std::to_string(day) + ":" + std::to_string(type); }
+std::string MemberKey(int day, int type) { return "gw:member:" + std::to_string(day) + ":" + std::to_string(type); }
+std::string Member(std::int64_t at, std::int64_t player) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%017lld:%lld", static_cast<long long>(at), static_cast<long long>(player));
+  return buf;
+}
+std::vector<std::string> PutCommand(int day, int type, std::int64_t player, std::int64_t value, std::int64_t at) {
+  return {"EVAL", PUT_SCRIPT, "2", BoardKey(day, type), MemberKey(day, type), std::to_string(player),
+          std::to_string(-value), Member(at, player), std::to_string(PgRedisStore::BOARD_TTL_SECONDS)};
+}
+
+std::int64_t Int(const PGresult* r, int row, int col) { return std::stoll(PQgetvalue(r, row, col)); }
+
+void PrepareStatements(PgConnection& pg) {
+  pg.Prepare("player",
+             "WITH ins AS (INSERT INTO players(player_key, created_at) VALUES($1, $2)"
+             " ON CONFLICT (player_key) DO NOTHING RETURNING player_id)"
+             " SELECT player_id FROM ins UNION ALL SELECT player_id FROM players WHERE player_key = $1 LIMIT 1");
+  pg.Prepare("find_player", "SELECT player_id, COALESCE(name, '') FROM players WHERE player_key = $1");
+  pg.Prepare("report",
+             "INSERT INTO reports(player_id, kind, type, value, detail, at) VALUES($1, $2, $3, $4, NULLIF($5, ''), $6)");
+  pg.Prepare("name", "UPDATE players SET name = $2, name_key = $3 WHERE player_id = $1");
+  pg.Prepare("result",
+             "INSERT INTO day_results AS d(day, player_id, level, char_index, score, score_at, kills, kills_at,"
+             " survival, survival_at) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)"
+             " ON CONFLICT (day, player_id) DO UPDATE SET level = EXCLUDED.level, char_index = EXCLUDED.char_index,"
+             " score = GREATEST(d.score, EXCLUDED.score),"
+             " score_at = CASE WHEN EXCLUDED.score > d.score THEN EXCLUDED.score_at ELSE d.score_at END,"
+             " kills = GREATEST(d.kills, EXCLUDED.kills),"
+             " kills_at = CASE WHEN EXCLUDED.kills > d.kills THEN EXCLUDED.kills_at ELSE d.kills_at END,"
+             " survival = GREATEST(d.survival, EXCLUDED.survival),"
+             " survival_at = CASE WHEN EXCLUDED.survival > d.survival THEN EXCLUDED.survival_at ELSE d.survival_at END"
+             " RETURNING score, score_at, kills, kills_at, survival, survival_at");
+  pg.Prepare("lines",
+             "SELECT d.player_id, COALESCE(p.name, ''), d.level, d.char_index, d.score, d.kills, d.survival"
+             " FROM day_results d JOIN players p USING (player_id) WHERE d.day = $1 AND d.player_id = ANY($2::bigint[])");
+  pg.Prepare("day_rows",
+             "SELECT player_id, score, score_at, kills, kills_at, survival, survival_at FROM day_results"
+             " WHERE day = $1");
+}
+
+}  // namespace
+
+PgRedisStore::PgRedisStore(const StoreOptions& options, const Clock& clock) : m_options(options), m_clock(clock) {
+  if (m_options.strRedis.empty()) throw std::runtime_error("--db postgresql://... needs --redis redis://HOST:PORT");
+  int n = std::max(1, m_options.nConnections);
+  {
+    auto first = Connect();
+    Migrate(*first->pg);
+    PrepareStatements(*first->pg);
+    // Redis may have lost the boards (restart without persistence): refill them from PostgreSQL.
+    std::int64_t now = m_clock.NowMicros();
+    SyncBoard(*first, LocalDay(now));
+    SyncBoard(*first, LocalDay(now - MICROS_PER_DAY));
+    m_writers.push_back(std::move(first));
+  }
+  for (int i = 1; i < n; ++i) {
+    m_writers.push_back(Connect());
+    PrepareStatements(*m_writers.back()->pg);
+  }
+  for (int i = 0; i < n; ++i) {
+    m_readers.push_back(Connect());
+    PrepareStatements(*m_readers.back()->pg);
+  }
+  for (auto& w : m_writers) w->thread = std::thread([this, p = w.get()] { WriterLoop(*p); });
+  for (auto& r : m_readers) r->thread = std::thread([this, p = r.get()] { ReaderLoop(*p); });
+}
+
+PgRedisStore::~PgRedisStore() { Shutdown(); }
+
+std::unique_ptr<PgRedisStore::Worker> PgRedisStore::Connect() {
+  auto w = std::make_unique<Worker>();
+  w->pg = std::make_unique<PgConnection>(m_options.strDb);
+  w->redis = std::make_unique<RedisConnection>(m_options.strRedis);
+  return w;
+}
+
+void PgRedisStore::Migrate(PgConnection& pg) {
+  pg.Exec("BEGIN");
+  try {
+    // Instances starting together take turns here.
+    pg.Exec("SELECT pg_advisory_xact_lock(7315002)");
+    pg.Exec("CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
+    pg.Prepare("schema_version", "SELECT COALESCE(max(version), 0) FROM schema_version");
+    PgResult r = pg.Run("schema_version", {});
+    int version = static_cast<int>(Int(r.get(), 0, 0));
+    constexpr int known = static_cast<int>(sizeof(MIGRATIONS) / sizeof(MIGRATIONS[0]));
+    if (version > known) {
+      throw std::runtime_error("database schema version " + std::to_string(version) +
+                               " is newer than this server knows (" + std::to_string(known) + ")");
+    }
+    for (int v = version; v < known; ++v) {
+      pg.Exec(MIGRATIONS[v]);
+      pg.Exec(("INSERT INTO schema_version(version) VALUES(" + std::to_string(v + 1) + ")").c_str());
+    }
+    pg.Exec("COMMIT");
+  } catch (...) {
+    pg.Exec("ROLLBACK");
+    throw;
+  }
+}
+
+void PgRedisStore::SyncBoard(Worker& w, int nDay) {
+  RedisReply exists = w.redis->Command({"EXISTS", BoardKey(nDay, 0)});
+  if (exists->integer != 0) return;
+  PgResult rows = w.pg->Run("day_rows", {std::to_string(nDay)});
+  int count = PQntuples(rows.get());
+  if (count == 0) return;
+  spdlog::info("refilling the Redis boards of {} with {} results", nDay, count);
+  std::vector<std::vector<std::string>> batch;
+  for (int i = 0; i < count; ++i) {
+    std::int64_t player = Int(rows.get(), i, 0);
+    for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+      batch.push_back(PutCommand(nDay, t, player, Int(rows.get(), i, 1 + 2 * t), Int(rows.get(), i, 2 + 2 * t)));
+    }
+    if (batch.size() >= 3000 || i + 1 == count) {
+      w.redis->Pipeline(batch);
+      batch.clear();
+    }
+  }
+}
+
+void PgRedisStore::Fail(Job& job) {
+  switch (job.eKind) {
+    case Job::Kind::e_NAME: job.nameAck(NameOutcome::e_FAILED); break;
+    case Job::Kind::e_READ: job.rankAck(std::nullopt); break;
+    default: job.ack(false); break;
+  }
+}
+
+void PgRedisStore::Enqueue(Queue& q, Job job) {
+  {
+    std::lock_guard lock(q.mutex);
+    if (!m_bStopping) {
+      q.jobs.push_back(std::move(job));
+      q.cv.notify_one();
+      return;
+    }
+  }
+  Fail(job);
+}
+
+void PgRedisStore::AddReport(ReportRow row, Ack done) {
+  Job job;
+  job.eKind = Job::Kind::e_REPORT;
+  job.report = std::move(row);
+  job.ack = std::move(done);
+  Enqueue(m_writes, std::move(job));
+}
+
+void PgRedisStore::UpdateRank(RankUpdate update, Ack done) {
+  Job job;
+  job.eKind = Job::Kind::e_RANK;
+  job.rank = std::move(update);
+  job.ack = std::move(done);
+  Enqueue(m_writes, std::move(job));
+}
+
+void PgRedisStore::UpdateName(NameUpdate update, NameAck done) {
+  Job job;
+  job.eKind = Job::Kind::e_NAME;
+  job.name = std::move(update);
+  job.nameAck = std::move(done);
+  Enqueue(m_writes, std::move(job));
+}
+
+void PgRedisStore::ReadRankList(RankQuery query, RankAck done) {
+  Job job;
+  job.eKind = Job::Kind::e_READ;
+  job.query = std::move(query);
+  job.rankAck = std::move(done);
+  Enqueue(m_reads, std::move(job));
+}
+
+std::size_t PgRedisStore::QueueDepth() const {
+  auto& writes = const_cast<Queue&>(m_writes);
+  std::lock_guard lock(writes.mutex);
+  return writes.jobs.size();
+}
+
+bool PgRedisStore::Healthy() const {
+  std::lock_guard lock(m_stateMutex);
+  return m_bHealthy && !m_bStopping;
+}
+
+void PgRedisStore::Shutdown() {
+  for (Queue* q : {&m_writes, &m_reads}) {
+    std::lock_guard lock(q->mutex);
+    m_bStopping = true;
+    q->cv.notify_all();
+  }
+  for (auto& w : m_writers) {
+    if (w->thread.joinable()) w->thread.join();
+  }
+  for (auto& r : m_readers) {
+    if (r->thread.joinable()) r->thread.join();
+  }
+}
+
+void PgRedisStore::WriterLoop(Worker& w) {
+  for (;;) {
+    std::vector<Job> jobs;
+    {
+      std::unique_lock lock(m_writes.mutex);
+      m_writes.cv.wait(lock, [this] { return m_bStopping || !m_writes.jobs.empty(); });
+      std::size_t n = std::min(m_writes.jobs.size(), MAX_GROUP);
+      for (std::size_t i = 0; i < n; ++i) {
+        jobs.push_back(std::move(m_writes.jobs.front()));
+        m_writes.jobs.pop_front();
+      }
+    }
+    if (jobs.empty()) return;  // stopping, and nothing left to commit
+    CommitGroup(w, jobs);
+  }
+}
+
+void PgRedisStore::ReaderLoop(Worker& w) {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(m_reads.mutex);
+      m_reads.cv.wait(lock, [this] { return m_bStopping || !m_reads.jobs.empty(); });
+      if (m_reads.jobs.empty()) return;
+      job = std::move(m_reads.jobs.front());
+      m_reads.jobs.pop_front();
+    }
+    Read(w, job);
+  }
+}
+
+std::int64_t PgRedisStore::CachedPlayer(const std::string& strKey) const {
+  std::lock_guard lock(m_cacheMutex);
+  auto it = m_playerIds.find(strKey);
+  return it == m_playerIds.end() ? 0 : it->second;
+}
+
+std::int64_t PgRedisStore::ResolvePlayer(PgConnection& pg, const std::string& strKey, std::int64_t tAt,
+                                         std::unordered_map<std::string, std::int64_t>& pending) {
+  if (std::int64_t id = CachedPlayer(strKey)) return id;
+  if (auto it = pending.find(strKey); it != pending.end()) return it->second;
+  // A row another transaction is inserting right now is seen on the second try.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    PgResult r = pg.Run("player", {strKey, std::to_string(tAt)});
+    if (PQntuples(r.get()) == 1) {
+      std::int64_t id = Int(r.get(), 0, 0);
+      pending.emplace(strKey, id);
+      return id;
+    }
+  }
+  throw std::runtime_error("player row neither inserted nor found");
+}
+
+void PgRedisStore::CommitGroup(Worker& w, std::vector<Job>& jobs) {
+  PgConnection& pg = *w.pg;
+  std::unordered_map<std::string, std::int64_t> pending;
+  std::vector<int> outcomes(jobs.size(), 0);
+  std::vector<std::vector<std::string>> boardUpdates;
+  std::vector<std::size_t> boardJobs;
+  bool committed = false;
+  try {
+    if (!pg.Reset()) throw std::runtime_error("PostgreSQL connection lost");
+    pg.Exec("BEGIN");
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      Job& job = jobs[i];
+      if (job.eKind == Job::Kind::e_REPORT) {
+        const ReportRow& r = job.report;
+        std::int64_t player = ResolvePlayer(pg, r.strPlayer, r.tAt, pending);
+        pg.Run("report", {std::to_string(player), std::to_string(static_cast<int>(r.eKind)), std::to_string(r.nType),
+                          std::to_string(r.nValue), r.strDetail, std::to_string(r.tAt)});
+      } else if (job.eKind == Job::Kind::e_RANK) {
+        const RankUpdate& u = job.rank;
+        std::int64_t player = ResolvePlayer(pg, u.strPlayer, u.result.tAt[0], pending);
+        const DayResult& s = u.result;
+        PgResult best = pg.Run("result", {std::to_string(u.nDay), std::to_string(player), std::to_string(s.nLevel),
+                                          std::to_string(s.nCharacter), std::to_string(s.nValue[0]),
+                                          std::to_string(s.tAt[0]), std::to_string(s.nValue[1]),
+                                          std::to_string(s.tAt[1]), std::to_string(s.nValue[2]),
+                                          std::to_string(s.tAt[2])});
+        for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+          boardUpdates.push_back(
+              PutCommand(u.nDay, t, player, Int(best.get(), 0, 2 * t), Int(best.get(), 0, 2 * t + 1)));
+          boardJobs.push_back(i);
+        }
+      } else {
+        const NameUpdate& u = job.name;
+        std::int64_t player = ResolvePlayer(pg, u.strPlayer, u.tAt, pending);
+        pg.Exec("SAVEPOINT name_change");
+        PgResult r = pg.Run("name", {std::to_string(player), u.name.strName, u.name.strKey}, true);
+        if (!r) {
+          // The unique index on the lower-cased name says another player has it.
+          pg.Exec("ROLLBACK TO SAVEPOINT name_change");
+          outcomes[i] = 1;
+          continue;
+        }
+        pg.Exec("RELEASE SAVEPOINT name_change");
+        pg.Run("report", {std::to_string(player), std::to_string(static_cast<int>(ReportKind::e_NAME)), "0", "0",
+                          u.name.strName, std::to_string(u.tAt)});
+      }
+    }
+    pg.Exec("COMMIT");
+    committed = true;
+  } catch (const std::exception& e) {
+    spdlog::error("postgresql: group of {} writes not stored: {}", jobs.size(), e.what());
+    if (pg.Ok()) {
+      try {
+        pg.Exec("ROLLBACK");
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  std::vector<bool> boardFailed(jobs.size(), false);
+  if (committed) {
+    std::lock_guard lock(m_cacheMutex);
+    for (auto& [key, id] : pending) m_playerIds.emplace(key, id);
+  }
+  if (committed && !boardUpdates.empty()) {
+    try {
+      w.redis->Pipeline(boardUpdates);
+    } catch (const std::exception& e) {
+      // The results are safe in PostgreSQL; the next start refills a lost board.
+      spdlog::error("redis: {} board updates failed: {}", boardUpdates.size(), e.what());
+      for (std::size_t i : boardJobs) boardFailed[i] = true;
+    }
+  }
+  {
+    std::lock_guard state(m_stateMutex);
+    m_bHealthy = committed;
+  }
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    Job& job = jobs[i];
+    if (!committed) {
+      Fail(job);
+    } else if (job.eKind == Job::Kind::e_NAME) {
+      job.nameAck(outcomes[i] == 0 ? NameOutcome::e_ACCEPTED : NameOutcome::e_TAKEN);
+    } else {
+      job.ack(!boardFailed[i]);
+    }
+  }
+}
+
+void PgRedisStore::Read(Worker& w, Job& job) {
+  const RankQuery& q = job.query;
+  std::vector<RankLine> lines;
+  try {
+    if (!w.pg->Reset()) throw std::runtime_error("PostgreSQL connection lost");
+    RankLine own;
+    std::int64_t player = 0;
+    {
+      PgResult r = w.pg->Run("find_player", {q.strPlayer});
+      if (PQntuples(r.get()) == 1) {
+        player = Int(r.get(), 0, 0);
+        own.strName = PQgetvalue(r.get(), 0, 1);
+      }
+    }
+    RedisReply board = w.redis->Command({"EVAL", READ_SCRIPT, "2", BoardKey(q.nDay, q.nType), MemberKey(q.nDay, q.nType),
+                                         std::to_string(player), std::to_string(q.nLimit - 1)});
+    if (board->type != REDIS_REPLY_ARRAY || board->elements != 2) throw std::runtime_error("unexpected board reply");
+    long long ownRank = board->element[0]->integer;
+    std::vector<std::int64_t> top;
+    const redisReply* members = board->element[1];
+    for (std::size_t i = 0; i < members->elements; ++i) {
+      std::string m(members->element[i]->str, members->element[i]->len);
+      top.push_back(std::stoll(m.substr(m.find(':') + 1)));
+    }
+    std::string ids = "{";
+    for (std::int64_t id : top) ids += std::to_string(id) + ",";
+    ids += std::to_string(player) + "}";
+    PgResult rows = w.pg->Run("lines", {std::to_string(q.nDay), ids});
+    std::unordered_map<std::int64_t, RankLine> byPlayer;
+    for (int i = 0; i < PQntuples(rows.get()); ++i) {
+      RankLine l;
+      l.strName = PQgetvalue(rows.get(), i, 1);
+      l.nLevel = Int(rows.get(), i, 2);
+      l.nCharacter = Int(rows.get(), i, 3);
+      l.nScore = Int(rows.get(), i, 4);
+      l.nKill = Int(rows.get(), i, 5);
+      l.nTime = Int(rows.get(), i, 6);
+      byPlayer.emplace(Int(rows.get(), i, 0), std::move(l));
+    }
+    if (ownRank >= 0) {
+      if (auto it = byPlayer.find(player); it != byPlayer.end()) {
+        own = it->second;
+        own.nRank = ownRank + 1;
+      }
+    }
+    lines.push_back(std::move(own));
+    std::int64_t rank = 0;
+    for (std::int64_t id : top) {
+      auto it = byPlayer.find(id);
+      if (it == byPlayer.end()) continue;  // a board entry whose row is not visible yet
+      RankLine l = it->second;
+      l.nRank = ++rank;
+      lines.push_back(std::move(l));
+    }
+  } catch (const std::exception& e) {
+    spdlog::error("board read failed: {}", e.what());
+    job.rankAck(std::nullopt);
+    return;
+  }
+  job.rankAck(std::move(lines));
+}
+
+}  // namespace gw::server

@@ -1,0 +1,86 @@
+#pragma once
+// The shared store for deployments on several machines: PostgreSQL keeps players,
+// reports and daily results; Redis sorted sets keep the boards. Server instances
+// hold no state of their own beyond caches, so any number of them can share these.
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "server/store.h"
+
+namespace gw::server {
+
+class PgConnection;
+class RedisConnection;
+
+class PgRedisStore final : public Store {
+ public:
+  PgRedisStore(const StoreOptions& options, const Clock& clock);
+  ~PgRedisStore() override;
+
+  void AddReport(ReportRow row, Ack done) override;
+  void UpdateRank(RankUpdate update, Ack done) override;
+  void UpdateName(NameUpdate update, NameAck done) override;
+  void ReadRankList(RankQuery query, RankAck done) override;
+  std::size_t QueueDepth() const override;
+  bool Healthy() const override;
+  void Shutdown() override;
+
+  static constexpr std::size_t MAX_GROUP = 1024;
+  static constexpr int BOARD_TTL_SECONDS = 3 * 86400;
+
+ private:
+  struct Job {
+    enum class Kind { e_REPORT, e_RANK, e_NAME, e_READ } eKind = Kind::e_REPORT;
+    ReportRow report;
+    RankUpdate rank;
+    NameUpdate name;
+    RankQuery query;
+    Ack ack;
+    NameAck nameAck;
+    RankAck rankAck;
+  };
+  struct Worker {
+    std::unique_ptr<PgConnection> pg;
+    std::unique_ptr<RedisConnection> redis;
+    std::thread thread;
+  };
+  struct Queue {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::deque<Job> jobs;
+  };
+
+  std::unique_ptr<Worker> Connect();
+  void Migrate(PgConnection& pg);
+  void SyncBoard(Worker& w, int nDay);
+  void Enqueue(Queue& q, Job job);
+  void WriterLoop(Worker& w);
+  void ReaderLoop(Worker& w);
+  void CommitGroup(Worker& w, std::vector<Job>& jobs);
+  void Read(Worker& w, Job& job);
+  std::int64_t ResolvePlayer(PgConnection& pg, const std::string& strKey, std::int64_t tAt,
+                             std::unordered_map<std::string, std::int64_t>& pending);
+  std::int64_t CachedPlayer(const std::string& strKey) const;
+  static void Fail(Job& job);
+
+  StoreOptions m_options;
+  const Clock& m_clock;
+  Queue m_writes;
+  Queue m_reads;
+  std::vector<std::unique_ptr<Worker>> m_writers;
+  std::vector<std::unique_ptr<Worker>> m_readers;
+  mutable std::mutex m_stateMutex;
+  std::atomic<bool> m_bStopping{false};
+  bool m_bHealthy = true;
+  mutable std::mutex m_cacheMutex;
+  std::unordered_map<std::string, std::int64_t> m_playerIds;
+};
+
+}  // namespace gw::server

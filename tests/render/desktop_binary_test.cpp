@@ -1,0 +1,268 @@
+// Runs the real gravewick binary under a private Xvfb with Mesa's software
+// renderer, as CI does, and looks at what it drew.
+#include "render/app/demo_scenes.h"
+#include "render/image/image.h"
+#include "xvfb_server.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace gw::render {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::RunProgram;
+using testing_support::RunResult;
+using testing_support::XvfbServer;
+
+struct Rgb {
+  double r, g, b;
+};
+
+// Mean colour of a region and the share of its pixels that pass a test.
+struct Region {
+  Rgb mean{0, 0, 0};
+  double share = 0.0;
+  double lumaSpread = 0.0;  // standard deviation of brightness
+};
+
+Region Look(const Image& img, int x0, int y0, int x1, int y1,
+            const std::function<bool(int, int, int)>& test = [](int, int, int) { return false; }) {
+  Region r;
+  double n = 0, sum = 0, sum2 = 0;
+  for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y) {
+    for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) {
+      const std::uint8_t* p = img.Pixel(x, y);
+      r.mean.r += p[0];
+      r.mean.g += p[1];
+      r.mean.b += p[2];
+      const double luma = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+      sum += luma;
+      sum2 += luma * luma;
+      if (test(p[0], p[1], p[2])) r.share += 1;
+      n += 1;
+    }
+  }
+  if (n == 0) return r;
+  r.mean = {r.mean.r / n, r.mean.g / n, r.mean.b / n};
+  r.share /= n;
+  r.lumaSpread = std::sqrt(std::max(0.0, sum2 / n - (sum / n) * (sum / n)));
+  return r;
+}
+
+double Saturation(const Rgb& c) {
+  const double hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+  return hi <= 0 ? 0 : (hi - lo) / hi;
+}
+
+bool Yellow(int r, int g, int b) { return r > 200 && g > 160 && b < 130; }
+bool Red(int r, int g, int b) { return r > 170 && g < 110 && b < 110; }
+bool Bright(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
+
+// The "player X Y Z" the screenshot line ends with.
+bool PlayerPosition(const std::string& out, double pos[3]) {
+  const size_t at = out.find("player ");
+  if (at == std::string::npos) return false;
+  std::istringstream words(out.substr(at + 7));
+  return static_cast<bool>(words >> pos[0] >> pos[1] >> pos[2]);
+}
+
+class DesktopBinary : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_Server = new XvfbServer();
+    if (!s_Server->Start(s_strSkip)) {
+      delete s_Server;
+      s_Server = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete s_Server;
+    s_Server = nullptr;
+  }
+  void SetUp() override {
+    if (s_Server == nullptr) GTEST_SKIP() << "no X server for the window tests: " << s_strSkip;
+    m_Dir = fs::temp_directory_path() /
+            ("gw_desktop_" + std::to_string(getpid()) + "_" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_Dir);
+    fs::create_directories(m_Dir);
+  }
+  void TearDown() override {
+    if (!m_Dir.empty() && !HasFailure()) fs::remove_all(m_Dir);
+  }
+
+  RunResult Run(std::vector<std::string> args, int timeout = 120) {
+    args.push_back("--data-dir");
+    args.push_back((m_Dir / "data").string());
+    return RunProgram(GW_GRAVEWICK_BIN, args,
+                      {"DISPLAY=" + s_Server->Display(), "LIBGL_ALWAYS_SOFTWARE=1", "ALSOFT_DRIVERS=null",
+                       "XDG_DATA_HOME=" + (m_Dir / "xdg").string()},
+                      timeout);
+  }
+  // Renders a scene and reads the PNG back.
+  Image Shot(const std::string& scene, std::vector<std::string> extra = {}, std::string* out = nullptr) {
+    const std::string png = (m_Dir / (scene + ".png")).string();
+    std::vector<std::string> args = {"--screenshot", png, "--scene", scene};
+    if (std::find(extra.begin(), extra.end(), "--frames") == extra.end()) extra.insert(extra.end(), {"--frames", "3"});
+    args.insert(args.end(), extra.begin(), extra.end());
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("gl_errors 0"), std::string::npos) << r.out << r.err;
+    if (out != nullptr) *out = r.out;
+    Image img;
+    std::string error;
+    EXPECT_TRUE(ReadPng(png, img, error)) << error;
+    return img;
+  }
+
+  static XvfbServer* s_Server;
+  static std::string s_strSkip;
+  fs::path m_Dir;
+};
+
+XvfbServer* DesktopBinary::s_Server = nullptr;
+std::string DesktopBinary::s_strSkip;
+
+class EveryScene : public DesktopBinary, public testing::WithParamInterface<std::string> {};
+
+TEST_P(EveryScene, RendersWithoutGlErrorsAndIsNotBlank) {
+  const Image img = Shot(GetParam());
+  ASSERT_EQ(img.width, 1280);
+  ASSERT_EQ(img.height, 720);
+  // Blank frames are one flat colour; every scene has shapes and text.
+  EXPECT_GT(Look(img, 0, 0, img.width, img.height).lumaSpread, 12.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene, testing::ValuesIn(DemoSceneNames()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST_F(DesktopBinary, UiSamplerShowsItsWidgets) {
+  const Image img = Shot("ui");
+  EXPECT_GT(Look(img, 60, 50, 400, 110, Yellow).share, 0.03) << "title text";
+  EXPECT_GT(Look(img, 60, 115, 120, 145, Red).share, 0.03) << "[ff4040] markup run";
+  EXPECT_GT(Look(img, 60, 150, 360, 190, Bright).share, 0.03) << "Hangul line";
+  EXPECT_GT(Look(img, 500, 205, 570, 280, Yellow).share, 0.15) << "star sprite";
+  const Region normal = Look(img, 70, 320, 250, 370);
+  const Region disabled = Look(img, 510, 320, 690, 370);
+  EXPECT_GT(Saturation(normal.mean), 0.35) << "enabled button keeps its colour";
+  EXPECT_LT(Saturation(disabled.mean), Saturation(normal.mean) * 0.5) << "disabled button is greyed";
+  EXPECT_GT(Look(img, 62, 562, 210, 584, [](int r, int g, int b) { return g > 150 && r < 120 && b < 140; }).share, 0.8)
+      << "progress bar fill";
+}
+
+TEST_F(DesktopBinary, GameHudAndMinimapAreDrawnOverTheStreet) {
+  const Image img = Shot("street");
+  EXPECT_GT(Look(img, 124, 62, 280, 78, Red).share, 0.8) << "health bar";
+  EXPECT_GT(Look(img, 30, 30, 105, 105).lumaSpread, 15.0) << "portrait";
+  // The minimap has its own camera in the corner: its frame differs from the view beside it.
+  const Region map = Look(img, 1030, 28, 1250, 210);
+  const Region beside = Look(img, 800, 28, 1010, 210);
+  EXPECT_GT(std::fabs(map.mean.r - beside.mean.r) + std::fabs(map.mean.g - beside.mean.g), 8.0);
+  // The world itself: many zombie-coloured bodies, not an empty street.
+  EXPECT_GT(Look(img, 300, 60, 1000, 330).lumaSpread, 20.0);
+}
+
+TEST_F(DesktopBinary, NightIsDarkerAndBluerAndTheDayOverOverlayDarkens) {
+  const Image day = Shot("street");
+  const Image night = Shot("night");
+  const Image over = Shot("dayover");
+  const Region d = Look(day, 300, 330, 900, 450);
+  const Region n = Look(night, 300, 330, 900, 450);
+  const Region o = Look(over, 300, 330, 900, 450);
+  const auto luma = [](const Rgb& c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; };
+  EXPECT_LT(luma(n.mean), luma(d.mean) * 0.7);
+  EXPECT_GT(n.mean.b / std::max(1.0, n.mean.r), d.mean.b / std::max(1.0, d.mean.r));
+  EXPECT_LT(luma(o.mean), luma(d.mean) * 0.6);
+}
+
+TEST_F(DesktopBinary, ScriptedKeysMoveTheCharacter) {
+  struct Case {
+    const char* key;
+    int axis;     // 0 x, 2 z
+    double sign;  // expected direction
+  } cases[] = {{"D", 2, 1.0}, {"Left", 2, -1.0}, {"W", 0, -1.0}, {"S", 0, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const fs::path script = m_Dir / (std::string(c.key) + ".txt");
+    std::ofstream(script) << "# hold the key for the whole run\n0 key " << c.key << " down\n";
+    std::string out;
+    Shot("test", {"--frames", "30", "--input-script", script.string()}, &out);
+    double pos[3] = {0, 0, 0};
+    ASSERT_TRUE(PlayerPosition(out, pos)) << out;
+    const double start[3] = {-3.0, 0.0, 0.0};
+    // Half a second at walking speed: well over a unit, in the key's direction.
+    EXPECT_GT((pos[c.axis] - start[c.axis]) * c.sign, 1.0) << out;
+  }
+}
+
+TEST_F(DesktopBinary, LayoutsScaleToAnyWindowWithoutDistortion) {
+  struct Case {
+    int w, h;
+    double scale;  // pixels per layout unit
+    double offsetY;  // extra canvas height pushes nothing: layouts are top-left anchored
+  } cases[] = {{640, 360, 0.5, 0}, {800, 800, 0.625, 0}, {1920, 1080, 1.5, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    const Image img = Shot("ui", {"--width", std::to_string(c.w), "--height", std::to_string(c.h)});
+    ASSERT_EQ(img.width, c.w);
+    ASSERT_EQ(img.height, c.h);
+    const auto at = [&](double v) { return static_cast<int>(v * c.scale); };
+    // The title and the star keep their places and proportions.
+    EXPECT_GT(Look(img, at(60), at(50), at(400), at(110), Yellow).share, 0.03);
+    EXPECT_GT(Look(img, at(500), at(205), at(570), at(280), Yellow).share, 0.15);
+  }
+}
+
+TEST_F(DesktopBinary, BenchmarkReportsItsFigures) {
+  const RunResult r = Run({"--benchmark", "12", "--scene", "street"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* field : {"fps ", "median_ms ", "p90_ms ", "p99_ms ", "gl_errors 0"}) {
+    EXPECT_NE(r.out.find(field), std::string::npos) << field << "\n" << r.out;
+  }
+  const size_t at = r.out.find("zombies_on_screen ");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_GE(std::stoi(r.out.substr(at + 18)), 90) << r.out;
+}
+
+TEST_F(DesktopBinary, BadRequestsFailClearly) {
+  const RunResult unknown = Run({"--screenshot", (m_Dir / "x.png").string(), "--scene", "Nowhere"});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.err.find("unknown scene 'Nowhere'"), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("street"), std::string::npos) << "lists the scenes it knows";
+  EXPECT_FALSE(fs::exists(m_Dir / "x.png"));
+
+  const fs::path script = m_Dir / "bad.txt";
+  std::ofstream(script) << "0 key D down\n5 jump\n";
+  const RunResult bad = Run({"--screenshot", (m_Dir / "y.png").string(), "--scene", "test", "--input-script",
+                             script.string()});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.err.find(script.string() + ":2:"), std::string::npos) << bad.err;
+
+  const RunResult unwritable = Run({"--screenshot", (m_Dir / "no" / "dir" / "z.png").string(), "--scene", "test"});
+  EXPECT_EQ(unwritable.exitCode, 1);
+  EXPECT_NE(unwritable.err.find("z.png"), std::string::npos) << unwritable.err;
+}
+
+TEST_F(DesktopBinary, UserKeyBindingsApply) {
+  fs::create_directories(m_Dir / "data");
+  std::ofstream(m_Dir / "data" / "settings.toml") << "[keys]\nmove_right = \"L\"\n";
+  const fs::path script = m_Dir / "l.txt";
+  std::ofstream(script) << "0 key L down\n";
+  std::string out;
+  Shot("test", {"--frames", "30", "--input-script", script.string()}, &out);
+  double pos[3] = {0, 0, 0};
+  ASSERT_TRUE(PlayerPosition(out, pos)) << out;
+  EXPECT_GT(pos[2], 1.0) << out;
+}
+
+}  // namespace
+}  // namespace gw::render
