@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
+#include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/random/random.h"
 #include "platform/scene/controller_registry.h"
@@ -64,6 +65,9 @@ void GameControl::Start() {
   BindScene();
   DataManager& dm = DataManager::Instance();
   Account& account = dm.GetAccount();
+  const PlatformKind platform = Device::GetPlatform();
+  m_bKeyboardControl = platform == PlatformKind::Linux || platform == PlatformKind::Windows ||
+                       platform == PlatformKind::MacOS;
 
   // 1. Adverts (the exit and the result screen use them).
   InitADS();
@@ -154,8 +158,11 @@ void GameControl::Update() {
   UpdateBullet();
   // 5.
   UpdateAction();
-  // 6.
-  if (!m_bResult && !m_bPlayerDead) ControlJoyStick();
+  // 6. A desktop also reads the keyboard while the movement stick is untouched.
+  if (!m_bResult && !m_bPlayerDead) {
+    ControlJoyStick();
+    if (m_bKeyboardControl && Input::GetStickPhase("Joystick0") == TouchPhase::NoTouch) ControlKeyBoard();
+  }
   // 7.
   ControlCamera();
   // 8., 9.

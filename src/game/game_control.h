@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "actors/weapon_poses.h"
 #include "data/enums.h"
 #include "data/table_records.h"
 #include "platform/core/component.h"
@@ -211,6 +212,8 @@ class GameControl : public Behaviour {
 
   // ================================================================ controls fields
   bool m_bHaveStaminaItem = false;
+  // Desktop builds also read the keyboard while no stick is touched.
+  bool m_bKeyboardControl = false;
   float m_JoyStickX = 0.0f;
   float m_JoyStickY = 0.0f;
   GameObjectRef m_objOneStickButtonPad;
@@ -233,6 +236,7 @@ class GameControl : public Behaviour {
   float m_fCritical = 10.0f;
   bool m_bPunch = false;
   float m_fPunchTime = 0.0f;
+  FirePosition m_FirePosition;
   Transform* m_objGunfirePosition = nullptr;
   Sprite* m_sprGunPic = nullptr;
   Label* m_lbMagazine = nullptr;
