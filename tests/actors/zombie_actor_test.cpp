@@ -267,3 +267,23 @@ TEST_F(ZombieActor, DeathLeavesSmokeAndTakesItsHudAlong) {
 
 }  // namespace
 }  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+// Real bodies and contacts: a zombie walks into the character, lunges and hurts it.
+TEST_F(ZombieActor, WalkingIntoTheCharacterStartsALungeThatHurts) {
+  PlayerControl* p = SpawnPlayer(Vector3(0, 0, 0));
+  ZombieManager* z = SpawnZombie("Monster/SimpleZombies_Tank", Vector3(0, 0, 6), 180.0f);
+  const float full = p->GetCurrentHP();
+  bool lunged = false;
+  for (int i = 0; i < 600 && p->GetCurrentHP() == full; ++i) {
+    Step(1);
+    lunged = lunged || z->IsAttack();
+  }
+  EXPECT_TRUE(lunged);
+  EXPECT_LT(p->GetCurrentHP(), full);
+}
+
+}  // namespace
+}  // namespace gw::test
