@@ -10,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/reflect/access.h"
 
 namespace gw::test {
 namespace {
@@ -173,6 +174,22 @@ TEST_F(PlayerActor, ShootAndReloadStatesFollowTheWeapon) {
     p->AnimationPlay2L(s);
     EXPECT_EQ(a->currentState(Animator::kUpperBodyLayer), s);
   }
+}
+
+}  // namespace
+}  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+TEST_F(PlayerActor, DriverReadsAndWritesTheActors) {
+  PlayerControl* p = SpawnPlayer(Vector3(0));
+  ZombieManager* z = SpawnZombie("Monster/SimpleZombies_01_Blue", Vector3(0, 0, 40));
+  EXPECT_EQ(reflect::Get("PlayerControl.m_nID").value, 1001);
+  ASSERT_TRUE(reflect::Set("PlayerControl.m_fHP", 12.5).ok);
+  EXPECT_EQ(p->GetCurrentHP(), 12.5f);
+  EXPECT_EQ(reflect::Get("ZombieManager.m_fMaxHP").value.get<float>(), z->m_fMaxHP);
+  EXPECT_EQ(reflect::Get("PlayerControl.m_wtTransform.PistolPos").value, reflect::Json::array({-0.49f, -0.77f, 1.55f}));
 }
 
 }  // namespace

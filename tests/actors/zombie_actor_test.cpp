@@ -8,6 +8,8 @@
 #include "actor_world.h"
 #include "data/constants.h"
 #include "platform/anim/animator.h"
+#include "platform/camera/camera.h"
+#include "platform/ui/widgets.h"
 #include "platform/core/game_object.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
@@ -283,6 +285,51 @@ TEST_F(ZombieActor, WalkingIntoTheCharacterStartsALungeThatHurts) {
   }
   EXPECT_TRUE(lunged);
   EXPECT_LT(p->GetCurrentHP(), full);
+}
+
+}  // namespace
+}  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+TEST_F(ZombieActor, TankJumpsWhenCloseThenRunsAgain) {
+  SpawnPlayer(Vector3(0, 0, 0));
+  ZombieManager* t = SpawnZombie("Monster/SimpleZombies_Tank", Vector3(0, 0, 4.5f), 180.0f);
+  t->m_fAddMoveSpeed = 0.0f;
+  Step(2);
+  ASSERT_TRUE(t->m_bMove);
+  EXPECT_EQ(t->m_strAniName, "Jump");
+  t->transform().SetPosition(Vector3(0, 0, 10));  // out of the jump band: the jump plays out
+  StepSeconds(1.1f);
+  EXPECT_EQ(t->m_strAniName, "Run");
+}
+
+TEST_F(ZombieActor, HealthBarFadesAfterAHit) {
+  SpawnPlayer(Vector3(0, 0, 0));
+  GameObjectRef cam = m_World->CreateGameObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Camera>();
+  cam->transform().SetPosition(Vector3(0, 10, -10));
+  cam->transform().SetEulerAngles(Vector3(45, 0, 0));
+  ZombieManager* z = SpawnZombie(kWalker, Vector3(0, 0, 20));
+  ASSERT_NE(z->m_sldHPBar, nullptr);
+  EXPECT_FALSE(z->m_sldHPBar->IsEnabled());
+  // What a hit does to the bar: shown at full alpha for 2.5 s.
+  z->m_fHP = z->m_fMaxHP * 0.5f;
+  z->m_fHPViewCount = 2.5f;
+  z->m_sldHPBar->Enable(true);
+  Step(1);
+  EXPECT_FLOAT_EQ(z->m_sldHPBar->Value(), 0.5f);
+  EXPECT_NE(z->m_objHPBar->transform().position(), Vector3(0.0f));
+  StepSeconds(2.6f);
+  EXPECT_EQ(z->m_fHPViewCount, 0.0f);
+  EXPECT_FALSE(z->m_sldHPBar->IsEnabled());
+  // A zombie without hit points shows an empty bar, not a division by zero.
+  z->m_fMaxHP = 0.0f;
+  z->m_fHP = 0.0f;
+  Step(1);
+  EXPECT_EQ(z->m_sldHPBar->Value(), 0.0f);
 }
 
 }  // namespace
