@@ -112,6 +112,7 @@ class SoundManager : public Behaviour {
   bool MusicOn() const;
   AudioSource* NewSource(const Clip& clip, bool bLoop, float fVolume);
   void PlayCached(AudioSource*& cell, const Clip& clip);
+  bool IsCachedSource(const AudioSource* s) const;
 };
 
 }  // namespace gw

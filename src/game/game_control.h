@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "actors/weapon_poses.h"
 #include "data/enums.h"
 #include "data/table_records.h"
 #include "platform/core/component.h"
@@ -110,6 +111,7 @@ class GameControl : public Behaviour {
   void SetAmmoBox();
 
   // ---------------------------------------------------------------- results, adverts
+  void InitADS();
   void InitResult();
   void SetResult(bool bResult);
   void UpdateResult();
@@ -210,6 +212,8 @@ class GameControl : public Behaviour {
 
   // ================================================================ controls fields
   bool m_bHaveStaminaItem = false;
+  // Desktop builds also read the keyboard while no stick is touched.
+  bool m_bKeyboardControl = false;
   float m_JoyStickX = 0.0f;
   float m_JoyStickY = 0.0f;
   GameObjectRef m_objOneStickButtonPad;
@@ -232,6 +236,7 @@ class GameControl : public Behaviour {
   float m_fCritical = 10.0f;
   bool m_bPunch = false;
   float m_fPunchTime = 0.0f;
+  FirePosition m_FirePosition;
   Transform* m_objGunfirePosition = nullptr;
   Sprite* m_sprGunPic = nullptr;
   Label* m_lbMagazine = nullptr;
@@ -270,7 +275,8 @@ class GameControl : public Behaviour {
   // scene does not hold one) and the cameras.
   void BindScene();
   // One zombie chosen and placed by the shared draws; none when the ray hit something.
-  GameObjectRef TrySpawnZombie(float fDistance, bool bSpecial, int* pDrawnModel = nullptr);
+  // With bDrawDistance the distance is drawn between 5 and fDistance.
+  GameObjectRef TrySpawnZombie(float fDistance, bool bSpecial, bool bDrawDistance);
   void ConfigureEventZombie(GameObject& zombie, bool bAlarm);
   void ApplyMovementStick(float x, float y, bool bAimStick, float fAimX, float fAimY, float fSlideFactor);
   void PlayMoveAnimation(bool bMove);
