@@ -6,6 +6,7 @@
 
 #include "content/box_rig.h"
 #include "content/prefabs.h"
+#include "content/sound_synth.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -82,6 +83,7 @@ void RegisterContentPrefabs() {
   RegisterEffectPrefabs();
   RegisterHudPrefabs();
   RegisterMapPrefabs();
+  RegisterSynthesisedSounds();
 }
 
 }  // namespace gw::content

@@ -9,7 +9,8 @@
 
 namespace gw::content {
 
-// Every prefab below; call once before loading a game scene.
+// Every prefab below and the synthesised sounds; call once at start-up, before the
+// first game scene loads (again is harmless).
 void RegisterContentPrefabs();
 
 void RegisterZombiePrefabs();

@@ -7,6 +7,7 @@
 #include "actor_world.h"
 #include "data/constants.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
@@ -190,6 +191,26 @@ TEST_F(PlayerActor, DriverReadsAndWritesTheActors) {
   EXPECT_EQ(p->GetCurrentHP(), 12.5f);
   EXPECT_EQ(reflect::Get("ZombieManager.m_fMaxHP").value.get<float>(), z->m_fMaxHP);
   EXPECT_EQ(reflect::Get("PlayerControl.m_wtTransform.PistolPos").value, reflect::Json::array({-0.49f, -0.77f, 1.55f}));
+}
+
+}  // namespace
+}  // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+TEST_F(PlayerActor, VoicesFollowTheCharacterLayer) {
+  PlayerControl* p = SpawnPlayer(Vector3(0));  // Player_04: layer 21, the man's voice
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_NE(p->m_acPlayerHit[static_cast<size_t>(i)], nullptr);
+    EXPECT_EQ(p->m_acPlayerHit[static_cast<size_t>(i)]->key, "Sound/player/man/man_hit_0" + std::to_string(i));
+    EXPECT_EQ(p->m_acPlayerDeath[static_cast<size_t>(i)]->key, "Sound/player/man/man_death_0" + std::to_string(i));
+  }
+  // A figure on any other layer stays silent.
+  GameObjectRef other = m_World->Instantiate("Character/Player_05");
+  other->SetLayer(0);
+  Step(1, 0.0f);
+  EXPECT_EQ(other->GetComponent<PlayerControl>()->m_acPlayerHit[0], nullptr);
 }
 
 }  // namespace
