@@ -2,6 +2,7 @@
 
 #include "render/gl/gl_check.h"
 #include "render/ui/markup.h"
+#include "render/scene/scene_renderer.h"
 #include "render/ui/sprite_painter.h"
 
 #include <epoxy/gl.h>
@@ -60,6 +61,14 @@ void main() {
 )";
 
 }  // namespace
+
+std::vector<ShaderSource> UiShaders() { return {{"ui", kUiVs, kUiFs}}; }
+
+std::vector<ShaderSource> BuiltInShaders() {
+  std::vector<ShaderSource> all = SceneShaders();
+  for (const ShaderSource& s : UiShaders()) all.push_back(s);
+  return all;
+}
 
 UiRenderer::~UiRenderer() {
   for (auto& [name, tex] : m_Sprites) glDeleteTextures(1, &tex);
