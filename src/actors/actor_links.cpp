@@ -39,6 +39,8 @@ bool SpawnNormalZombies(World& world, int nCount, float fDistance) {
   return true;
 }
 
+float UiUnitScale(World& world) { return static_cast<float>(world.screen().height) * 0.5f; }
+
 bool ControllerWeaponType(World& world, WEAPON_TYPE* pType) {
   GameControl* control = Controller(world);
   if (control == nullptr) return false;

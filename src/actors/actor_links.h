@@ -23,6 +23,9 @@ void PlayZombieAttack(MONSTER_SOUND eType, int nIndex);
 // The game controller on "Main Camera" spawns ordinary zombies around the player;
 // false when the scene has no controller.
 bool SpawnNormalZombies(World& world, int nCount, float fDistance);
+// Pixels per UI unit: the UI world is two units tall from the bottom to the top of
+// the screen.
+float UiUnitScale(World& world);
 // The weapon type of the controller's selected slot; false when there is no controller.
 bool ControllerWeaponType(World& world, WEAPON_TYPE* pType);
 

@@ -1,5 +1,7 @@
 #include "actors/monster_damage_view.h"
 
+#include "actors/actor_links.h"
+
 #include <array>
 #include <string>
 
@@ -77,7 +79,7 @@ void MonsterDamageView::Update() {
   m_fViewCount += 3.5f * world().time().deltaTime();
   m_vecFixedPos = Vector3(m_fDamageFixedPos + 0.15f, m_fViewCount * 0.05f + 0.05f, 0.0f);
   if (m_fViewCount > 1.0f) SetEnable(false);
-  transform().SetPosition(m_vecPosition + m_vecFixedPos);
+  transform().SetPosition((m_vecPosition + m_vecFixedPos) * actor_links::UiUnitScale(world()));
 }
 
 }  // namespace gw

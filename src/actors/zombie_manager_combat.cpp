@@ -142,18 +142,12 @@ void ZombieManager::OnTriggerEnter(GameObject& other) {
 // ------------------------------------------------------------------ health bar
 
 namespace {
-// Where a world point shows up in the UI's own world. With a camera on "UI Camera" the
-// engine's projection is used; otherwise the UI world spans two units from the bottom
-// to the top of the screen, centred on it.
+// Where a world point shows up in the UI's world, whose units span two from the bottom to
+// the top of the screen, centred on it (the UI kit places widgets in pixels; see
+// actor_links::UiUnitScale).
 bool ProjectToUI(World& world, const Vector3& point, Vector3* out) {
   Camera* scene = world.mainCamera();
   if (scene == nullptr) return false;
-  GameObjectRef uiObject = world.Find("UI Camera");
-  Camera* ui = uiObject != nullptr ? uiObject->GetComponent<Camera>() : nullptr;
-  if (ui != nullptr && ui != scene) {
-    *out = WorldToUIPoint(*scene, *ui, point);
-    return true;
-  }
   const Vector3 v = scene->WorldToViewportPoint(point);
   const float aspect = world.screen().height > 0
                            ? static_cast<float>(world.screen().width) / static_cast<float>(world.screen().height)
@@ -173,7 +167,7 @@ void ZombieManager::UpdateHP() {
     const Vector3 s = transform().localScale();
     const Vector3 barScale(s.x - d.x * 0.015f, s.y - d.x * 0.015f, s.z);
     if (m_objHPBar != nullptr) {
-      m_objHPBar->transform().SetPosition(barPos);
+      m_objHPBar->transform().SetPosition(barPos * actor_links::UiUnitScale(world()));
       m_objHPBar->transform().SetLocalScale(barScale);
     }
     if (m_objDamage != nullptr) m_objDamage->transform().SetLocalScale(barScale * 0.6f);
