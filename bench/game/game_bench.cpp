@@ -1,22 +1,27 @@
-// Frames per second of an infinity game with 90 zombies chasing the character, and the
-// process's peak memory. Headless, one thread.
-//   build/bench/game/game_bench [--benchmark_min_time=5s]
+// Frames per second of an infinity game on the shipped Infinity map with 90 zombies
+// chasing the character, and the process's peak memory. Headless, one thread.
+//   taskset -c 2 build/bench/game/game_bench [--benchmark_min_time=5s]
+// Arg 0: as shipped. Arg 1: the same with the zombies' colliders switched off, which
+// leaves the game's own rules without the physics engine's contacts.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 
+#include "actors/player_control.h"
+#include "content/prefabs.h"
 #include "data/constants.h"
 #include "data/data_manager.h"
 #include "game/game_control.h"
-#include "game_test_content.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
-#include "platform/math/euler.h"
+#include "platform/physics/collider.h"
 #include "platform/random/random.h"
+#include "platform/ui/ui_library.h"
 #include "platform/ui/ui_system.h"
 
 namespace {
@@ -29,40 +34,52 @@ double PeakMemoryMiB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports KiB
 }
 
-// range(0): 1 zombies on dynamic rigid bodies over a ground (as shipped); 0 bare static
-// capsules; 2 no bodies at all (the game's own rules without the physics engine).
 void BM_InfinityGame90Zombies(benchmark::State& state) {
   using namespace gw;
-  game_test::RegisterContent();
-  const bool dynamic = state.range(0) == 1;
-  game_test::SetZombieBodies(state.range(0) != 2);
-  game_test::SetZombieRigidBodies(dynamic);
+  const bool withColliders = state.range(0) == 0;
   Random::Seed(1);
   Input::Reset();
   DataManager& dm = DataManager::Instance();
   dm.SetAccount(Account{});
   dm.m_nGameMode = GameMode::UNLIMIT;
   dm.m_bNight = false;
+  dm.m_nDay = 1;
 
   auto world = std::make_unique<World>();
   ui::Install(*world);
-  world->LoadSceneNow("GameTest");
+  std::string error;
+  if (!world->LoadSceneNow("Infinity", &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
   world->Step(1.0f / 60.0f);
-  auto* gc = static_cast<GameControl*>(world->sceneController());
-  // Exactly the 90 zombies below: no gate is ever reached, no idle zombie comes.
+  auto* gc = dynamic_cast<GameControl*>(world->sceneController());
+  if (gc == nullptr || gc->PlayerTransform() == nullptr) {
+    state.SkipWithError("the Infinity scene has no game controller or character");
+    return;
+  }
+  // Exactly 90 zombies: the map's own are cleared, the gate is never reached and no idle
+  // zombie comes.
+  for (const auto& z : world->FindGameObjectsWithTag("Enemy")) world->Destroy(z);
+  world->Step(1.0f / 60.0f);
+  // The character must outlive the run, or the game would end and stop its rules.
+  gc->Player()->m_fMaxHP = gc->Player()->m_fHP = 1e12f;
   gc->m_nAutoSpawnUnlimitZombie = 1000000;
   gc->m_fZombieSpawnCount = -1e9f;
   const Vector3 centre = gc->PlayerTransform()->position();
-  if (dynamic) game_test::AddWall(*world, centre + Vector3(0.0f, -0.5f, 0.0f), Vector3(400.0f, 1.0f, 400.0f));
+  const auto keys = content::OrdinaryZombieKeys();
   for (int i = 0; i < kZombies; ++i) {
     const float a = static_cast<float>(i) * 6.2831853f / kZombies;
-    const float r = 12.0f + static_cast<float>(i % 5) * 3.0f;
-    world->Instantiate("Monster/SimpleZombies_01_Blue", centre + Vector3(std::sin(a) * r, 0.0f, std::cos(a) * r),
-                       IdentityRotation());
+    const float r = 10.0f + static_cast<float>(i % 5) * 2.5f;
+    GameObjectRef z = world->Instantiate(keys[static_cast<std::size_t>(i) % keys.size()],
+                                         centre + Vector3(std::sin(a) * r, 0.0f, std::cos(a) * r), IdentityRotation());
+    if (z && !withColliders) {
+      for (Collider* c : z->GetComponents<Collider>()) c->SetEnabled(false);
+    }
   }
   world->Step(1.0f / 60.0f);
 
-  // The character runs in a wide circle, so the crowd keeps chasing rather than piling up.
+  // The character runs in a wide circle, so the crowd keeps chasing.
   std::int64_t frames = 0;
   for (auto _ : state) {
     const float a = static_cast<float>(frames) * 0.01f;
@@ -72,15 +89,19 @@ void BM_InfinityGame90Zombies(benchmark::State& state) {
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.counters["zombies"] = static_cast<double>(world->FindGameObjectsWithTag("Enemy").size());
+  state.counters["alive"] = gc->m_bPlayerDead ? 0.0 : 1.0;
   state.counters["peak_MiB"] = PeakMemoryMiB();
   world.reset();
 }
-BENCHMARK(BM_InfinityGame90Zombies)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InfinityGame90Zombies)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   gw::log::SetLevel(spdlog::level::err);
+  gw::content::RegisterContentPrefabs();
+  gw::RegisterGameControl();
+  gw::UiLibrary::Instance().LoadDirectory(std::string(GW_ASSETS_DIR) + "/ui");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
