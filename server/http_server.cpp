@@ -6,6 +6,7 @@
 #include <boost/beast/http.hpp>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -38,18 +39,35 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     m_stream.socket().set_option(tcp::no_delay(true), ec);
     m_server.m_metrics.ConnectionOpened();
   }
-  ~HttpSession() { m_server.m_metrics.ConnectionClosed(); }
+  ~HttpSession() {
+    m_server.Unregister(this);
+    m_server.m_metrics.ConnectionClosed();
+  }
 
-  void Start() { WaitForRequest(); }
+  void Start() {
+    m_server.Register(shared_from_this());
+    WaitForRequest();
+  }
+  std::int64_t Deadline() const { return m_tDeadline.load(std::memory_order_relaxed); }
+  // Called by the sweeper for a connection past its deadline.
+  void Expire() {
+    net::post(m_stream.get_executor(), [self = shared_from_this()] { self->Close(); });
+  }
 
  private:
+  void SetDeadline(std::chrono::milliseconds after) {
+    m_tDeadline.store(SteadyMicros() + after.count() * 1000, std::memory_order_relaxed);
+  }
+  // While the store works on a request, no time-out applies.
+  void ClearDeadline() { m_tDeadline.store(INT64_MAX, std::memory_order_relaxed); }
+
   // Keep-alive wait: until the first byte of the next request, the idle time-out holds.
   void WaitForRequest() {
     if (m_buffer.size() > 0) {
       ReadRequest();
       return;
     }
-    m_stream.expires_after(m_server.m_limits.idleTimeout);
+    SetDeadline(m_server.m_limits.idleTimeout);
     m_stream.async_read_some(m_buffer.prepare(4096),
                              [self = shared_from_this()](beast::error_code ec, std::size_t n) {
                                if (ec) return self->Close();
@@ -62,7 +80,15 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     m_parser.emplace();
     m_parser->header_limit(static_cast<std::uint32_t>(m_server.m_limits.nMaxHeaderBytes));
     m_parser->body_limit(0);
-    m_stream.expires_after(m_server.m_limits.readTimeout);
+    // A request usually arrives whole in one read: parse it from the buffer without
+    // another socket operation.
+    if (m_buffer.size() > 0) {
+      beast::error_code ec;
+      std::size_t used = m_parser->put(m_buffer.data(), ec);
+      m_buffer.consume(used);
+      if (ec != http::error::need_more && (ec || m_parser->is_done())) return OnRead(ec);
+    }
+    SetDeadline(m_server.m_limits.readTimeout);
     http::async_read(m_stream, m_buffer, *m_parser, [self = shared_from_this()](beast::error_code ec, std::size_t) {
       self->OnRead(ec);
     });
@@ -70,10 +96,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
   void OnRead(beast::error_code ec) {
     m_tStart = SteadyMicros();
-    // A time-out has already closed the socket (tcp_stream does so), so there is
-    // nobody left to answer.
-    if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == net::error::eof ||
-        ec == net::error::connection_reset) {
+    ClearDeadline();
+    // A time-out has closed the socket already, so there is nobody left to answer.
+    if (ec == http::error::end_of_stream || ec == net::error::eof || ec == net::error::connection_reset ||
+        ec == net::error::operation_aborted || !m_stream.socket().is_open()) {
       return Close();
     }
     if (ec == http::error::header_limit) return SendError(431, "request header too large", false);
@@ -131,7 +157,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       m_bCounted = false;
       m_server.m_nInFlight.fetch_sub(1);
     }
-    m_stream.expires_after(m_server.m_limits.writeTimeout);
+    SetDeadline(m_server.m_limits.writeTimeout);
     http::async_write(m_stream, *res, [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
       if (ec || !self->m_bKeepAlive) return self->Close();
       self->m_strPath.clear();
@@ -158,10 +184,21 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   bool m_bHead = false;
   bool m_bCounted = false;
   std::int64_t m_tStart = 0;
+  std::atomic<std::int64_t> m_tDeadline{INT64_MAX};
 };
 
 HttpServer::HttpServer(net::io_context& ioc, HttpLimits limits, Service& service, Metrics& metrics, AccessLog& log)
-    : m_ioc(ioc), m_limits(limits), m_service(service), m_metrics(metrics), m_log(log), m_acceptor(net::make_strand(ioc)) {}
+    : m_ioc(ioc),
+      m_limits(limits),
+      m_service(service),
+      m_metrics(metrics),
+      m_log(log),
+      m_acceptor(net::make_strand(ioc)),
+      m_sweeper(ioc),
+      m_acceptRetry(m_acceptor.get_executor()) {
+  auto shortest = std::min({limits.idleTimeout, limits.readTimeout, limits.writeTimeout});
+  m_sweepEvery = std::clamp(shortest / 4, std::chrono::milliseconds(20), std::chrono::milliseconds(1000));
+}
 
 HttpServer::~HttpServer() = default;
 
@@ -176,6 +213,34 @@ void HttpServer::Listen(const std::string& strAddress, std::uint16_t nPort) {
   if (!ec) m_acceptor.listen(net::socket_base::max_listen_connections, ec);
   if (ec) throw std::runtime_error("cannot listen on " + strAddress + ":" + std::to_string(nPort) + ": " + ec.message());
   Accept();
+  Sweep();
+}
+
+void HttpServer::Register(const std::shared_ptr<HttpSession>& session) {
+  std::lock_guard lock(m_sessionsMutex);
+  m_sessions.emplace(session.get(), session);
+}
+
+void HttpServer::Unregister(HttpSession* session) {
+  std::lock_guard lock(m_sessionsMutex);
+  m_sessions.erase(session);
+}
+
+void HttpServer::Sweep() {
+  std::vector<std::shared_ptr<HttpSession>> expired;
+  {
+    const std::int64_t now = SteadyMicros();
+    std::lock_guard lock(m_sessionsMutex);
+    for (auto& [raw, weak] : m_sessions) {
+      if (raw->Deadline() >= now) continue;
+      if (auto session = weak.lock()) expired.push_back(std::move(session));
+    }
+  }
+  for (auto& session : expired) session->Expire();
+  m_sweeper.expires_after(m_sweepEvery);
+  m_sweeper.async_wait([this](beast::error_code ec) {
+    if (!ec) Sweep();
+  });
 }
 
 std::uint16_t HttpServer::Port() const {
@@ -210,7 +275,11 @@ void HttpServer::Accept() {
         std::make_shared<HttpSession>(std::move(socket), *this)->Start();
       }
     } else {
+      // Out of file descriptors, most likely: wait a little instead of spinning.
       spdlog::warn("accept failed: {}", ec.message());
+      m_acceptRetry.expires_after(std::chrono::milliseconds(100));
+      m_acceptRetry.async_wait([this](beast::error_code) { Accept(); });
+      return;
     }
     Accept();
   });

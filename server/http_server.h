@@ -5,14 +5,18 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 namespace gw::server {
 
 class AccessLog;
+class HttpSession;
 class Metrics;
 class Service;
 
@@ -40,6 +44,11 @@ class HttpServer {
 
  private:
   void Accept();
+  // Time-outs: every connection keeps a deadline that one sweeping timer checks,
+  // rather than arming and cancelling a timer around every read and write.
+  void Sweep();
+  void Register(const std::shared_ptr<HttpSession>& session);
+  void Unregister(HttpSession* session);
 
   boost::asio::io_context& m_ioc;
   HttpLimits m_limits;
@@ -49,6 +58,11 @@ class HttpServer {
   boost::asio::ip::tcp::acceptor m_acceptor;
   std::atomic<bool> m_bStopping{false};
   std::atomic<int> m_nInFlight{0};
+  boost::asio::steady_timer m_sweeper;
+  boost::asio::steady_timer m_acceptRetry;
+  std::chrono::milliseconds m_sweepEvery{1000};
+  std::mutex m_sessionsMutex;
+  std::unordered_map<HttpSession*, std::weak_ptr<HttpSession>> m_sessions;
   friend class HttpSession;
 };
 

@@ -32,7 +32,6 @@ const char* const MIGRATIONS[] = {
         value BIGINT NOT NULL,
         detail TEXT,
         at BIGINT NOT NULL);
-      CREATE INDEX reports_by_player ON reports(player_id, at);
       CREATE TABLE day_results(
         day INTEGER NOT NULL,
         player_id BIGINT NOT NULL REFERENCES players(player_id),
@@ -60,28 +59,38 @@ if cur then
 end
 redis.call('ZADD', KEYS[1], n, ARGV[3])
 redis.call('HSET', KEYS[2], ARGV[1], ARGV[3])
+redis.call('INCR', KEYS[3])
 redis.call('EXPIRE', KEYS[1], ARGV[4])
 redis.call('EXPIRE', KEYS[2], ARGV[4])
+redis.call('EXPIRE', KEYS[3], ARGV[4])
 return 1
 )lua";
 
-// Own rank (0-based, -1 when absent) and the members from the top.
+// Own rank (0-based, -1 when absent), the board's generation (changes of the board
+// and of any name), and the members from the top unless the caller's copy of the
+// top is of that generation already.
 const char* const READ_SCRIPT = R"lua(
 local m = redis.call('HGET', KEYS[2], ARGV[1])
 local rank = -1
 if m then rank = redis.call('ZRANK', KEYS[1], m) or -1 end
-return {rank, redis.call('ZRANGE', KEYS[1], 0, tonumber(ARGV[2]) - 1)}
+local gen = (redis.call('GET', KEYS[3]) or '0') .. ':' .. (redis.call('GET', KEYS[4]) or '0')
+if gen == ARGV[3] then return {rank, gen} end
+return {rank, gen, redis.call('ZRANGE', KEYS[1], 0, tonumber(ARGV[2]) - 1)}
 )lua";
+
+const char* const NAMES_GENERATION_KEY = "gw:gen:names";
 
 std::string BoardKey(int day, int type) { return "gw:board:" + std::to_string(day) + ":" + std::to_string(type); }
 std::string MemberKey(int day, int type) { return "gw:member:" + std::to_string(day) + ":" + std::to_string(type); }
+std::string GenerationKey(int day, int type) { return "gw:gen:" + std::to_string(day) + ":" + std::to_string(type); }
 std::string Member(std::int64_t at, std::int64_t player) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%017lld:%lld", static_cast<long long>(at), static_cast<long long>(player));
   return buf;
 }
 std::vector<std::string> PutCommand(int day, int type, std::int64_t player, std::int64_t value, std::int64_t at) {
-  return {"EVAL", PUT_SCRIPT, "2", BoardKey(day, type), MemberKey(day, type), std::to_string(player),
+  return {"EVAL", PUT_SCRIPT, "3", BoardKey(day, type), MemberKey(day, type), GenerationKey(day, type),
+          std::to_string(player),
           std::to_string(-value), Member(at, player), std::to_string(PgRedisStore::BOARD_TTL_SECONDS)};
 }
 
@@ -92,7 +101,10 @@ void PrepareStatements(PgConnection& pg) {
              "WITH ins AS (INSERT INTO players(player_key, created_at) VALUES($1, $2)"
              " ON CONFLICT (player_key) DO NOTHING RETURNING player_id)"
              " SELECT player_id FROM ins UNION ALL SELECT player_id FROM players WHERE player_key = $1 LIMIT 1");
-  pg.Prepare("find_player", "SELECT player_id, COALESCE(name, '') FROM players WHERE player_key = $1");
+  pg.Prepare("own_line",
+             "SELECT p.player_id, COALESCE(p.name, ''), d.level, d.char_index, d.score, d.kills, d.survival"
+             " FROM players p LEFT JOIN day_results d ON d.player_id = p.player_id AND d.day = $2"
+             " WHERE p.player_key = $1");
   pg.Prepare("report",
              "INSERT INTO reports(player_id, kind, type, value, detail, at) VALUES($1, $2, $3, $4, NULLIF($5, ''), $6)");
   pg.Prepare("name", "UPDATE players SET name = $2, name_key = $3 WHERE player_id = $1");
@@ -134,7 +146,8 @@ PgRedisStore::PgRedisStore(const StoreOptions& options, const Clock& clock) : m_
     m_writers.push_back(Connect());
     PrepareStatements(*m_writers.back()->pg);
   }
-  for (int i = 0; i < n; ++i) {
+  // Reads wait on two round trips each, so they get more connections than writes.
+  for (int i = 0; i < 2 * n; ++i) {
     m_readers.push_back(Connect());
     PrepareStatements(*m_readers.back()->pg);
   }
@@ -389,6 +402,14 @@ void PgRedisStore::CommitGroup(Worker& w, std::vector<Job>& jobs) {
     std::lock_guard lock(m_cacheMutex);
     for (auto& [key, id] : pending) m_playerIds.emplace(key, id);
   }
+  bool renamed = false;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    renamed = renamed || (jobs[i].eKind == Job::Kind::e_NAME && outcomes[i] == 0);
+  }
+  if (committed && renamed) {
+    // Every cached top of every instance shows names; a new generation retires them.
+    boardUpdates.push_back({"INCR", NAMES_GENERATION_KEY});
+  }
   if (committed && !boardUpdates.empty()) {
     try {
       w.redis->Pipeline(boardUpdates);
@@ -416,64 +437,83 @@ void PgRedisStore::CommitGroup(Worker& w, std::vector<Job>& jobs) {
 
 void PgRedisStore::Read(Worker& w, Job& job) {
   const RankQuery& q = job.query;
-  std::vector<RankLine> lines;
+  std::string payload;
   try {
     if (!w.pg->Reset()) throw std::runtime_error("PostgreSQL connection lost");
     RankLine own;
     std::int64_t player = 0;
+    bool hasResult = false;
     {
-      PgResult r = w.pg->Run("find_player", {q.strPlayer});
+      PgResult r = w.pg->Run("own_line", {q.strPlayer, std::to_string(q.nDay)});
       if (PQntuples(r.get()) == 1) {
         player = Int(r.get(), 0, 0);
         own.strName = PQgetvalue(r.get(), 0, 1);
+        if (!PQgetisnull(r.get(), 0, 2)) {
+          hasResult = true;
+          own.nLevel = Int(r.get(), 0, 2);
+          own.nCharacter = Int(r.get(), 0, 3);
+          own.nScore = Int(r.get(), 0, 4);
+          own.nKill = Int(r.get(), 0, 5);
+          own.nTime = Int(r.get(), 0, 6);
+        }
       }
     }
-    RedisReply board = w.redis->Command({"EVAL", READ_SCRIPT, "2", BoardKey(q.nDay, q.nType), MemberKey(q.nDay, q.nType),
-                                         std::to_string(player), std::to_string(q.nLimit - 1)});
-    if (board->type != REDIS_REPLY_ARRAY || board->elements != 2) throw std::runtime_error("unexpected board reply");
+    std::string cachedGeneration;
+    std::shared_ptr<const std::string> top;
+    {
+      std::lock_guard lock(m_topMutex);
+      if (auto it = m_top.find({q.nDay, q.nType}); it != m_top.end() && it->second.nLines == q.nLimit - 1) {
+        cachedGeneration = it->second.strGeneration;
+        top = it->second.strText;
+      }
+    }
+    RedisReply board = w.redis->Command({"EVAL", READ_SCRIPT, "4", BoardKey(q.nDay, q.nType),
+                                         MemberKey(q.nDay, q.nType), GenerationKey(q.nDay, q.nType),
+                                         NAMES_GENERATION_KEY, std::to_string(player), std::to_string(q.nLimit - 1),
+                                         cachedGeneration.empty() ? std::string("-") : cachedGeneration});
+    if (board->type != REDIS_REPLY_ARRAY || board->elements < 2) throw std::runtime_error("unexpected board reply");
     long long ownRank = board->element[0]->integer;
-    std::vector<std::int64_t> top;
-    const redisReply* members = board->element[1];
-    for (std::size_t i = 0; i < members->elements; ++i) {
-      std::string m(members->element[i]->str, members->element[i]->len);
-      top.push_back(std::stoll(m.substr(m.find(':') + 1)));
-    }
-    std::string ids = "{";
-    for (std::int64_t id : top) ids += std::to_string(id) + ",";
-    ids += std::to_string(player) + "}";
-    PgResult rows = w.pg->Run("lines", {std::to_string(q.nDay), ids});
-    std::unordered_map<std::int64_t, RankLine> byPlayer;
-    for (int i = 0; i < PQntuples(rows.get()); ++i) {
-      RankLine l;
-      l.strName = PQgetvalue(rows.get(), i, 1);
-      l.nLevel = Int(rows.get(), i, 2);
-      l.nCharacter = Int(rows.get(), i, 3);
-      l.nScore = Int(rows.get(), i, 4);
-      l.nKill = Int(rows.get(), i, 5);
-      l.nTime = Int(rows.get(), i, 6);
-      byPlayer.emplace(Int(rows.get(), i, 0), std::move(l));
-    }
-    if (ownRank >= 0) {
-      if (auto it = byPlayer.find(player); it != byPlayer.end()) {
-        own = it->second;
-        own.nRank = ownRank + 1;
+    if (ownRank >= 0 && hasResult) own.nRank = ownRank + 1;
+    if (!hasResult) own = RankLine{0, own.strName, 0, 0, 0, 0, 0};
+    if (board->elements == 3) {
+      // The board changed since the cached top was made: fetch its lines again.
+      std::string generation(board->element[1]->str, board->element[1]->len);
+      std::vector<std::int64_t> ids;
+      const redisReply* members = board->element[2];
+      for (std::size_t i = 0; i < members->elements; ++i) {
+        std::string m(members->element[i]->str, members->element[i]->len);
+        ids.push_back(std::stoll(m.substr(m.find(':') + 1)));
       }
+      std::string array = "{";
+      for (std::int64_t id : ids) array += std::to_string(id) + ",";
+      if (array.size() > 1) array.pop_back();
+      array += "}";
+      PgResult rows = w.pg->Run("lines", {std::to_string(q.nDay), array});
+      std::unordered_map<std::int64_t, RankLine> byPlayer;
+      for (int i = 0; i < PQntuples(rows.get()); ++i) {
+        RankLine l{0, PQgetvalue(rows.get(), i, 1), Int(rows.get(), i, 2), Int(rows.get(), i, 3),
+                   Int(rows.get(), i, 4), Int(rows.get(), i, 5), Int(rows.get(), i, 6)};
+        byPlayer.emplace(Int(rows.get(), i, 0), std::move(l));
+      }
+      std::vector<RankLine> lines;
+      for (std::int64_t id : ids) {
+        auto it = byPlayer.find(id);
+        if (it == byPlayer.end()) continue;  // a board entry whose row is not visible yet
+        lines.push_back(it->second);
+        lines.back().nRank = static_cast<std::int64_t>(lines.size());
+      }
+      top = std::make_shared<const std::string>(FormatRankLines(lines));
+      std::lock_guard lock(m_topMutex);
+      m_top[{q.nDay, q.nType}] = TopText{generation, q.nLimit - 1, top};
     }
-    lines.push_back(std::move(own));
-    std::int64_t rank = 0;
-    for (std::int64_t id : top) {
-      auto it = byPlayer.find(id);
-      if (it == byPlayer.end()) continue;  // a board entry whose row is not visible yet
-      RankLine l = it->second;
-      l.nRank = ++rank;
-      lines.push_back(std::move(l));
-    }
+    payload = FormatRankLines({own});
+    if (q.nLimit > 1 && top) payload += *top;
   } catch (const std::exception& e) {
     spdlog::error("board read failed: {}", e.what());
     job.rankAck(std::nullopt);
     return;
   }
-  job.rankAck(std::move(lines));
+  job.rankAck(std::move(payload));
 }
 
 }  // namespace gw::server

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -79,6 +80,14 @@ class PgRedisStore final : public Store {
   mutable std::mutex m_stateMutex;
   std::atomic<bool> m_bStopping{false};
   bool m_bHealthy = true;
+  // Formatted top of each board, shared by the readers, with the generation it shows.
+  struct TopText {
+    std::string strGeneration;
+    std::size_t nLines = 0;
+    std::shared_ptr<const std::string> strText;
+  };
+  std::mutex m_topMutex;
+  std::map<std::pair<int, int>, TopText> m_top;
   mutable std::mutex m_cacheMutex;
   std::unordered_map<std::string, std::int64_t> m_playerIds;
 };

@@ -9,14 +9,20 @@ namespace gw::server {
 namespace {
 
 std::string Sha256Hex(std::string_view strPrefix, std::string_view strText, std::size_t nDigits) {
+  // Fetching the digest once and keeping one context per thread avoids OpenSSL's
+  // global lookups on every request.
+  static EVP_MD* s_sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  struct Context {
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    ~Context() { EVP_MD_CTX_free(ctx); }
+  };
+  thread_local Context t_context;
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
-  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-  EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr);
-  EVP_DigestUpdate(ctx, strPrefix.data(), strPrefix.size());
-  EVP_DigestUpdate(ctx, strText.data(), strText.size());
-  EVP_DigestFinal_ex(ctx, digest.data(), &length);
-  EVP_MD_CTX_free(ctx);
+  EVP_DigestInit_ex(t_context.ctx, s_sha256, nullptr);
+  EVP_DigestUpdate(t_context.ctx, strPrefix.data(), strPrefix.size());
+  EVP_DigestUpdate(t_context.ctx, strText.data(), strText.size());
+  EVP_DigestFinal_ex(t_context.ctx, digest.data(), &length);
   static constexpr char HEX[] = "0123456789abcdef";
   std::string out;
   out.reserve(nDigits);

@@ -31,6 +31,8 @@ std::optional<std::string> PercentDecode(std::string_view strText) {
       if (decoded == '\0') return std::nullopt;
       out.push_back(decoded);
       i += 2;
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      return std::nullopt;  // never legal in a URL; a request carrying one is malformed
     } else {
       out.push_back(c);
     }

@@ -21,7 +21,7 @@ struct QueryPair {
 };
 
 // Splits and decodes a query string. Returns nothing when the text is malformed:
-// a bad percent escape, an encoded NUL, a pair without "=", too many keys or an
+// a bad percent escape, an encoded NUL, a raw control character, a pair without "=", too many keys or an
 // overlong text. An empty query gives an empty list.
 std::optional<std::vector<QueryPair>> ParseQuery(std::string_view strQuery);
 

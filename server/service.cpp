@@ -162,9 +162,8 @@ void Service::HandleGame(Endpoint e, std::string_view strQuery, const std::strin
     }
     case Endpoint::e_READ_RANK_LIST: {
       RankQuery query{player, LocalDay(now), static_cast<int>(n[1]), MAX_RANK};
-      m_store.ReadRankList(std::move(query), [e, withHash, done](std::optional<std::vector<RankLine>> lines) {
-        done(withHash(lines ? Reply(e, reply::RECV_RANK_ACK, FormatRankLines(*lines))
-                            : Error(503, e, "board unavailable")));
+      m_store.ReadRankList(std::move(query), [e, withHash, done](std::optional<std::string> lines) {
+        done(withHash(lines ? Reply(e, reply::RECV_RANK_ACK, *lines) : Error(503, e, "board unavailable")));
       });
       return;
     }

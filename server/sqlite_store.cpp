@@ -32,7 +32,6 @@ const char* const MIGRATIONS[] = {
         value INTEGER NOT NULL,
         detail TEXT,
         at INTEGER NOT NULL);
-      CREATE INDEX reports_by_player ON reports(player_id, at);
       CREATE TABLE day_results(
         day INTEGER NOT NULL,
         player_id INTEGER NOT NULL REFERENCES players(player_id),
@@ -74,7 +73,11 @@ SqliteStore::SqliteStore(const std::string& strPath, const Clock& clock) : m_clo
     sqlite3_busy_timeout(m_db, 5000);
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=NORMAL");
-    Exec("PRAGMA foreign_keys=ON");
+    // The writer resolves or creates every player before it writes rows that name
+    // one, in the same transaction; enforcing the keys again would cost a random
+    // read of the players table for every report.
+    Exec("PRAGMA foreign_keys=OFF");
+    Exec("PRAGMA cache_size=-65536");
     // Checkpoints run from the writer loop at quiet moments, not inside a commit.
     Exec("PRAGMA wal_autocheckpoint=0");
     Migrate();
@@ -428,51 +431,60 @@ bool SqliteStore::CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes
   }
   for (auto& [id, info] : pending.names) m_players[id] = std::move(info);
   for (auto& [key, result] : pending.results) m_days[key.first].Put(key.second, result);
+  if (!pending.results.empty() || !pending.names.empty()) ++m_nGeneration;
   while (m_days.size() > static_cast<std::size_t>(BOARD_DAYS)) m_days.erase(m_days.begin());
   return true;
 }
 
-void SqliteStore::ReadRankList(RankQuery query, RankAck done) {
-  std::vector<RankLine> lines;
+std::shared_ptr<const std::string> SqliteStore::TopOf(int nDay, int nType, std::size_t nLines) const {
+  // Called under the shared state lock, so the generation cannot change meanwhile.
   {
-    std::shared_lock lock(m_stateMutex);
-    std::int64_t player = 0;
-    if (auto it = m_playerIds.find(query.strPlayer); it != m_playerIds.end()) player = it->second;
-    auto nameOf = [this](std::int64_t id) {
-      const PlayerInfo* info = FindInfo(id, nullptr);
-      return info ? info->strName : std::string();
-    };
-    RankLine own;
-    own.strName = player ? nameOf(player) : std::string();
-    auto day = m_days.find(query.nDay);
-    const DayBoards* boards = day == m_days.end() ? nullptr : &day->second;
-    auto fill = [](RankLine& line, const DayResult& r) {
-      line.nLevel = r.nLevel;
-      line.nCharacter = r.nCharacter;
-      line.nScore = r.nValue[0];
-      line.nKill = r.nValue[1];
-      line.nTime = r.nValue[2];
-    };
-    const std::size_t type = static_cast<std::size_t>(query.nType);
-    if (boards && player) {
-      if (const DayResult* r = boards->Find(player)) {
-        own.nRank = boards->Board(query.nType).RankOf(player, r->nValue[type], r->tAt[type]);
-        fill(own, *r);
-      }
-    }
-    lines.push_back(std::move(own));
-    if (boards && query.nLimit > 1) {
-      std::int64_t rank = 0;
-      for (std::int64_t id : boards->Board(query.nType).Top(query.nLimit - 1)) {
-        RankLine line;
-        line.nRank = ++rank;
-        line.strName = nameOf(id);
-        fill(line, *boards->Find(id));
-        lines.push_back(std::move(line));
-      }
+    std::lock_guard lock(m_topMutex);
+    auto it = m_top.find({nDay, nType});
+    if (it != m_top.end() && it->second.nGeneration == m_nGeneration && it->second.nLines == nLines) {
+      return it->second.strText;
     }
   }
-  done(std::move(lines));
+  std::vector<RankLine> lines;
+  if (auto day = m_days.find(nDay); day != m_days.end()) {
+    std::int64_t rank = 0;
+    for (std::int64_t id : day->second.Board(nType).Top(nLines)) {
+      const DayResult& r = *day->second.Find(id);
+      const PlayerInfo* info = FindInfo(id, nullptr);
+      lines.push_back(RankLine{++rank, info ? info->strName : std::string(), r.nLevel, r.nCharacter, r.nValue[0],
+                               r.nValue[1], r.nValue[2]});
+    }
+  }
+  auto text = std::make_shared<const std::string>(FormatRankLines(lines));
+  std::lock_guard lock(m_topMutex);
+  m_top[{nDay, nType}] = TopText{m_nGeneration, nLines, text};
+  return text;
+}
+
+void SqliteStore::ReadRankList(RankQuery query, RankAck done) {
+  std::string payload;
+  {
+    std::shared_lock lock(m_stateMutex);
+    RankLine own;
+    std::int64_t player = 0;
+    if (auto it = m_playerIds.find(query.strPlayer); it != m_playerIds.end()) player = it->second;
+    if (const PlayerInfo* info = player ? FindInfo(player, nullptr) : nullptr) own.strName = info->strName;
+    auto day = m_days.find(query.nDay);
+    if (day != m_days.end() && player) {
+      if (const DayResult* r = day->second.Find(player)) {
+        const auto t = static_cast<std::size_t>(query.nType);
+        own.nRank = day->second.Board(query.nType).RankOf(player, r->nValue[t], r->tAt[t]);
+        own.nLevel = r->nLevel;
+        own.nCharacter = r->nCharacter;
+        own.nScore = r->nValue[0];
+        own.nKill = r->nValue[1];
+        own.nTime = r->nValue[2];
+      }
+    }
+    payload = FormatRankLines({own});
+    if (query.nLimit > 1) payload += *TopOf(query.nDay, query.nType, query.nLimit - 1);
+  }
+  done(std::move(payload));
 }
 
 }  // namespace gw::server

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -92,6 +93,16 @@ class SqliteStore final : public Store {
   std::unordered_map<std::int64_t, PlayerInfo> m_players;  // only players with a name
   std::unordered_map<std::string, std::int64_t> m_nameOwners;
   std::map<int, DayBoards> m_days;
+  // Formatted top of each board, reused until a commit changes results or names.
+  struct TopText {
+    std::uint64_t nGeneration = 0;
+    std::size_t nLines = 0;
+    std::shared_ptr<const std::string> strText;
+  };
+  std::shared_ptr<const std::string> TopOf(int nDay, int nType, std::size_t nLines) const;
+  std::uint64_t m_nGeneration = 1;  // changed under the exclusive state lock
+  mutable std::mutex m_topMutex;
+  mutable std::map<std::pair<int, int>, TopText> m_top;
 };
 
 }  // namespace gw::server

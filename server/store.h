@@ -73,7 +73,8 @@ class Store {
  public:
   using Ack = std::function<void(bool bStored)>;
   using NameAck = std::function<void(NameOutcome)>;
-  using RankAck = std::function<void(std::optional<std::vector<RankLine>>)>;
+  // The reply payload of readRankList: the player's own line, then the top.
+  using RankAck = std::function<void(std::optional<std::string>)>;
 
   virtual ~Store() = default;
   // The callbacks run on a store thread (or inline); they must not block.

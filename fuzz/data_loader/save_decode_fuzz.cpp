@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the save decoder (MS-NRBF reader plus the account mapping).
-// Whatever is accepted must encode again and decode to the same account.
+// Whatever is accepted must encode, decode again and encode to the same bytes (bytes, not
+// field equality, so a NaN float read from the input is no false alarm).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!first) return 0;
   const auto bytes = gw::EncodeSave(*first.account);
   const gw::DecodedSave second = gw::DecodeSave(bytes);
-  if (!second || !(*second.account == *first.account)) std::abort();
+  if (!second || gw::EncodeSave(*second.account) != bytes) std::abort();
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "account/save_format.h"
+#include "platform/nrbf/reader.h"
 
 namespace gw {
 namespace {
@@ -94,7 +95,8 @@ bool SaveData::SaveGameData(const SaveData& data, const std::string& filename) {
 std::optional<SaveData> SaveData::LoadGameData(const std::string& filename, std::string* error) {
   const std::string path = pathForDocumentsFile(filename);
   std::vector<uint8_t> bytes;
-  const files::FileStatus read = files::ReadAll(path, bytes);
+  // A save is about ten kilobytes; anything past the reader's own cap is not ours.
+  const files::FileStatus read = files::ReadAll(path, bytes, nrbf::ReadLimits{}.nMaxBytes);
   if (!read) {
     if (error) *error = read.strError;
     return std::nullopt;

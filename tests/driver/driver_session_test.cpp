@@ -170,10 +170,30 @@ TEST_F(DriverTest, AdvertRewardArrivesAsAFlagReadNextFrame) {
 }
 
 TEST_F(DriverTest, FakeServerRecordsAndAnswers) {
+  Scene();
   Json r = Send(R"({"cmd":"net"})");
   EXPECT_EQ(r["requests"], Json::array());
+  Send(R"({"cmd":"press","button":"ib_Send"})");
+  Send(R"({"cmd":"step","frames":3})");
+  EXPECT_EQ(Value("DriverTestScene.m_strReply"), "");  // no answer scripted yet: none comes
+  r = Send(R"({"cmd":"net","clear":true})");
+  ASSERT_EQ(r["requests"].size(), 1u);
+  const std::string url = r["requests"][0];
+  EXPECT_NE(url.find("gravewick/readRankList.php?id=driver-test&type=0"), std::string::npos) << url;
+  EXPECT_EQ(Send(R"({"cmd":"net"})")["requests"], Json::array());
   EXPECT_EQ(Send(R"({"cmd":"net","reply":{"match":"readRankList","body":"1001|x"}})")["ok"], true);
+  Send(R"({"cmd":"step"})");
+  EXPECT_EQ(Value("DriverTestScene.m_strReply"), "1001|x");
   EXPECT_EQ(Send(R"({"cmd":"net","reply":{"body":"1001|x"}})")["error"], "\"match\" is missing");
+}
+
+TEST(DriverServer, WithoutTheFakeServerNetSaysSo) {
+  DriverOptions o;
+  o.strServer = "none";
+  DriverSession s(o);
+  const Json r = Json::parse(s.HandleLine(R"({"cmd":"net"})"));
+  EXPECT_EQ(r["ok"], false);
+  EXPECT_EQ(r["error"], "no network service: start with --server fake to script the server");
 }
 
 TEST_F(DriverTest, FindListsTaggedObjects) {

@@ -1,3 +1,4 @@
+#include "render/audio/openal_backend.h"
 #include "render/audio/openal_device.h"
 #include "render/audio/spatial.h"
 
@@ -101,6 +102,29 @@ TEST_F(NullDevice, FreeingAClipStopsItsVoices) {
   m_Device.FreeClip(clip);
   EXPECT_FALSE(m_Device.IsPlaying(voice));
   EXPECT_EQ(m_Device.Play(clip, loop), 0);
+}
+
+TEST_F(NullDevice, EngineBackendPlaysClipsAndLetsGoOfFreedOnes) {
+  OpenAlAudioBackend backend(m_Device);
+  auto clip = std::make_shared<AudioClip>();
+  clip->key = "Sound/test/loop";
+  clip->samples.assign(22050, 100);
+  ::gw::VoiceParams p;
+  p.loop = true;
+  p.spatialBlend = 0.5f;
+  p.position = {3, 0, 0};
+  const VoiceId voice = backend.Play(clip, p);
+  ASSERT_NE(voice, 0u);
+  EXPECT_TRUE(backend.IsPlaying(voice));
+  EXPECT_EQ(backend.Play(clip, p) != voice, true);  // a second voice, same upload
+  EXPECT_EQ(backend.UploadedClips(), 1u);
+  backend.SetListener({1, 0, 0}, glm::quat(1, 0, 0, 0));
+  backend.Stop(voice);
+  EXPECT_FALSE(backend.IsPlaying(voice));
+  clip.reset();  // the engine forgot the clip: its buffer goes at the next update
+  backend.Update(0.016f);
+  EXPECT_EQ(backend.UploadedClips(), 0u);
+  EXPECT_EQ(backend.Play(nullptr, p), 0u);
 }
 
 }  // namespace

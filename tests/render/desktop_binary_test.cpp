@@ -266,3 +266,22 @@ TEST_F(DesktopBinary, UserKeyBindingsApply) {
 
 }  // namespace
 }  // namespace gw::render
+
+namespace gw::render {
+namespace {
+
+TEST_F(DesktopBinary, EngineSceneTakesClicksAndKeysThroughTheEngine) {
+  // The button sits at the bottom centre of the reference canvas.
+  const fs::path script = m_Dir / "click.txt";
+  std::ofstream(script) << "2 pointer 640 640 down\n4 pointer 640 640 up\n0 key D down\n";
+  std::string out;
+  const Image img = Shot("engine", {"--frames", "30", "--input-script", script.string()}, &out);
+  EXPECT_NE(out.find("status clicks 1"), std::string::npos) << out;
+  double pos[3] = {0, 0, 0};
+  ASSERT_TRUE(PlayerPosition(out, pos)) << out;
+  EXPECT_GT(pos[2], 1.0) << "the stick moved the engine's player object";
+  EXPECT_GT(Look(img, 40, 80, 260, 100, Red).share, 0.8) << "the UI kit's progress bar";
+}
+
+}  // namespace
+}  // namespace gw::render

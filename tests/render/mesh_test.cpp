@@ -74,7 +74,7 @@ TEST(MeshBuilder, ConvexSolidsWindOutward) {
       ASSERT_GT(glm::dot(n, (a + b + c) / 3.0f), 0.0f) << "triangle " << t / 3;
     }
   }
-  MeshData prism;
+  RigMesh prism;
   MeshBuilder(prism).AddPrism({0, -0.5f, 0}, 0.5f, 1.0f, 7, glm::vec4(1));
   for (size_t t = 0; t < prism.indices.size(); t += 3) {
     const glm::vec3 a = prism.vertices[prism.indices[t]].position;
@@ -85,7 +85,7 @@ TEST(MeshBuilder, ConvexSolidsWindOutward) {
 }
 
 TEST(MeshBuilder, DegenerateFacesAreDropped) {
-  MeshData mesh;
+  RigMesh mesh;
   MeshBuilder(mesh).AddTriangle({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, glm::vec4(1));
   EXPECT_TRUE(mesh.Empty());
 }

@@ -159,6 +159,10 @@ TEST_F(PgRedis, InstancesShareNamesAndBoards) {
   Call(a, Rank("devA", 7, 3, 10, 30, 5));
   EXPECT_EQ(Call(b, List("devA", 1)), "1001|1!alpha!7!3!300!30!50\n1!alpha!7!3!300!30!50\n2!Bravo!6!1!300!20!40\n"
                                       "3!!1!2!900!1!1\n");
+  // A rename through one instance shows in the cached board of the other.
+  EXPECT_EQ(Call(a, Name("devA", "Omega")), "1002|");
+  EXPECT_EQ(Call(b, List("devB", 1)), "1001|2!Bravo!6!1!300!20!40\n1!Omega!7!3!300!30!50\n2!Bravo!6!1!300!20!40\n"
+                                      "3!!1!2!900!1!1\n");
 }
 
 TEST_F(PgRedis, ConcurrentResultsFromSeveralInstancesConvergeToTheBest) {

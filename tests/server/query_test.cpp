@@ -20,9 +20,10 @@ TEST(ParseQuery, DecodesPairsInOrder) {
 }
 
 TEST(ParseQuery, RefusesMalformedText) {
-  for (const char* q : {"a", "=1", "a=1&&b=2", "a=%", "a=%4", "a=%zz", "a=%00", "%00=1", "&a=1"}) {
+  for (const char* q : {"a", "=1", "a=1&&b=2", "a=%", "a=%4", "a=%zz", "a=%00", "%00=1", "&a=1", "a=b\tc", "a=\x7f"}) {
     EXPECT_FALSE(ParseQuery(q)) << q;
   }
+  EXPECT_FALSE(ParseQuery(std::string("a=b\0c", 5)));
   std::string many;
   for (int i = 0; i < 17; ++i) many += "k" + std::to_string(i) + "=1&";
   EXPECT_FALSE(ParseQuery(many));

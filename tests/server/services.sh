@@ -14,10 +14,13 @@ as_pg() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
 
+# Below the kernel's ephemeral range, so client sockets of parallel tests cannot take it.
 free_port() {
-  local port
+  local port low
+  low="$(cut -f1 /proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || echo 32768)"
+  [ "$low" -gt 11000 ] || low=60000
   for _ in $(seq 1 50); do
-    port=$(( 20000 + RANDOM % 40000 ))
+    port=$(( 10000 + RANDOM % (low - 10000) ))
     if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
       echo "$port"
       return 0
@@ -51,21 +54,36 @@ case "$action" in
     chmod 755 "$tmp"
     mkdir -p "$tmp/pg" "$tmp/sock"
     if [ "$(id -u)" -eq 0 ]; then chown postgres "$tmp/pg" "$tmp/sock"; fi
-    pgport="$(free_port)"
     as_pg "$pgbin/initdb" -D "$tmp/pg" -U gravewick --auth=trust -E UTF8 --no-locale >"$tmp/initdb.log" 2>&1 ||
       { cat "$tmp/initdb.log" >&2; exit 1; }
-    # fsync off: the tests kill server processes, never this cluster, so it needs no disk flushes.
-    as_pg "$pgbin/pg_ctl" -D "$tmp/pg" -l "$tmp/pg/server.log" -w -t 60 \
-      -o "-p $pgport -k $tmp/sock -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
-      start >/dev/null || { cat "$tmp/pg/server.log" >&2; exit 1; }
-    as_pg "$pgbin/createdb" -h 127.0.0.1 -p "$pgport" -U gravewick gravewick
-    redisport="$(free_port)"
-    redis-server --port "$redisport" --bind 127.0.0.1 --save '' --appendonly no --daemonize yes \
-      --pidfile "$tmp/redis.pid" --dir "$tmp" --logfile "$tmp/redis.log"
-    for _ in $(seq 1 100); do
-      if (exec 3<>"/dev/tcp/127.0.0.1/$redisport") 2>/dev/null; then break; fi
-      sleep 0.05
+    # A port can still be taken between the probe and the start: try a few.
+    started=""
+    for _ in 1 2 3 4 5; do
+      pgport="$(free_port)"
+      # fsync off: the tests kill server processes, never this cluster, so it needs no disk flushes.
+      if as_pg "$pgbin/pg_ctl" -D "$tmp/pg" -l "$tmp/pg/server.log" -w -t 60 \
+        -o "-p $pgport -k $tmp/sock -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+        start >/dev/null; then
+        started=1
+        break
+      fi
     done
+    [ -n "$started" ] || { cat "$tmp/pg/server.log" >&2; exit 1; }
+    as_pg "$pgbin/createdb" -h 127.0.0.1 -p "$pgport" -U gravewick gravewick
+    started=""
+    for _ in 1 2 3 4 5; do
+      redisport="$(free_port)"
+      rm -f "$tmp/redis.log"
+      redis-server --port "$redisport" --bind 127.0.0.1 --save '' --appendonly no --daemonize yes \
+        --pidfile "$tmp/redis.pid" --dir "$tmp" --logfile "$tmp/redis.log"
+      for _ in $(seq 1 100); do
+        if grep -q "Ready to accept connections" "$tmp/redis.log" 2>/dev/null; then started=1; break; fi
+        if grep -q "Could not create server TCP listening socket" "$tmp/redis.log" 2>/dev/null; then break; fi
+        sleep 0.05
+      done
+      [ -n "$started" ] && break
+    done
+    [ -n "$started" ] || { cat "$tmp/redis.log" >&2; exit 1; }
     {
       echo "GW_TEST_TMP=$tmp"
       echo "GW_TEST_PG=postgresql://gravewick@127.0.0.1:$pgport/gravewick"

@@ -150,6 +150,16 @@ TEST_F(SqliteService, BoardShowsOwnStandingFirstThenTheTopWithTiesToTheEarlierRe
   EXPECT_EQ(Call(List("nobody", 0)).strBody.substr(0, 17), "1001|0!!0!0!0!0!0");
 }
 
+TEST_F(SqliteService, TheNextListingShowsEveryCommittedChange) {
+  Call(Name("devA", "Alpha"));
+  Call(Rank("devA", "", 1, 0, 100, 1, 1));
+  EXPECT_EQ(Call(List("devA", 0)).strBody, "1001|1!Alpha!1!0!100!1!1\n1!Alpha!1!0!100!1!1\n");
+  Call(Name("devA", "Omega"));
+  EXPECT_EQ(Call(List("devA", 0)).strBody, "1001|1!Omega!1!0!100!1!1\n1!Omega!1!0!100!1!1\n");
+  Call(Rank("devB", "", 2, 0, 200, 1, 1));
+  EXPECT_EQ(Call(List("devA", 0)).strBody, "1001|2!Omega!1!0!100!1!1\n1!!2!0!200!1!1\n2!Omega!1!0!100!1!1\n");
+}
+
 TEST_F(SqliteService, StoresTheBestOfTheDayPerType) {
   Call(Rank("devA", "", 5, 0, 300, 10, 50));
   m_clock.Advance(1000);

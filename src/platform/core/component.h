@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace gw {
 
@@ -40,6 +41,9 @@ class Component {
   friend class World;
   GameObject* m_gameObject = nullptr;
   bool m_awoken = false;
+  bool m_removing = false;
+  // Expires with the component: Ref<T> handles to it test this.
+  std::shared_ptr<const char> m_token = std::make_shared<const char>('c');
 };
 
 // A gameplay component with a per-frame life: Start once just before its first Update,
@@ -74,6 +78,7 @@ class Behaviour : public Component {
   bool m_isController = false;
   bool m_dead = false;
   std::uint64_t m_sequence = 0;
+  int m_order = 0;  // ExecutionOrder(), read once when the behaviour joins the frame
 };
 
 }  // namespace gw

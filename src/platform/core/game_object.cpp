@@ -15,7 +15,10 @@ void GameObject::SetLayer(int layer) {
     LogWarning("GameObject '{}': layer {} is outside 0-31, kept {}", m_name, layer, m_layer);
     return;
   }
+  if (layer == m_layer) return;
   m_layer = layer;
+  // Layer pairs decide which colliders meet: let the physics look at this one afresh.
+  m_world->OnHierarchyChanged(*this);
 }
 
 bool GameObject::persistent() const {
@@ -76,6 +79,16 @@ GameObjectRef GameObject::FindWithTag(std::string_view tag) {
 std::vector<GameObjectRef> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   World* w = World::Current();
   return w != nullptr ? w->FindGameObjectsWithTag(tag) : std::vector<GameObjectRef>();
+}
+
+GameObjectRef GameObject::Instantiate(std::string_view key) {
+  World* w = World::Current();
+  return w != nullptr ? w->Instantiate(key) : GameObjectRef();
+}
+
+GameObjectRef GameObject::Instantiate(std::string_view key, const Vector3& position, const Quaternion& rotation) {
+  World* w = World::Current();
+  return w != nullptr ? w->Instantiate(key, position, rotation) : GameObjectRef();
 }
 
 void GameObject::Destroy(const GameObjectRef& object, float delaySeconds) {

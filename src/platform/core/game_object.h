@@ -46,9 +46,11 @@ class GameObject {
 
   // A safe handle to this object.
   GameObjectRef ref() const { return GameObjectRef(m_self, const_cast<GameObject*>(this)); }
+  // A safe handle to one of this object's components (none for nullptr).
   template <class T>
   Ref<T> ref(T* component) const {
-    return Ref<T>(m_self, component);
+    if (component == nullptr) return Ref<T>();
+    return Ref<T>(static_cast<const Component*>(component)->m_token, component);
   }
 
   // Creation number: objects made earlier have smaller ids.
@@ -112,6 +114,8 @@ class GameObject {
   static GameObjectRef FindWithTag(std::string_view tag);
   static std::vector<GameObjectRef> FindGameObjectsWithTag(std::string_view tag);
   static void Destroy(const GameObjectRef& object, float delaySeconds = 0.0f);
+  static GameObjectRef Instantiate(std::string_view key);
+  static GameObjectRef Instantiate(std::string_view key, const Vector3& position, const Quaternion& rotation);
 
  private:
   friend class World;

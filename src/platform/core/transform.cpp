@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/game_object.h"
 #include "platform/math/euler.h"
@@ -8,8 +9,8 @@
 namespace gw {
 
 std::uint64_t Transform::NextStamp() {
-  static std::uint64_t counter = 1;
-  return ++counter;
+  static std::atomic<std::uint64_t> counter{1};
+  return counter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 namespace {

@@ -21,10 +21,6 @@ World*& CurrentWorld() {
   return current;
 }
 
-// Update order: scene controllers first, then by declared order, then creation order.
-auto OrderKey(const Behaviour* b, bool isController, std::uint64_t sequence) {
-  return std::make_tuple(isController ? 0 : 1, b->ExecutionOrder(), sequence);
-}
 
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
   std::vector<GameObject*> stack{&root};
@@ -45,7 +41,8 @@ World::World() {
 
 World::~World() {
   m_tearingDown = true;
-  DestroyAllSceneObjects(true);
+  // An OnDestroy may still make objects; they go in the next round.
+  for (int round = 0; round < 8 && !m_objects.empty(); ++round) DestroyAllSceneObjects(true);
   m_physics.reset();
   auto& live = LiveWorlds();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
@@ -199,13 +196,27 @@ void World::EndConstruction() {
 
 // ---------------------------------------------------------------- the frame
 
+// Update order: scene controllers first, then by declared order, then creation order.
+bool World::RunsBefore(const Behaviour* a, const Behaviour* b) {
+  return std::make_tuple(a->m_isController ? 0 : 1, a->m_order, a->m_sequence) <
+         std::make_tuple(b->m_isController ? 0 : 1, b->m_order, b->m_sequence);
+}
+
 void World::MergeAddedBehaviours() {
   if (m_added.empty() && !m_listsDirty) return;
-  for (Behaviour* b : m_added) m_updateList.push_back(b);
+  for (Behaviour* b : m_added) b->m_order = b->ExecutionOrder();
+  if (m_listsDirty) {
+    m_updateList.insert(m_updateList.end(), m_added.begin(), m_added.end());
+    std::sort(m_updateList.begin(), m_updateList.end(), RunsBefore);
+  } else {
+    // The common case (bullets and effects made every frame): newcomers sort among
+    // themselves and merge in, linear in the list.
+    std::sort(m_added.begin(), m_added.end(), RunsBefore);
+    const auto middle = static_cast<std::ptrdiff_t>(m_updateList.size());
+    m_updateList.insert(m_updateList.end(), m_added.begin(), m_added.end());
+    std::inplace_merge(m_updateList.begin(), m_updateList.begin() + middle, m_updateList.end(), RunsBefore);
+  }
   m_added.clear();
-  std::stable_sort(m_updateList.begin(), m_updateList.end(), [](const Behaviour* a, const Behaviour* b) {
-    return OrderKey(a, a->m_isController, a->m_sequence) < OrderKey(b, b->m_isController, b->m_sequence);
-  });
   m_listsDirty = false;
 }
 
@@ -224,9 +235,8 @@ void World::RunStarts() {
     }
     m_unstarted.swap(waiting);
     if (ready.empty()) break;
-    std::stable_sort(ready.begin(), ready.end(), [](const Behaviour* a, const Behaviour* b) {
-      return OrderKey(a, a->m_isController, a->m_sequence) < OrderKey(b, b->m_isController, b->m_sequence);
-    });
+    for (Behaviour* b : ready) b->m_order = b->ExecutionOrder();
+    std::sort(ready.begin(), ready.end(), RunsBefore);
     for (Behaviour* b : ready) {
       if (b->m_dead || b->m_started) continue;
       b->m_started = true;
@@ -355,7 +365,43 @@ void World::RemoveObjects(std::vector<GameObject*> roots) {
   graveyard.clear();
 }
 
+void World::DestroyComponent(Component& c) {
+  if (c.m_removing || c.gameObject().m_removed || &c.gameObject().world() != this) return;
+  c.m_removing = true;
+  m_componentDestroyQueue.push_back(c.gameObject().ref(&c));
+}
+
+void World::RemoveDestroyedComponents() {
+  std::vector<Component*> doomed;
+  // OnDestroy may remove further components; they join this pass.
+  while (!m_componentDestroyQueue.empty()) {
+    std::vector<Ref<Component>> queue;
+    queue.swap(m_componentDestroyQueue);
+    for (const Ref<Component>& r : queue) {
+      Component* c = r.get();
+      if (c == nullptr || c->gameObject().m_removed) continue;
+      if (c->m_awoken) c->OnDestroy();
+      doomed.push_back(c);
+    }
+  }
+  if (doomed.empty()) return;
+  for (Component* c : doomed) {
+    c->OnDetach();
+    if (auto* b = dynamic_cast<Behaviour*>(c)) b->m_dead = true;
+  }
+  for (Component*& c : m_pendingAwake) {
+    if (c != nullptr && c->m_removing) c = nullptr;
+  }
+  CompactLists();
+  for (Component* c : doomed) {
+    auto& list = c->gameObject().m_components;
+    list.erase(std::remove_if(list.begin(), list.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+               list.end());
+  }
+}
+
 void World::RemoveDestroyed() {
+  RemoveDestroyedComponents();
   if (m_destroyQueue.empty()) return;
   std::vector<GameObject*> roots;
   roots.swap(m_destroyQueue);

@@ -31,7 +31,8 @@ struct ScreenSize {
 // One frame (Step), in this order:
 //   1. time: delta = raw dt x time scale                      hooks: FrameBegin
 //   2. Start of every behaviour not started yet (controllers first, then creation
-//      order; objects created by a Start are started in the same pass)
+//      order; objects created by a Start are started in the same pass), then the
+//      contact callbacks that waited for those Starts
 //                                                             hooks: BeforeUpdate
 //   3. Update of every started, enabled behaviour of an active object, in the same order
 //   4. animators advance by delta                             hooks: AfterUpdate
@@ -63,6 +64,9 @@ class World {
   // after `delaySeconds` of scaled time). Destroying none or a gone object does nothing.
   void Destroy(const GameObjectRef& object, float delaySeconds = 0.0f);
   void Destroy(GameObject& object, float delaySeconds = 0.0f);
+  // Removes one component at the end of the frame (OnDestroy, then it is freed; its
+  // handles go none). The sound manager drops finished one-shot sources this way.
+  void DestroyComponent(Component& component);
 
   // Finds skip inactive objects and objects already being destroyed.
   GameObjectRef Find(std::string_view name) const;
@@ -100,7 +104,8 @@ class World {
   void LoadScene(std::string name);
   // Loads a scene at once, replacing every object of the old scene (objects marked
   // DontDestroyOnLoad stay). A scene that cannot be read is reported in `error` (file
-  // and line) and the old scene is left as it was.
+  // and line) and the old scene is left as it was. Called from inside a frame (an
+  // Update, a callback) it only asks for the change, which happens at the frame's end.
   bool LoadSceneNow(const std::string& name, std::string* error = nullptr);
   const std::string& sceneName() const { return m_sceneName; }
   // The controller attached by the scene file, or nullptr.
@@ -140,8 +145,10 @@ class World {
   void RunStarts();
   void RunUpdates();
   void MergeAddedBehaviours();
+  static bool RunsBefore(const Behaviour* a, const Behaviour* b);
   void ProcessDelayedDestroys(float dt);
   void RemoveDestroyed();
+  void RemoveDestroyedComponents();
   void RemoveObjects(std::vector<GameObject*> roots);
   void StepAnimators(float dt);
   void StepPhysics(float dt);
@@ -155,6 +162,7 @@ class World {
   std::vector<Behaviour*> m_added;       // attached since the last merge
   std::vector<Behaviour*> m_unstarted;
   std::vector<GameObject*> m_destroyQueue;
+  std::vector<Ref<Component>> m_componentDestroyQueue;
   struct DelayedDestroy {
     GameObjectRef object;
     float remaining;

@@ -76,6 +76,23 @@ constexpr LanguageCode kLanguages[] = {
 constexpr int kEnglish = 10;
 constexpr int kUnknown = 40;
 
+// An address from outside, made safe for one log line: control characters escaped, cut short.
+std::string ForLog(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : text.substr(0, 200)) {
+    if (c < 0x20 || c == 0x7F || c == '\\' || c == '"') {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > 200) out += "...";
+  return out;
+}
+
 }  // namespace
 
 const char* PlatformKindName(PlatformKind kind) {
@@ -202,7 +219,7 @@ bool Device::IsOpenableURL(std::string_view url) {
 
 bool Device::OpenURL(const std::string& url) {
   if (!IsOpenableURL(url)) {
-    LogWarning("device: refused to open an address that is not http or https");
+    LogWarning("device: refused to open \"{}\": only http and https addresses are opened", ForLog(url));
     return false;
   }
   DeviceState& s = State();

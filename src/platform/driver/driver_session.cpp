@@ -13,6 +13,7 @@
 #include "platform/core/world.h"
 #include "platform/device/device.h"
 #include "platform/driver/driver_test_scene.h"
+#include "platform/driver/registrations.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/random/random.h"
@@ -50,9 +51,19 @@ std::filesystem::path MakeTempDir() {
 }  // namespace
 
 DriverSession::DriverSession(DriverOptions options) : m_Options(std::move(options)), m_fDt(m_Options.fDt) {
+  // Every option is checked before anything is made, so a refused start leaves nothing behind.
   if (!(m_fDt > 0.0f) || m_fDt > 10.0f) throw std::runtime_error("--dt must be above 0 and at most 10 seconds");
-
-  Random::Seed(m_Options.nSeed);
+  std::optional<DateTime> start;
+  if (!m_Options.strClock.empty()) {
+    start = ParseIsoDateTime(m_Options.strClock, DateTimeKind::Local);
+    if (!start) throw std::runtime_error("--clock: not an ISO-8601 date-time: " + m_Options.strClock);
+  }
+  auto provider = MakeAdProvider(m_Options.strAds);
+  if (!provider) throw std::runtime_error("--ads must be none, house, fill, fail or close, not " + m_Options.strAds);
+  BuildSettings settings;
+  const std::filesystem::path settingsFile = DefaultSettingsFile();
+  if (std::filesystem::exists(settingsFile)) settings = LoadBuildSettings(settingsFile);
+  ApplyServerOverride(settings, m_Options.strServer, nullptr);
 
   if (m_Options.strDataDir.empty()) {
     m_DataDir = MakeTempDir();
@@ -63,26 +74,25 @@ DriverSession::DriverSession(DriverOptions options) : m_Options(std::move(option
     std::filesystem::create_directories(m_DataDir, ec);
     if (ec) throw std::runtime_error("--data-dir " + m_DataDir.string() + ": " + ec.message());
   }
+  try {
+    Start(settings, start, std::move(provider));
+  } catch (...) {
+    if (m_bOwnDataDir) {
+      std::error_code ec;
+      std::filesystem::remove_all(m_DataDir, ec);
+    }
+    throw;
+  }
+}
+
+void DriverSession::Start(const BuildSettings& settings, const std::optional<DateTime>& start,
+                          std::unique_ptr<AdProvider> provider) {
+  Random::Seed(m_Options.nSeed);
   Device::Reset();
   Device::SetDataFolder(m_DataDir);
-
-  BuildSettings settings;
-  const std::filesystem::path settingsFile = DefaultSettingsFile();
-  if (std::filesystem::exists(settingsFile)) settings = LoadBuildSettings(settingsFile);
-  ApplyServerOverride(settings, m_Options.strServer, nullptr);
   InstallServerLink(settings);
-
-  if (!m_Options.strClock.empty()) {
-    auto start = ParseIsoDateTime(m_Options.strClock, DateTimeKind::Local);
-    if (!start) throw std::runtime_error("--clock: not an ISO-8601 date-time: " + m_Options.strClock);
-    Clock::Set(*start);
-  } else {
-    Clock::Set(Clock::Now());
-  }
-
+  Clock::Set(start ? *start : Clock::Now());
   Advertising::Instance().Reset();
-  auto provider = MakeAdProvider(m_Options.strAds);
-  if (!provider) throw std::runtime_error("--ads must be none, house, fill, fail or close, not " + m_Options.strAds);
   Advertising::Instance().SetProvider(std::move(provider));
   Input::Reset();
 
@@ -93,6 +103,7 @@ DriverSession::DriverSession(DriverOptions options) : m_Options(std::move(option
     }
   }
   RegisterDriverTestScene();
+  Registrations::RunAll();
   // The process-wide data manager (tables, the account in play) exists from the start,
   // so "Account." and "DataManager." paths work before any scene has run.
   DataManager::Instance();
@@ -108,7 +119,11 @@ DriverSession::DriverSession(DriverOptions options) : m_Options(std::move(option
 
 DriverSession::~DriverSession() {
   m_pWorld.reset();
+  // Leave the process as it was found: the services are process-wide.
   Advertising::Instance().Reset();
+  Input::Reset();
+  Clock::UseSystemTime();
+  Device::Reset();
   if (m_bOwnDataDir) {
     std::error_code ec;
     std::filesystem::remove_all(m_DataDir, ec);

@@ -11,10 +11,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/encoding/date_time.h"
+
 namespace gw {
 
+class AdProvider;
 class World;
-class RecordingHttpClient;
+struct BuildSettings;
 
 struct DriverOptions {
   std::uint64_t nSeed = 1;
@@ -54,6 +57,8 @@ class DriverSession {
   using Command = std::function<Json(DriverSession&, const Json&)>;
   static const std::map<std::string, Command, std::less<>>& Commands();
 
+  void Start(const BuildSettings& settings, const std::optional<DateTime>& start,
+             std::unique_ptr<AdProvider> provider);
   void Step(int frames, float dt);
 
   // The commands, one per verb of the protocol.

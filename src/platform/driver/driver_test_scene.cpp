@@ -2,7 +2,10 @@
 
 #include "platform/ads/advertising.h"
 #include "platform/core/game_object.h"
+#include "net/server_link.h"
 #include "platform/core/world.h"
+#include "platform/http/http_client.h"
+#include "platform/http/http_service.h"
 #include "platform/input/input.h"
 #include "platform/random/random.h"
 #include "platform/scene/controller_registry.h"
@@ -27,6 +30,7 @@ const reflect::TypeInfo& ReflectType(const DriverTestScene*) {
                                             .Field("m_bADSReward", &DriverTestScene::m_bADSReward)
                                             .Field("m_nRewards", &DriverTestScene::m_nRewards)
                                             .Field("m_nRandom", &DriverTestScene::m_nRandom)
+                                            .Field("m_strReply", &DriverTestScene::m_strReply)
                                             .Build();
   return info;
 }
@@ -56,6 +60,13 @@ void DriverTestScene::Update() {
   if (m_bADSReward) {
     m_bADSReward = false;
     ++m_nRewards;
+  }
+  if (m_Request) {
+    GetHttpClient().Poll();
+    if (m_Request->IsDone()) {
+      m_strReply = m_Request->Succeeded() ? m_Request->Body() : "error: " + m_Request->Error();
+      m_Request.reset();
+    }
   }
   if (m_lbCount != nullptr) m_lbCount->SetText("[ffcc00]Count[-] " + std::to_string(m_nCount));
 }
@@ -88,6 +99,10 @@ void DriverTestScene::OnPressShowAd() {
   }
 }
 
+void DriverTestScene::OnPressSendRequest() {
+  m_Request = GetHttpClient().Get(RequestPrefix() + "readRankList.php?id=driver-test&type=0");
+}
+
 void RegisterDriverTestScene() {
   ControllerRegistry::Instance().Register<DriverTestScene>("DriverTestScene");
   UiHandlers::Register<DriverTestScene>("OnPressTestButton", &DriverTestScene::OnPressTestButton);
@@ -95,6 +110,7 @@ void RegisterDriverTestScene() {
   UiHandlers::Register<DriverTestScene>("OnButtonFirePress", &DriverTestScene::OnButtonFirePress);
   UiHandlers::Register<DriverTestScene>("OnButtonFireRelease", &DriverTestScene::OnButtonFireRelease);
   UiHandlers::Register<DriverTestScene>("OnPressShowAd", &DriverTestScene::OnPressShowAd);
+  UiHandlers::Register<DriverTestScene>("OnPressSendRequest", &DriverTestScene::OnPressSendRequest);
   SceneRegistry::Instance().RegisterBuilder("DriverTest", [](World& world) {
     GameObjectRef host = world.CreateGameObject("DriverTestScene");
     world.SetSceneController(*host->AddComponent<DriverTestScene>());

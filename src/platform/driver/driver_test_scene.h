@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/core/component.h"
@@ -8,11 +9,12 @@
 namespace gw {
 
 class GameObject;
+class HttpRequest;
 class Label;
 
 // A small scene for exercising the driver and the UI kit end to end: a controller
 // with fields, a shared button handler, a held button, stick and key reading, and a
-// rewarded advert whose callbacks only set a flag.
+// rewarded advert whose callbacks only set a flag, and one request to the server.
 class DriverTestScene : public Behaviour {
  public:
   void Awake() override;
@@ -25,6 +27,7 @@ class DriverTestScene : public Behaviour {
   void OnButtonFirePress();
   void OnButtonFireRelease();
   void OnPressShowAd();
+  void OnPressSendRequest();
 
   int m_nCount = 0;
   int m_nFrames = 0;
@@ -39,12 +42,14 @@ class DriverTestScene : public Behaviour {
   bool m_bADSReward = false;
   int m_nRewards = 0;
   int m_nRandom = 0;
+  std::string m_strReply;
 
  private:
   reflect::ScopedRoot m_Root;
   int m_nRewardToken = 0;
   int m_nClosedToken = 0;
   Label* m_lbCount = nullptr;
+  std::shared_ptr<HttpRequest> m_Request;
 };
 
 const reflect::TypeInfo& ReflectType(const DriverTestScene*);

@@ -42,17 +42,17 @@ void SyncHouseAdPanel(World& world) {
     titleLabel->SetFontSize(48);
     titleLabel->SetSize(600, 80);
     titleLabel->SetLocalPosition(0, 80);
-    titleLabel->SetDepth(kOnTop + 1);
+    titleLabel->SetDepth(1);
     GameObjectRef timer = world.CreateGameObject("lb_HouseAdTime", &panel->transform());
     auto* timerLabel = timer->AddComponent<Label>();
     timerLabel->SetSize(600, 50);
-    timerLabel->SetDepth(kOnTop + 1);
+    timerLabel->SetDepth(1);
     GameObjectRef close = world.CreateGameObject("ib_HouseAdClose", &panel->transform());
     auto* closeButton = close->AddComponent<Button>();
     closeButton->SetText("Close");
     closeButton->SetSize(160, 60);
     closeButton->SetLocalPosition(0, -120);
-    closeButton->SetDepth(kOnTop + 1);
+    closeButton->SetDepth(1);
     closeButton->SetSpriteName("btn_close");
     closeButton->SetOnClick([](GameObject&) { Advertising::Instance().Provider().Close(); });
   }

@@ -24,13 +24,13 @@ constexpr unsigned kSpriteKinds = Bit(WidgetKind::Panel) | Bit(WidgetKind::Sprit
                                   Bit(WidgetKind::ProgressBar) | Bit(WidgetKind::InputField);
 constexpr unsigned kValueKinds = Bit(WidgetKind::Toggle) | Bit(WidgetKind::Slider) | Bit(WidgetKind::ProgressBar);
 
-struct AttrSpec {
+struct AttrRule {
   const char* name;
   AttrType type;
   unsigned kinds;
 };
 
-constexpr AttrSpec kAttributes[] = {
+constexpr AttrRule kAttributes[] = {
     {"name", AttrType::Text, kAll},
     {"x", AttrType::Number, kAll},
     {"y", AttrType::Number, kAll},
@@ -115,11 +115,11 @@ class Parser {
     out.m_strName = element.name();
     for (const pugi::xml_attribute& attr : element.attributes()) {
       const std::string key = attr.name();
-      const AttrSpec* spec = nullptr;
-      for (const AttrSpec& s : kAttributes) {
-        if (key == s.name) spec = &s;
+      const AttrRule* rule = nullptr;
+      for (const AttrRule& s : kAttributes) {
+        if (key == s.name) rule = &s;
       }
-      if (spec == nullptr || (spec->kinds & Bit(*kind)) == 0) {
+      if (rule == nullptr || (rule->kinds & Bit(*kind)) == 0) {
         return Fail(element, "attribute \"" + key + "\" is not known for <" + element.name() + ">");
       }
       const std::string value = attr.value();
@@ -127,7 +127,7 @@ class Parser {
       int i = 0;
       bool b = false;
       bool good = true;
-      switch (spec->type) {
+      switch (rule->type) {
         case AttrType::Number: good = ParseNumber(value, f); break;
         case AttrType::Integer: good = ParseInteger(value, i); break;
         case AttrType::Flag: good = ParseFlag(value, b); break;

@@ -76,7 +76,8 @@ Button* FindPressableButton(World& world, std::string_view name) {
 Widget* HitTest(World& world, float x, float y) {
   std::vector<Widget*> widgets = AllWidgets(world);
   // Later in drawing order is on top.
-  std::stable_sort(widgets.begin(), widgets.end(), [](Widget* a, Widget* b) { return a->Depth() < b->Depth(); });
+  std::stable_sort(widgets.begin(), widgets.end(),
+                   [](Widget* a, Widget* b) { return a->EffectiveDepth() < b->EffectiveDepth(); });
   for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
     Widget* w = *it;
     if (!w->IsVisible() || !BlocksPointer(*w)) continue;
@@ -140,7 +141,7 @@ std::vector<UiDrawItem> BuildUiDrawList(World& world) {
     item.m_Colour.a *= w->EffectiveAlpha();
     item.m_strSprite = w->SpriteName();
     item.m_bEnabled = w->IsEnabled();
-    item.m_nDepth = w->Depth();
+    item.m_nDepth = w->EffectiveDepth();
     Colour textColour = item.m_Colour;
     if (auto* label = dynamic_cast<Label*>(w)) {
       item.m_fFontSize = label->FontSize();

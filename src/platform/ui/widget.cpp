@@ -1,6 +1,7 @@
 #include "platform/ui/widget.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -34,6 +35,14 @@ float Widget::EffectiveAlpha() const {
     if (const Widget* w = t->gameObject().GetComponent<Widget>()) alpha *= w->m_fAlpha;
   }
   return alpha;
+}
+
+int Widget::EffectiveDepth() const {
+  long long depth = m_nDepth;
+  for (const Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
+    if (const Widget* w = t->gameObject().GetComponent<Widget>()) depth += w->m_nDepth;
+  }
+  return static_cast<int>(std::clamp<long long>(depth, INT_MIN, INT_MAX));
 }
 
 void Widget::SetSize(float width, float height) {

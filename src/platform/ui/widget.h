@@ -47,8 +47,11 @@ class Widget : public Behaviour {
   float Height() const { return m_fHeight; }
   void SetSize(float width, float height);
 
+  // Drawing order relative to the parent: a widget's place is its own depth plus the
+  // depths of every widget above it, so a popup's children stay above the popup.
   int Depth() const { return m_nDepth; }
   void SetDepth(int depth) { m_nDepth = depth; }
+  int EffectiveDepth() const;
 
   void SetLocalPosition(float x, float y, float z = 0.0f);
   float LocalX() const;

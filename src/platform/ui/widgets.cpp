@@ -279,21 +279,18 @@ void Grid::Configure(const LayoutNode& node) {
 
 float ScrollView::MaxScroll() const {
   bool any = false;
-  float top = 0.0f, bottom = 0.0f;
+  float bottom = 0.0f;
   for (Transform* child : transform().children()) {
     const GameObject& o = child->gameObject();
     if (!o.activeSelf()) continue;
     const Widget* w = o.GetComponent<Widget>();
     const float h = w != nullptr ? w->Height() : 0.0f;
     const float y = child->localPosition().y - m_fOffset;  // where it sits unscrolled
-    top = any ? std::max(top, y + h * 0.5f) : y + h * 0.5f;
     bottom = any ? std::min(bottom, y - h * 0.5f) : y - h * 0.5f;
     any = true;
   }
-  if (!any) return 0.0f;
-  // Content starts at the window's top edge; what hangs below the bottom edge can be reached.
-  const float windowBottom = -Height() * 0.5f;
-  return std::max(0.0f, windowBottom - bottom - std::max(0.0f, top - Height() * 0.5f));
+  // Scrolling lifts the content until its lowest edge reaches the window's bottom edge.
+  return any ? std::max(0.0f, -Height() * 0.5f - bottom) : 0.0f;
 }
 
 void ScrollView::Shift(float dy) {

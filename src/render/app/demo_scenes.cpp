@@ -1,5 +1,6 @@
 #include "render/app/demo_scenes.h"
 
+#include "render/app/engine_scene.h"
 #include "render/scene/camera_math.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -356,9 +357,10 @@ std::unique_ptr<DemoScene> MakeDemoScene(std::string_view name) {
   if (name == "dayover") return std::make_unique<StreetScene>(40, StreetScene::Mood::e_DAY_OVER);
   if (name == "ui") return std::make_unique<UiScene>();
   if (name == "runway") return std::make_unique<RunwayScene>();
+  if (name == "engine") return MakeEngineTestScene();
   return nullptr;
 }
 
-std::vector<std::string> DemoSceneNames() { return {"test", "street", "night", "dayover", "ui", "runway"}; }
+std::vector<std::string> DemoSceneNames() { return {"test", "street", "night", "dayover", "ui", "runway", "engine"}; }
 
 }  // namespace gw::render

@@ -17,6 +17,8 @@
 
 namespace gw::render {
 
+class OpenAlDevice;
+
 class DemoScene {
  public:
   virtual ~DemoScene() = default;
@@ -27,6 +29,13 @@ class DemoScene {
   virtual glm::vec3 PlayerPosition() const { return glm::vec3(0.0f); }
   // Zombies in the scene (the benchmark reports it).
   virtual int ZombieCount() const { return 0; }
+  // The window went to the background (true) or came back (false). Engine
+  // scenes stop their clock there, as the game's pause does.
+  virtual void OnBackground(bool background) { (void)background; }
+  // Scenes on the engine play their sounds through the desktop's device.
+  virtual void AttachAudio(OpenAlDevice&) {}
+  // Models the scene no longer uses (their GPU copies must be freed first).
+  virtual std::vector<std::unique_ptr<Model>> RetiredModels() { return {}; }
   // A line the desktop shows in the corner (frame rate and such).
   std::string status;
 };

@@ -1,6 +1,7 @@
 #include "render/app/desktop_app.h"
 
 #include "render/app/demo_scenes.h"
+#include "render/app/engine_scene.h"
 #include "render/audio/openal_device.h"
 #include "render/gl/gl_check.h"
 #include "render/gl/render_target.h"
@@ -146,10 +147,16 @@ std::string DefaultDataDir() {
 int RunDesktop(const DesktopOptions& options) {
   std::unique_ptr<DemoScene> scene = MakeDemoScene(options.scene);
   if (!scene) {
-    std::string names;
-    for (const std::string& n : DemoSceneNames()) names += " " + n;
-    std::fprintf(stderr, "gravewick: unknown scene '%s' (known:%s)\n", options.scene.c_str(), names.c_str());
-    return 2;
+    // Not one of ours: perhaps a scene of the game's registry.
+    std::string loadError;
+    scene = MakeLoadedEngineScene(options.scene, loadError);
+    if (!scene) {
+      std::string names;
+      for (const std::string& n : DemoSceneNames()) names += " " + n;
+      std::fprintf(stderr, "gravewick: unknown scene '%s' (%s; built-in:%s)\n", options.scene.c_str(),
+                   loadError.c_str(), names.c_str());
+      return 2;
+    }
   }
   std::vector<ScriptedEvent> script;
   if (!options.inputScript.empty()) {
@@ -207,6 +214,7 @@ int RunDesktop(const DesktopOptions& options) {
         mp.loop = true;
         mp.volume = 0.25f;
         audio.Play(music, mp);
+        scene->AttachAudio(audio);
       } else {
         spdlog::warn("{}; playing silent", audio.LastError());
       }
@@ -219,14 +227,17 @@ int RunDesktop(const DesktopOptions& options) {
           // What a phone does when the game leaves the screen: stop the clock
           // and keep the player's progress safe.
           paused = true;
-          spdlog::info("in the background: game paused, account saved");
+          scene->OnBackground(true);
+          spdlog::info("in the background: game paused");
+          if (options.saveAccount && !options.saveAccount()) spdlog::error("the account could not be saved");
           break;
         case Lifecycle::e_FOREGROUND:
           paused = false;
+          scene->OnBackground(false);
           spdlog::info("back in the foreground");
           break;
         case Lifecycle::e_QUIT:
-          spdlog::info("quitting: account saved");
+          if (options.saveAccount && !options.saveAccount()) spdlog::error("the account could not be saved");
           break;
       }
     };
@@ -286,6 +297,7 @@ int RunDesktop(const DesktopOptions& options) {
       sceneRenderer.Render(renderScene, fbw, fbh);
       uiRenderer.Render(ui, canvas);
       lastStats = sceneRenderer.Stats();
+      for (const std::unique_ptr<Model>& gone : scene->RetiredModels()) sceneRenderer.Forget(gone.get());
       if (screenshot && frame == frames - 1) {
         const Image image = ReadFramebuffer(fbw, fbh);
         std::string error;
@@ -311,10 +323,10 @@ int RunDesktop(const DesktopOptions& options) {
     const std::uint64_t glErrors = GlErrorCount();
     if (screenshot) {
       const glm::vec3 p = scene->PlayerPosition();
-      std::printf("screenshot %s scene %s frames %d size %dx%d gl_errors %llu player %.3f %.3f %.3f\n",
+      std::printf("screenshot %s scene %s frames %d size %dx%d gl_errors %llu player %.3f %.3f %.3f status %s\n",
                   options.screenshot.c_str(), options.scene.c_str(), frames, target.Width(), target.Height(),
                   static_cast<unsigned long long>(glErrors), static_cast<double>(p.x), static_cast<double>(p.y),
-                  static_cast<double>(p.z));
+                  static_cast<double>(p.z), scene->status.c_str());
     }
     if (benchmark) {
       // The first frames upload meshes and warm caches; leave them out.

@@ -21,6 +21,10 @@ struct DesktopOptions {
   int benchmarkFrames = 0;     // > 0: time this many frames and print the figures
   std::string inputScript;     // scripted input: "frame:key:down|up" lines (tests)
   bool audio = true;
+  // Called when the window goes to the background or the game quits, like a
+  // phone game sent away. Set once the game has loaded the player's account;
+  // left empty, nothing is written (a save nobody loaded must not be replaced).
+  std::function<bool()> saveAccount;
   bool shadows = true;
   int shadowMapSize = 1024;
 };

@@ -88,6 +88,7 @@ void OpenAlDevice::Apply(const Voice& v) {
   const auto ch = static_cast<size_t>(v.params.channel);
   alSourcef(v.source, AL_GAIN, EffectiveGain(v.params.volume, m_fVolume[ch], m_bOn[ch]));
   alSourcei(v.source, AL_LOOPING, v.params.loop ? AL_TRUE : AL_FALSE);
+  alSourcef(v.source, AL_PITCH, v.params.pitch > 0.01f ? v.params.pitch : 1.0f);
   // Always listener-relative: the blend already scaled the offset.
   alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
   const glm::vec3 p = ListenerRelative(m_Listener, v.params.position, v.params.spatialBlend);

@@ -19,6 +19,7 @@ struct VoiceParams {
   AudioChannel channel = AudioChannel::e_EFFECTS;
   float volume = 1.0f;
   bool loop = false;
+  float pitch = 1.0f;
   float spatialBlend = 0.0f;
   glm::vec3 position{0.0f};
 };

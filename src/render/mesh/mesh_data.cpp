@@ -6,7 +6,7 @@
 
 namespace gw::render {
 
-void MeshData::Bounds(glm::vec3& lo, glm::vec3& hi) const {
+void RigMesh::Bounds(glm::vec3& lo, glm::vec3& hi) const {
   if (vertices.empty()) {
     lo = hi = glm::vec3(0.0f);
     return;

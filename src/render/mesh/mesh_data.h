@@ -18,7 +18,7 @@ struct MeshVertex {
   float joint = 0.0f;  // float so it goes to the GPU as a plain attribute
 };
 
-struct MeshData {
+struct RigMesh {
   std::vector<MeshVertex> vertices;
   std::vector<std::uint32_t> indices;
 
@@ -32,7 +32,7 @@ struct MeshData {
 // of its first two edges points out of the solid.
 class MeshBuilder {
  public:
-  explicit MeshBuilder(MeshData& target) : m_Mesh(target) {}
+  explicit MeshBuilder(RigMesh& target) : m_Mesh(target) {}
 
   // A box centred on `centre` with half sizes `half`, turned by `rotation`.
   void AddBox(const glm::vec3& centre, const glm::vec3& half, const glm::vec4& colour,
@@ -57,7 +57,7 @@ class MeshBuilder {
 
  private:
   void AddFace(const glm::vec3* corners, int count, const glm::vec4& colour, int joint);
-  MeshData& m_Mesh;
+  RigMesh& m_Mesh;
 };
 
 }  // namespace gw::render

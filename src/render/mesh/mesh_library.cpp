@@ -41,8 +41,12 @@ void BuildBody(Model& m, const BodyShape& b, const Palette& p, bool zombie) {
   mb.AddBox({0, b.head * 1.9f, -b.head * 0.1f}, {b.head * 1.05f, b.head * 0.25f, b.head * 1.05f}, p.hair, head);
   // Eyes: dark for survivors, glowing for the dead.
   const glm::vec4 eye = zombie ? Rgb(0xd8f040) : Rgb(0x202020);
-  mb.AddBox({-b.head * 0.4f, b.head * 1.1f, b.head}, {b.head * 0.15f, b.head * 0.1f, 0.01f}, eye, head);
-  mb.AddBox({b.head * 0.4f, b.head * 1.1f, b.head}, {b.head * 0.15f, b.head * 0.1f, 0.01f}, eye, head);
+  // Eyes are single faces on the front of the head: a box each would cost ten more triangles.
+  for (float side : {-0.4f, 0.4f}) {
+    const float x = b.head * side, y = b.head * 1.1f, z = b.head + 0.005f, w = b.head * 0.15f, h = b.head * 0.1f;
+    mb.AddTriangle({x - w, y - h, z}, {x + w, y + h, z}, {x - w, y + h, z}, eye, head);
+    mb.AddTriangle({x - w, y - h, z}, {x + w, y - h, z}, {x + w, y + h, z}, eye, head);
+  }
   for (const char* side : {"L", "R"}) {
     const std::string s(side);
     const int arm = m.rig.Find("Arm" + s), fore = m.rig.Find("Forearm" + s);

@@ -21,7 +21,7 @@ namespace gw::render {
 
 struct Model {
   std::string key;
-  MeshData mesh;
+  RigMesh mesh;
   Rig rig;             // a single root joint for unjointed models
   int handJoint = -1;  // where a weapon is held, -1 when none
   glm::vec3 gripOffset{0.0f};  // weapon origin relative to the hand joint

@@ -16,6 +16,9 @@
 namespace gw::render {
 namespace {
 
+// Faces are flat, so light is the same across a face: the vertex stage works
+// it out (with the fog) and the pixel stage only adds the shadow test. Keeps
+// per-pixel work small on software renderers.
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -26,12 +29,17 @@ layout(location = 5) in vec4 iColour;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform sampler2D uPalette;
-out vec3 vNormal;
-out vec4 vColour;
-out float vFog;
-out vec4 vLight;
 uniform vec3 uFog;
 uniform vec3 uCamera;
+uniform vec3 uLightDir;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform vec3 uFogColour;
+uniform vec3 uTint;
+out vec3 vBase;     // ambient part, already fogged
+out vec3 vDirect;   // sunlit part, scaled by the shadow test
+out vec3 vShadow;   // shadow-map coordinate and biased depth
+out float vAlpha;
 // Joint matrices live four texels each in rows of 1024 texels.
 mat4 Joint(float index) {
   int t = int(index + 0.5) * 4;
@@ -42,43 +50,36 @@ mat4 Joint(float index) {
 void main() {
   mat4 m = Joint(iBase + aJoint);
   vec4 world = m * vec4(aPosition, 1.0);
-  // Fog per vertex: the faces are small next to the fog's depth, and it keeps
-  // the per-pixel work down on software renderers.
-  vFog = uFog.z > 0.5 ? clamp((length(world.xyz - uCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
-  vNormal = mat3(m) * aNormal;
-  vColour = aColour * iColour;
-  vLight = uLightViewProj * world;
+  vec4 colour = aColour * iColour;
+  vec3 n = normalize(mat3(m) * aNormal);
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  float fog = uFog.z > 0.5 ? clamp((length(world.xyz - uCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
+  vec3 base = colour.rgb * uAmbient * uTint;
+  vBase = mix(base, uFogColour * uTint, fog);
+  vDirect = colour.rgb * uLightColour * (diffuse * (1.0 - fog)) * uTint;
+  vec4 l = uLightViewProj * world;
+  vShadow = l.xyz / l.w * 0.5 + 0.5;
+  vShadow.z -= 0.0015 + 0.003 * (1.0 - diffuse);
+  vAlpha = colour.a;
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* kLitFs = R"(
-in vec3 vNormal;
-in vec4 vColour;
-in float vFog;
-in vec4 vLight;
-uniform vec3 uLightDir;
-uniform vec3 uLightColour;
-uniform vec3 uAmbient;
-uniform vec3 uFogColour;
-uniform vec3 uTint;
+in vec3 vBase;
+in vec3 vDirect;
+in vec3 vShadow;
+in float vAlpha;
 uniform float uShadowOn;
 uniform sampler2DShadow uShadow;
 layout(location = 0) out vec4 fragColour;
 void main() {
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -uLightDir), 0.0);
   float lit = 1.0;
-  if (uShadowOn > 0.5 && diffuse > 0.0) {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
-      float bias = 0.0015 + 0.003 * (1.0 - diffuse);
-      lit = texture(uShadow, vec3(p.xy, p.z - bias));
-    }
+  if (uShadowOn > 0.5 && vDirect.r + vDirect.g + vDirect.b > 0.0 &&
+      all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0)))) {
+    lit = texture(uShadow, vShadow);
   }
-  vec3 colour = vColour.rgb * (uAmbient + uLightColour * diffuse * lit) * uTint;
-  colour = mix(colour, uFogColour * uTint, vFog);
-  fragColour = vec4(colour, vColour.a);
+  fragColour = vec4(vBase + vDirect * lit, vAlpha);
 }
 )";
 
@@ -100,9 +101,9 @@ void main() {
 }
 )";
 
+// Depth only: nothing to write but the depth the rasteriser already has.
 const char* kDepthFs = R"(
-layout(location = 0) out vec4 fragColour;
-void main() { fragColour = vec4(1.0); }
+void main() {}
 )";
 
 const char* kOverlayVs = R"(
@@ -166,8 +167,10 @@ bool SceneRenderer::Init(const RendererOptions& options) {
   glBindTexture(GL_TEXTURE_2D, m_nShadowTex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_nShadowSize, m_nShadowSize, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Filtered comparisons soften the edges but cost four lookups a pixel.
+  const GLint filter = options.softShadows ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -226,6 +229,17 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const Model& model) {
   glBindVertexArray(0);
   g.indexCount = static_cast<int>(model.mesh.indices.size());
   return &m_Meshes.emplace(&model, g).first->second;
+}
+
+void SceneRenderer::Forget(const Model* model) {
+  auto it = m_Meshes.find(model);
+  if (it != m_Meshes.end()) {
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ibo);
+    m_Meshes.erase(it);
+  }
+  m_RestJoints.erase(model);
 }
 
 const RenderCamera* SceneRenderer::MainCamera(const RenderScene& scene) {
@@ -414,7 +428,11 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);  // both faces: thin boxes still cast
+    // Only faces turned to the light: half the triangles, and our solids are
+    // closed. The light's view has no mirror, so outward faces wind the other way.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     m_Depth.Use();

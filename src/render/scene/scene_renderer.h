@@ -26,6 +26,7 @@ struct SceneStats {
 struct RendererOptions {
   bool shadows = true;
   int shadowMapSize = 1024;
+  bool softShadows = false;
 };
 
 class SceneRenderer {
@@ -39,6 +40,8 @@ class SceneRenderer {
   bool Init(const RendererOptions& options = RendererOptions{});
   void Render(const RenderScene& scene, int framebufferWidth, int framebufferHeight);
   const SceneStats& Stats() const { return m_Stats; }
+  // Frees the GPU copy of a model that is about to go away.
+  void Forget(const Model* model);
 
   // The camera that casts the shadow frustum and sets the fog: the enabled
   // camera covering the largest part of the screen (lowest depth on a tie).

@@ -42,6 +42,19 @@ void DrawList::AddText(const std::string& markup, const glm::vec2& position, con
   m_Commands.push_back(std::move(c));
 }
 
+void DrawList::AddTextRuns(std::vector<TextRun> runs, const glm::vec2& position, const glm::vec2& box,
+                           float fontSize, Align alignX, Align alignY) {
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::e_TEXT;
+  c.runs = std::move(runs);
+  c.position = position;
+  c.size = box;
+  c.fontSize = fontSize;
+  c.alignX = alignX;
+  c.alignY = alignY;
+  m_Commands.push_back(std::move(c));
+}
+
 void DrawList::AddPanel(const glm::vec2& p, const glm::vec2& s, const glm::vec4& fill, const glm::vec4& border) {
   AddRect(p, s, fill);
   const float t = 2.0f;

@@ -3,6 +3,8 @@
 // down). The UI kit fills it from its widget tree in draw order; the desktop's
 // own screens (benchmark counters, test scenes) use it directly. Commands draw
 // in the order they were added.
+#include "render/ui/markup.h"
+
 #include <glm/glm.hpp>
 
 #include <string>
@@ -27,6 +29,7 @@ struct DrawCommand {
   float fontSize = 24.0f;    // canvas units
   Align alignX = Align::e_START;
   Align alignY = Align::e_CENTRE;
+  std::vector<TextRun> runs;  // already split text; when set, `name` is not parsed
 };
 
 class DrawList {
@@ -42,6 +45,10 @@ class DrawList {
   void AddText(const std::string& markup, const glm::vec2& position, const glm::vec2& box, float fontSize,
                const glm::vec4& colour = glm::vec4(1.0f), Align alignX = Align::e_START,
                Align alignY = Align::e_CENTRE);
+
+  // Text already split into coloured runs (the UI kit parses its own markup).
+  void AddTextRuns(std::vector<TextRun> runs, const glm::vec2& position, const glm::vec2& box, float fontSize,
+                   Align alignX = Align::e_START, Align alignY = Align::e_CENTRE);
 
   // Widgets made of the primitives above.
   void AddPanel(const glm::vec2& position, const glm::vec2& size, const glm::vec4& fill,

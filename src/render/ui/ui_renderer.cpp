@@ -174,7 +174,8 @@ void UiRenderer::DrawText(const DrawCommand& c, const UiCanvas& canvas) {
   std::vector<std::vector<Piece>> lines(1);
   std::vector<float> widths(1, 0.0f);
   float lineHeight = static_cast<float>(px) * 1.2f;
-  for (const TextRun& run : ParseMarkup(c.name, c.colour)) {
+  const std::vector<TextRun> runs = c.runs.empty() ? ParseMarkup(c.name, c.colour) : c.runs;
+  for (const TextRun& run : runs) {
     size_t start = 0;
     while (start <= run.text.size()) {
       const size_t nl = run.text.find('\n', start);

@@ -270,3 +270,34 @@ TEST_F(FrameTest, UnknownResourceKeyGivesNoneAndALogLine) {
 
 }  // namespace
 }  // namespace gw
+
+namespace gw {
+namespace {
+
+TEST_F(FrameTest, DestroyComponentRemovesItAtTheEndOfTheFrame) {
+  GameObjectRef o = world.CreateGameObject("SoundManager");
+  auto* keep = o->AddComponent<Recorder>(&journal, "keep");
+  auto* drop = o->AddComponent<Recorder>(&journal, "drop");
+  Ref<Recorder> dropRef = o->ref(drop);
+  Ref<Recorder> keepRef = o->ref(keep);
+  world.Step(test::kDt);
+  journal.clear();
+  keep->onUpdate = [&](Recorder&) { world.DestroyComponent(*drop); };
+  world.Step(test::kDt);
+  // Still updated in the frame it was destroyed in, then gone.
+  EXPECT_EQ(journal, (std::vector<std::string>{"keep.Update", "drop.Update", "drop.OnDestroy"}));
+  EXPECT_FALSE(dropRef);
+  EXPECT_TRUE(keepRef);
+  EXPECT_EQ(o->GetComponents<Recorder>().size(), 1u);
+  keep->onUpdate = nullptr;
+  journal.clear();
+  world.Step(test::kDt);
+  EXPECT_EQ(journal, (std::vector<std::string>{"keep.Update"}));
+  // Handles to components die with their object as well.
+  world.Destroy(o);
+  world.Step(test::kDt);
+  EXPECT_FALSE(keepRef);
+}
+
+}  // namespace
+}  // namespace gw

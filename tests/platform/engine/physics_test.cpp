@@ -312,6 +312,10 @@ TEST_F(PhysicsTest, IgnoredLayerPairsNeverTouch) {
   z->SetLayer(5);
   Run(3);
   EXPECT_EQ(Count("Zone.Trigger:Z"), 0);
+  // Moving the object to a layer that meets the zone counts as an entry.
+  z->SetLayer(6);
+  Run(2);
+  EXPECT_EQ(Count("Zone.Trigger:Z"), 1);
 }
 
 TEST_F(PhysicsTest, ChildTriggerOfABodyDoesNotTouchItsOwnBody) {
@@ -343,6 +347,56 @@ TEST_F(PhysicsTest, StaticMeshColliderStopsAFallingBody) {
   RaycastHit hit;
   ASSERT_TRUE(world.physics().Raycast(Vector3(5, 5, 5), Vector3(0, -1, 0), 10.0f, &hit));
   EXPECT_EQ(hit.gameObject, floor);
+}
+
+// A bullet destroys itself on contact; the zombie it hit still hears of it, and a scene
+// change asked for in a callback waits for the end of the frame.
+class SelfDestroyingBullet : public Recorder {
+ public:
+  using Recorder::Recorder;
+  void OnTriggerEnter(GameObject& other) override {
+    Recorder::OnTriggerEnter(other);
+    world().Destroy(gameObject());
+    world().Destroy(gameObject());  // twice is harmless
+  }
+};
+
+TEST_F(PhysicsTest, ObjectDestroyedInItsCallbackStillLetsThePartnerHearIt) {
+  GameObjectRef z = Ball("Zombie", Vector3(0, 0, 0), false);
+  GameObjectRef bullet = world.CreateGameObject("Bullet");
+  bullet->transform().SetPosition(Vector3(0, 0, -5));
+  bullet->AddComponent<SphereCollider>(0.2f)->SetIsTrigger(true);
+  bullet->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  bullet->AddComponent<SelfDestroyingBullet>(&journal, "Bullet");
+  Run(1);
+  bullet->transform().SetPosition(Vector3(0, 0, 0));
+  Run(1);
+  EXPECT_TRUE(bullet == nullptr);
+  EXPECT_EQ(Count("Bullet.Trigger:Zombie"), 1);
+  EXPECT_EQ(Count("Zombie.Trigger:Bullet"), 1);
+  Run(3);
+  EXPECT_EQ(Count("Zombie.Trigger:Bullet"), 1);
+}
+
+TEST_F(PhysicsTest, AGrowingBlastSphereMeetsEveryZombieInsideOnce) {
+  GameObjectRef grenade = world.CreateGameObject("Grenade");
+  auto* sphere = grenade->AddComponent<SphereCollider>(0.1f);
+  grenade->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  grenade->AddComponent<Recorder>(&journal, "Grenade");
+  Ball("Near", Vector3(3, 0, 0), false);
+  Ball("Far", Vector3(0, 0, 6), false);
+  Ball("Outside", Vector3(0, 0, 9), false);
+  Run(2);
+  EXPECT_EQ(ContactCount(), 0);
+  sphere->SetRadius(7.0f);  // the explosion
+  Run(3);
+  EXPECT_EQ(Count("Grenade.Collision:Near"), 1);
+  EXPECT_EQ(Count("Grenade.Collision:Far"), 1);
+  EXPECT_EQ(Count("Near.Collision:Grenade"), 1);
+  EXPECT_EQ(Count("Grenade.Collision:Outside"), 0);
+  sphere->SetRadius(-2.0f);  // shrunk past nothing: a point, not a broken shape
+  EXPECT_EQ(sphere->radius(), 0.0f);
+  Run(2);
 }
 
 TEST_F(PhysicsTest, DestroyedBodiesLeaveThePhysicsWorld) {

@@ -181,6 +181,23 @@ TEST_F(AdsTest, HouseAdvertRewardsAfterTheCountdownOrClosesEarly) {
   EXPECT_EQ(l.events, (std::vector<std::string>{"loaded", "opening", "started", "closed"}));
 }
 
+TEST_F(AdsTest, HouseInterstitialClosesAtTheEndOfItsCountdown) {
+  ads.SetProvider(std::make_unique<HouseAdProvider>(5.0f, 3.0f));
+  auto inter = ads.CreateInterstitial("inter");
+  int closed = 0;
+  inter->OnAdClosed.Subscribe([&] { ++closed; });
+  inter->LoadAd(AdRequest{});
+  ads.Pump(0);
+  inter->Show();
+  ads.Pump(2.9f);
+  ads.Pump(0);
+  EXPECT_EQ(closed, 0);
+  ads.Pump(0.2f);
+  ads.Pump(0);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(ads.IsShowing());
+}
+
 TEST_F(AdsTest, ProviderNames) {
   for (const char* name : {"none", "house", "fill", "fail", "close"}) EXPECT_NE(MakeAdProvider(name), nullptr) << name;
   EXPECT_EQ(MakeAdProvider("admob"), nullptr);

@@ -1,5 +1,6 @@
 #include "platform/device/device.h"
 #include "platform/core/world.h"
+#include "platform/log.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -108,6 +109,12 @@ TEST_F(DeviceTest, OpensOnlyWebAddresses) {
   };
   for (const Case& c : cases) EXPECT_EQ(Device::OpenURL(c.url), c.opens) << c.url;
   EXPECT_EQ(Device::OpenedURLs().size(), 3u);
+}
+
+TEST_F(DeviceTest, RefusalIsLoggedWithTheAddressMadeSafe) {
+  log::Capture capture;
+  EXPECT_FALSE(Device::OpenURL("javascript:alert(1)\n[fake] line"));
+  EXPECT_TRUE(capture.Contains("refused to open \"javascript:alert(1)\\x0a[fake] line\""));
 }
 
 TEST_F(DeviceTest, OpenHookDecidesAndRefusedAddressesNeverReachIt) {

@@ -63,16 +63,19 @@ TEST(RandomGenerator, RealStaysInTheClosedInterval) {
   EXPECT_LE(swapped, 3.0f);
 }
 
-// The sequence is part of what makes recorded runs replay: if this changes, every
-// seeded scenario changes with it.
+// The sequence is part of what makes recorded runs replay on any compiler: if these
+// numbers change, every seeded scenario changes with them.
 TEST(RandomGenerator, KnownSequenceForAFixedSeed) {
   RandomGenerator rng(12345);
-  std::vector<std::uint64_t> first;
-  for (int i = 0; i < 3; ++i) first.push_back(rng.Next());
-  RandomGenerator again(12345);
-  for (std::uint64_t v : first) EXPECT_EQ(again.Next(), v);
-  RandomGenerator other(12346);
-  EXPECT_NE(other.Next(), first[0]);
+  EXPECT_EQ(rng.Next(), 13720838825685603483ULL);
+  EXPECT_EQ(rng.Next(), 2398916695208396998ULL);
+  EXPECT_EQ(rng.Next(), 17770384849984869256ULL);
+  RandomGenerator draws(2026);
+  std::vector<int> ints;
+  for (int i = 0; i < 8; ++i) ints.push_back(draws.Int(0, 6));
+  EXPECT_EQ(ints, (std::vector<int>{4, 3, 2, 1, 4, 3, 6, 2}));
+  EXPECT_FLOAT_EQ(RandomGenerator(5).Real(0.0f, 1.0f), 0.28841123f);
+  EXPECT_NE(RandomGenerator(12346).Next(), 13720838825685603483ULL);
 }
 
 TEST(RandomService, SeedRepeatsTheRunAndStateResumesIt) {

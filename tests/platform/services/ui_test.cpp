@@ -30,8 +30,8 @@ constexpr const char* kLayout = R"(<ui>
     <panel name="Menu" w="1280" h="720">
       <panel name="MessageBox" w="500" h="300" depth="5">
         <label name="lb_Message" text="[ff0000]Buy[-] it?" alpha="0.5"/>
-        <button name="ib_Yes" x="-100" y="-100" w="150" h="60" onClick="OnPressMessageBoxButton" depth="6"/>
-        <button name="ib_No" x="100" y="-100" w="150" h="60" onClick="OnPressMessageBoxButton" depth="6"/>
+        <button name="ib_Yes" x="-100" y="-100" w="150" h="60" onClick="OnPressMessageBoxButton"/>
+        <button name="ib_No" x="100" y="-100" w="150" h="60" onClick="OnPressMessageBoxButton" depth="1"/>
       </panel>
       <button name="ib_Fire" x="500" y="-250" w="120" h="120" onPress="OnButtonFirePress" onRelease="OnButtonFireRelease"/>
       <button name="ib_Under" x="-100" y="-100" w="150" h="60" onClick="OnPressMessageBoxButton"/>
@@ -132,7 +132,7 @@ TEST_F(UiTest, DisabledOrHiddenButtonsCannotBePressed) {
 }
 
 TEST_F(UiTest, PointerPressesTheTopmostControl) {
-  Tap(-100, -100);  // ib_Yes (depth 6) lies over ib_Under
+  Tap(-100, -100);  // ib_Yes, inside the box of depth 5, lies over ib_Under
   Tap(100, -100);
   Tap(0, 0);        // the message box background: nothing
   EXPECT_EQ(controller->pressed, (std::vector<std::string>{"ib_Yes", "ib_No"}));
@@ -221,8 +221,10 @@ TEST_F(UiTest, DrawListCarriesRunsAlphaOrderAndState) {
   EXPECT_EQ(message->m_Runs[1].m_strText, " it?");
   ASSERT_NE(find("ib_No"), nullptr);
   EXPECT_FALSE(find("ib_No")->m_bEnabled);
-  // Deeper widgets come later, whatever their place in the tree.
+  // Depths add up the tree; deeper widgets come later, whatever their place in it.
+  EXPECT_EQ(items.back().m_strName, "ib_No");
   EXPECT_EQ(items.back().m_nDepth, 6);
+  EXPECT_EQ(find("ib_Yes")->m_nDepth, 5);
   EXPECT_EQ(items.front().m_strName, "Menu");
 
   Get<Label>("lb_Message")->Enable(false);

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Load benchmark of gravewick-server on loopback with wrk (run by hand, not in the suite):
+# reports and readRankList against PLAYERS players on today's board, on SQLite and on
+# PostgreSQL + Redis, with nginx answering a fixed reply as this machine's HTTP ceiling.
+#   bench/server/load.sh [BUILD_DIR]      (default build/)
+#   PLAYERS=1000000 DURATION=10s CONNECTIONS=256 SERVER_THREADS=8 WRK_THREADS=4 ONLY=sqlite|pg
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+players="${PLAYERS:-1000000}"
+duration="${DURATION:-10s}"
+conns="${CONNECTIONS:-256}"
+sthreads="${SERVER_THREADS:-8}"
+wthreads="${WRK_THREADS:-4}"
+only="${ONLY:-}"
+server="$build/src/app/gravewick-server/gravewick-server"
+seed="$build/bench/server/gravewick-server-seed"
+for tool in "$server" "$seed"; do [ -x "$tool" ] || { echo "build $tool first (cmake --build $build)" >&2; exit 1; }; done
+command -v wrk >/dev/null || { echo "wrk missing (Debian package wrk)" >&2; exit 1; }
+export GW_PLAYERS="$players"
+
+tmp="$(mktemp -d /tmp/gw-load.XXXXXX)"
+server_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && kill -TERM "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
+  [ -f "$tmp/svc/services.env" ] && "$root/tests/server/services.sh" stop "$tmp/svc" || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+port=18474
+summary=()
+
+run_wrk() {  # label script|path
+  local label="$1" what="$2" out
+  # A short unmeasured run first warms the caches of the store and the system.
+  if [ -f "$what" ]; then
+    wrk -t"$wthreads" -c"$conns" -d3s -s "$what" "http://127.0.0.1:$port" >/dev/null
+  else
+    wrk -t"$wthreads" -c"$conns" -d3s "http://127.0.0.1:$port$what" >/dev/null
+  fi
+  if [ -f "$what" ]; then
+    out="$(wrk -t"$wthreads" -c"$conns" -d"$duration" --latency -s "$what" "http://127.0.0.1:$port")"
+  else
+    out="$(wrk -t"$wthreads" -c"$conns" -d"$duration" --latency "http://127.0.0.1:$port$what")"
+  fi
+  echo "$out" | sed 's/^/    /'
+  local rps p50 p99 errors
+  rps="$(echo "$out" | awk '/Requests\/sec/ {print $2}')"
+  p50="$(echo "$out" | awk '$1 == "50%" {print $2}')"
+  p99="$(echo "$out" | awk '$1 == "99%" {print $2}')"
+  errors="$(echo "$out" | grep -E 'Non-2xx|Socket errors' | tr -s ' ' | paste -sd ';' || true)"
+  summary+=("$(printf '%-34s %12s req/s   p50 %-9s p99 %-9s %s' "$label" "$rps" "$p50" "$p99" "$errors")")
+}
+
+start_server() {  # extra args...
+  "$server" --listen "127.0.0.1:$port" --threads "$sthreads" --access-log off --rate-ip 0 --rate-id 0 "$@" \
+    >"$tmp/server.log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 1 600); do
+    curl -fs "http://127.0.0.1:$port/healthz" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  cat "$tmp/server.log" >&2
+  exit 1
+}
+stop_server() {
+  kill -TERM "$server_pid"
+  wait "$server_pid" || true
+  server_pid=""
+}
+
+bench_store() {  # label db-args...
+  local label="$1"
+  shift
+  echo "== $label: seeding $players players"
+  "$seed" "$@" --players "$players" --names
+  start_server "$@"
+  echo "   server RSS after start: $(awk '/VmRSS/ {print $2, $3}' "/proc/$server_pid/status")"
+  echo "== $label: reports"
+  run_wrk "$label reports" "$here/reports.lua"
+  echo "== $label: readRankList"
+  run_wrk "$label readRankList" "$here/ranklist.lua"
+  echo "== $label: readRankList, 64 connections"
+  local saved="$conns"
+  conns=64
+  run_wrk "$label readRankList (64 conns)" "$here/ranklist.lua"
+  conns="$saved"
+  echo "   server RSS after load: $(awk '/VmRSS/ {print $2, $3}' "/proc/$server_pid/status")"
+  stop_server
+}
+
+if [ "$only" != "pg" ]; then
+  bench_store "SQLite" --db "sqlite:$tmp/gravewick.db"
+fi
+
+if [ "$only" != "sqlite" ]; then
+  "$root/tests/server/services.sh" start "$tmp/svc"
+  # shellcheck disable=SC1091
+  . "$tmp/svc/services.env"
+  bench_store "PostgreSQL+Redis" --db "$GW_TEST_PG" --redis "$GW_TEST_REDIS" --pg-connections 8
+fi
+
+if command -v nginx >/dev/null; then
+  mkdir -p "$tmp/nginx"
+  sed "s/18475/$port/" "$here/nginx.conf" >"$tmp/nginx/nginx.conf"
+  nginx -c "$tmp/nginx/nginx.conf" -p "$tmp/nginx" &
+  server_pid=$!
+  sleep 0.5
+  echo "== nginx fixed reply"
+  run_wrk "nginx fixed reply (ceiling)" "$here/reports.lua"
+  kill -QUIT "$server_pid"
+  wait "$server_pid" || true
+  server_pid=""
+fi
+
+echo
+echo "players $players, wrk -t$wthreads -c$conns -d$duration, server --threads $sthreads, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%s\n' "${summary[@]}"

@@ -1,0 +1,177 @@
+#include "render/app/engine_scene.h"
+
+#include "platform/camera/camera.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/scene/mesh_renderer.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/widgets.h"
+#include "render/audio/openal_backend.h"
+#include "render/input/engine_input_feed.h"
+#include "render/scene/scene_graph_adapter.h"
+#include "render/ui/ui_kit_adapter.h"
+
+#include <cstdio>
+
+namespace gw::render {
+namespace {
+
+class EngineScene : public DemoScene {
+ public:
+  EngineScene() {
+    m_World = std::make_unique<World>();
+    m_World->MakeCurrent();
+    ui::Install(*m_World);
+    Input::Reset();
+  }
+
+  // Builds the test world.
+  void BuildTestWorld() {
+    World& w = *m_World;
+    MeshLibrary lib;
+    auto mesh = [&](const char* key) { return ToEngineMesh(*lib.Get(key)); };
+    auto add = [&](const char* name, std::shared_ptr<MeshData> m, const Vector3& at, const Color& c,
+                   const Vector3& scale = Vector3(1.0f)) {
+      GameObjectRef o = w.CreateGameObject(name);
+      o->transform().SetPosition(at);
+      o->transform().SetLocalScale(scale);
+      o->AddComponent<MeshRenderer>(std::move(m), Material{c, ""});
+      return o;
+    };
+    add("Ground", mesh("Ground"), Vector3(0.0f), Color{});
+    const Color colours[4] = {{0.9f, 0.3f, 0.25f, 1}, {0.3f, 0.6f, 0.95f, 1}, {0.95f, 0.8f, 0.2f, 1}, {0.4f, 0.85f, 0.4f, 1}};
+    for (int i = 0; i < 6; ++i) {
+      GameObjectRef box = add("Box", MeshData::Box(Vector3(1.5f)), Vector3(-6.0f - 2.5f * static_cast<float>(i % 3), 0.75f,
+                                                                    i < 3 ? -4.0f : 4.0f),
+                              colours[i % 4]);
+      box->transform().SetEulerAngles(Vector3(0.0f, 20.0f * static_cast<float>(i), 0.0f));
+    }
+    for (int i = 0; i < 3; ++i) {
+      add("Capsule", mesh("Capsule"), Vector3(-12.0f, 1.0f, -2.0f + 2.0f * static_cast<float>(i)), colours[(i + 1) % 4]);
+    }
+    GameObjectRef player = add("Player", mesh("Capsule"), Vector3(-3.0f, 1.0f, 0.0f), Color{});
+    player->SetTag("Player");
+    m_Player = player;
+
+    GameObjectRef cam = w.CreateGameObject("Main Camera");
+    cam->SetTag("MainCamera");
+    auto* main = cam->AddComponent<Camera>();
+    main->SetAllLayerCullDistances(36.0f);
+    m_MainCamera = cam;
+    GameObjectRef map = w.CreateGameObject("MiniMap Camera");
+    auto* mini = map->AddComponent<Camera>();
+    mini->SetOrthographic(true);
+    mini->SetOrthographicSize(7.0f);
+    mini->SetAllLayerCullDistances(8.0f);
+    mini->SetRect(ViewportRect{0.8f, 0.7f, 0.18f, 0.27f});
+    mini->SetDepth(1.0f);
+    map->transform().SetEulerAngles(Vector3(90.0f, 270.0f, 0.0f));
+    m_MapCamera = map;
+    FollowPlayer();
+
+    // A few widgets of the UI kit, drawn through its own draw list.
+    GameObjectRef title = w.CreateGameObject("lb_Title");
+    auto* label = title->AddComponent<Label>();
+    label->SetText("Engine test  [80ff80]boxes, capsules, cameras[-]  엔진");
+    label->SetSize(900.0f, 40.0f);
+    label->SetLocalPosition(-120.0f, 320.0f);
+    label->SetFontSize(26.0f);
+    GameObjectRef button = w.CreateGameObject("ib_Yes");
+    auto* yes = button->AddComponent<Button>();
+    yes->SetText("Click");
+    yes->SetSize(180.0f, 70.0f);
+    yes->SetLocalPosition(0.0f, -280.0f);
+    yes->SetOnClick([this](GameObject&) { ++m_nClicks; });
+    GameObjectRef bar = w.CreateGameObject("pb_Health");
+    auto* progress = bar->AddComponent<ProgressBar>();
+    progress->SetSize(300.0f, 24.0f);
+    progress->SetLocalPosition(-450.0f, 270.0f);
+    progress->SetValue(0.75f);
+    progress->SetColour(Colour{0.85f, 0.2f, 0.2f, 1.0f});
+  }
+
+  void Update(float dt, const InputFrame& input) override {
+    m_World->MakeCurrent();
+    FeedEngineInput(input, m_LastCanvas);
+    if (GameObject* p = m_Player.get()) {
+      const ::gw::StickState s = Input::GetStick("Joystick0");
+      // The camera looks toward -x: stick up walks away from it.
+      const Vector3 move(-s.m_fVertical, 0.0f, s.m_fHorizontal);
+      if (glm::length(move) > 0.01f) p->transform().SetPosition(p->transform().position() + move * (4.0f * dt));
+    }
+    m_World->Step(dt);
+    FollowPlayer();
+    char line[96];
+    std::snprintf(line, sizeof line, "clicks %d", m_nClicks);
+    status = line;
+  }
+
+  void Build(RenderScene& scene, DrawList& ui, MeshLibrary&, const UiCanvas& canvas) override {
+    m_LastCanvas = canvas;
+    m_Adapter.Collect(*m_World, scene);
+    // No main camera in a scene yet (a menu screen): still clear to something calm.
+    if (scene.cameras.empty()) scene.cameras.push_back(RenderCamera{});
+    AppendWorldUi(*m_World, canvas, ui);
+  }
+
+  glm::vec3 PlayerPosition() const override {
+    const GameObject* p = m_Player.get();
+    return p != nullptr ? p->transform().position() - Vector3(0, 1, 0) : glm::vec3(0.0f);
+  }
+  void AttachAudio(OpenAlDevice& device) override {
+    m_World->SetAudioBackend(std::make_unique<OpenAlAudioBackend>(device));
+  }
+  void OnBackground(bool background) override {
+    Time& t = m_World->time();
+    if (background && !m_bBackground) {
+      m_fTimeScale = t.timeScale();
+      t.SetTimeScale(0.0f);
+    } else if (!background && m_bBackground) {
+      t.SetTimeScale(m_fTimeScale);
+    }
+    m_bBackground = background;
+  }
+  std::vector<std::unique_ptr<Model>> RetiredModels() override { return m_Adapter.TakeRetired(); }
+
+  bool Load(const std::string& name, std::string& error) {
+    m_World->MakeCurrent();
+    return m_World->LoadSceneNow(name, &error);
+  }
+
+ private:
+  void FollowPlayer() {
+    const GameObject* p = m_Player.get();
+    if (p == nullptr) return;
+    const Vector3 at = p->transform().position() - Vector3(0, 1, 0);
+    if (GameObject* cam = m_MainCamera.get()) {
+      // The game's camera rule: the fixed offset above and behind, the scene's angle.
+      cam->transform().SetPosition(at + Vector3(9.0f, 10.0f, 0.0f));
+      cam->transform().SetEulerAngles(Vector3(48.0f, 270.0f, 0.0f));
+    }
+    if (GameObject* map = m_MapCamera.get()) map->transform().SetPosition(at + Vector3(0.0f, 6.0f, 0.0f));
+  }
+
+  std::unique_ptr<World> m_World;
+  SceneGraphAdapter m_Adapter;
+  UiCanvas m_LastCanvas;
+  GameObjectRef m_Player, m_MainCamera, m_MapCamera;
+  int m_nClicks = 0;
+  bool m_bBackground = false;
+  float m_fTimeScale = 1.0f;
+};
+
+}  // namespace
+
+std::unique_ptr<DemoScene> MakeEngineTestScene() {
+  auto scene = std::make_unique<EngineScene>();
+  scene->BuildTestWorld();
+  return scene;
+}
+
+std::unique_ptr<DemoScene> MakeLoadedEngineScene(const std::string& name, std::string& error) {
+  auto scene = std::make_unique<EngineScene>();
+  if (!scene->Load(name, error)) return nullptr;
+  return scene;
+}
+
+}  // namespace gw::render

@@ -1,0 +1,20 @@
+#pragma once
+// Scenes that run on the engine itself: its world steps every frame and the
+// desktop draws whatever the world holds, through the same adapters the game
+// scenes will use. "engine" is a built-in test world (boxes, capsules, a
+// player capsule the controls move, a main and a minimap camera and a few UI
+// widgets); any other name is loaded from the engine's scene registry.
+#include "render/app/demo_scenes.h"
+
+#include <memory>
+#include <string>
+
+namespace gw::render {
+
+class OpenAlDevice;
+
+std::unique_ptr<DemoScene> MakeEngineTestScene();
+// A registered engine scene by name; nullptr with `error` when it cannot load.
+std::unique_ptr<DemoScene> MakeLoadedEngineScene(const std::string& name, std::string& error);
+
+}  // namespace gw::render

@@ -1,0 +1,79 @@
+#include "render/audio/openal_backend.h"
+
+namespace gw::render {
+
+render::VoiceParams OpenAlAudioBackend::Convert(const ::gw::VoiceParams& p) {
+  render::VoiceParams out;
+  out.volume = p.volume;
+  out.loop = p.loop;
+  out.pitch = p.pitch;
+  out.spatialBlend = p.spatialBlend;
+  out.position = p.position;
+  return out;
+}
+
+VoiceId OpenAlAudioBackend::Play(std::shared_ptr<const AudioClip> clip, const ::gw::VoiceParams& params) {
+  if (!clip || !m_Device.IsOpen()) return 0;
+  auto it = m_Clips.find(clip.get());
+  if (it != m_Clips.end() && it->second.source.expired()) {
+    // A new clip where a freed one lived.
+    m_Device.FreeClip(it->second.id);
+    m_Clips.erase(it);
+    it = m_Clips.end();
+  }
+  if (it == m_Clips.end()) {
+    const int id = m_Device.LoadClip(clip->samples, clip->sampleRate, clip->channels);
+    if (id == 0) return 0;
+    it = m_Clips.emplace(clip.get(), Clip{clip, id}).first;
+  }
+  const int voice = m_Device.Play(it->second.id, Convert(params));
+  if (voice == 0) return 0;
+  const VoiceId id = m_nNext++;
+  m_Voices.emplace(id, voice);
+  return id;
+}
+
+void OpenAlAudioBackend::Stop(VoiceId voice) {
+  auto it = m_Voices.find(voice);
+  if (it == m_Voices.end()) return;
+  m_Device.Stop(it->second);
+  m_Voices.erase(it);
+}
+
+bool OpenAlAudioBackend::IsPlaying(VoiceId voice) const {
+  auto it = m_Voices.find(voice);
+  return it != m_Voices.end() && m_Device.IsPlaying(it->second);
+}
+
+void OpenAlAudioBackend::SetParams(VoiceId voice, const ::gw::VoiceParams& params) {
+  auto it = m_Voices.find(voice);
+  if (it != m_Voices.end()) m_Device.Update(it->second, Convert(params));
+}
+
+void OpenAlAudioBackend::SetListener(const Vector3& position, const Quaternion& rotation) {
+  m_Device.SetListener(Listener{position, rotation});
+}
+
+void OpenAlAudioBackend::Update(float) {
+  // Finished one-shots: forget them here and let the device release their sources.
+  for (auto it = m_Voices.begin(); it != m_Voices.end();) {
+    if (!m_Device.IsPlaying(it->second)) {
+      m_Device.Stop(it->second);
+      it = m_Voices.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  m_Device.Collect();
+  // Clips the engine let go of.
+  for (auto it = m_Clips.begin(); it != m_Clips.end();) {
+    if (it->second.source.expired()) {
+      m_Device.FreeClip(it->second.id);
+      it = m_Clips.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace gw::render

@@ -1,0 +1,38 @@
+#pragma once
+// The engine's audio back end on OpenAL Soft: clips are uploaded on first play
+// and kept while the engine holds them; voices map to OpenAL sources. With no
+// output device it keeps working silently (IsPlaying reports false).
+#include "platform/audio/audio_backend.h"
+#include "render/audio/openal_device.h"
+
+#include <map>
+#include <memory>
+
+namespace gw::render {
+
+class OpenAlAudioBackend : public ::gw::AudioBackend {
+ public:
+  explicit OpenAlAudioBackend(OpenAlDevice& device) : m_Device(device) {}
+
+  VoiceId Play(std::shared_ptr<const AudioClip> clip, const ::gw::VoiceParams& params) override;
+  void Stop(VoiceId voice) override;
+  bool IsPlaying(VoiceId voice) const override;
+  void SetParams(VoiceId voice, const ::gw::VoiceParams& params) override;
+  void SetListener(const Vector3& position, const Quaternion& rotation) override;
+  void Update(float unscaledDt) override;
+
+  size_t UploadedClips() const { return m_Clips.size(); }
+
+ private:
+  static render::VoiceParams Convert(const ::gw::VoiceParams& params);
+  struct Clip {
+    std::weak_ptr<const AudioClip> source;
+    int id = 0;
+  };
+  OpenAlDevice& m_Device;
+  std::map<const AudioClip*, Clip> m_Clips;
+  std::map<VoiceId, int> m_Voices;  // engine voice -> device voice
+  VoiceId m_nNext = 1;
+};
+
+}  // namespace gw::render

@@ -1,0 +1,93 @@
+#include "render/ui/ui_kit_adapter.h"
+
+#include "platform/ui/ui_draw_list.h"
+
+namespace gw::render {
+namespace {
+
+Align AlignOf(TextAlign a) {
+  switch (a) {
+    case TextAlign::Left: return Align::e_START;
+    case TextAlign::Right: return Align::e_END;
+    case TextAlign::Center: break;
+  }
+  return Align::e_CENTRE;
+}
+
+std::vector<gw::render::TextRun> Runs(const UiDrawItem& item) {
+  std::vector<gw::render::TextRun> out;
+  for (const gw::TextRun& r : item.m_Runs) {
+    out.push_back({r.m_strText, glm::vec4(r.m_Colour.r, r.m_Colour.g, r.m_Colour.b, r.m_Colour.a)});
+  }
+  return out;
+}
+
+}  // namespace
+
+glm::vec2 UiToCanvas(const UiCanvas& canvas, float x, float y) {
+  const glm::vec2 size = canvas.Size();
+  return {size.x * 0.5f + x, size.y * 0.5f - y};
+}
+
+glm::vec2 CanvasToUi(const UiCanvas& canvas, const glm::vec2& p) {
+  const glm::vec2 size = canvas.Size();
+  return {p.x - size.x * 0.5f, size.y * 0.5f - p.y};
+}
+
+void AppendUiItems(const std::vector<UiDrawItem>& items, const UiCanvas& canvas, DrawList& out) {
+  for (const UiDrawItem& item : items) {
+    const glm::vec2 pos = UiToCanvas(canvas, item.m_Rect.x - item.m_Rect.w * 0.5f, item.m_Rect.y + item.m_Rect.h * 0.5f);
+    const glm::vec2 size(item.m_Rect.w, item.m_Rect.h);
+    const glm::vec4 colour(item.m_Colour.r, item.m_Colour.g, item.m_Colour.b, item.m_Colour.a);
+    const Look look = item.m_bEnabled ? Look::e_NORMAL : Look::e_DISABLED;
+    const float font = item.m_fFontSize > 0.0f ? item.m_fFontSize : 24.0f;
+    const Align align = AlignOf(item.m_eAlign);
+    switch (item.m_eKind) {
+      case WidgetKind::Panel:
+        // A panel is a container; it shows something only when it names a sprite.
+        if (!item.m_strSprite.empty()) out.AddSprite(item.m_strSprite, pos, size, colour);
+        break;
+      case WidgetKind::Sprite:
+        if (!item.m_strSprite.empty()) {
+          out.AddSprite(item.m_strSprite, pos, size, colour, item.m_fFill,
+                        item.m_fFill < 1.0f ? FillMethod::e_HORIZONTAL : FillMethod::e_NONE);
+        }
+        break;
+      case WidgetKind::Label:
+        out.AddTextRuns(Runs(item), pos, size, font, align);
+        break;
+      case WidgetKind::Button:
+        out.AddSprite(item.m_strSprite.empty() ? item.m_strName : item.m_strSprite, pos, size, colour, 1.0f,
+                      FillMethod::e_NONE, look);
+        if (!item.m_Runs.empty()) out.AddTextRuns(Runs(item), pos, size, font, Align::e_CENTRE);
+        break;
+      case WidgetKind::Toggle:
+        out.AddSprite(item.m_bChecked ? "toggle_on" : "toggle_off", pos, {size.y, size.y}, colour, 1.0f,
+                      FillMethod::e_NONE, look);
+        if (!item.m_Runs.empty()) {
+          out.AddTextRuns(Runs(item), pos + glm::vec2(size.y + 8.0f, 0.0f), {size.x - size.y - 8.0f, size.y}, font);
+        }
+        break;
+      case WidgetKind::Slider:
+        out.AddSlider(item.m_fFill, pos, size, colour);
+        break;
+      case WidgetKind::ProgressBar:
+        out.AddProgress(item.m_fFill, pos, size, colour);
+        break;
+      case WidgetKind::InputField:
+        out.AddPanel(pos, size, glm::vec4(0.0f, 0.0f, 0.0f, 0.5f * colour.a),
+                     item.m_bFocus ? glm::vec4(1.0f, 0.85f, 0.3f, colour.a) : glm::vec4(1.0f, 1.0f, 1.0f, 0.3f * colour.a));
+        out.AddTextRuns(Runs(item), pos + glm::vec2(8.0f, 0.0f), size - glm::vec2(16.0f, 0.0f), font);
+        break;
+      case WidgetKind::Grid:
+      case WidgetKind::ScrollView:
+        break;  // layout only
+    }
+  }
+}
+
+void AppendWorldUi(World& world, const UiCanvas& canvas, DrawList& out) {
+  AppendUiItems(BuildUiDrawList(world), canvas, out);
+}
+
+}  // namespace gw::render

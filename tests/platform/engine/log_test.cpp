@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/log.h"
+
+namespace gw {
+namespace {
+
+// The automation driver's standard output carries JSON only, so the log must never
+// write there.
+TEST(LogTest, NeverWritesToStandardOutput) {
+  std::fflush(stdout);
+  char path[] = "/tmp/gw_log_stdout_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const int saved = dup(STDOUT_FILENO);
+  ASSERT_GE(saved, 0);
+  ASSERT_GE(dup2(fd, STDOUT_FILENO), 0);
+  LogInfo("WWW Ok!: {}", "1|ok");
+  LogError("WWW Error: {}", "timeout");
+  log::Get().flush();
+  std::fflush(stdout);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  close(fd);
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
+  std::filesystem::remove(path);
+}
+
+TEST(LogTest, FileSinkReceivesLinesAndABadPathIsRefused) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "gw_log_test.log";
+  std::filesystem::remove(file);
+  ASSERT_TRUE(log::AddFile(file.string()));
+  LogInfo("m_fHP : {}", 42.5f);
+  log::Get().flush();
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_NE(ss.str().find("m_fHP : 42.5"), std::string::npos);
+  // Detach the file sink again so later tests do not write into it.
+  auto& sinks = log::Get().sinks();
+  ASSERT_GE(sinks.size(), 2u);
+  log::RemoveSink(sinks.back());
+  // A folder that cannot exist: its parent is a plain file.
+  { std::ofstream blocker(file); }
+  EXPECT_FALSE(log::AddFile((file / "gw.log").string()));
+  std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace gw

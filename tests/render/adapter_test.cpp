@@ -1,0 +1,176 @@
+#include "platform/camera/camera.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/scene/mesh_renderer.h"
+#include "platform/ui/ui_draw_list.h"
+#include "render/input/engine_input_feed.h"
+#include "render/mesh/mesh_library.h"
+#include "render/scene/scene_graph_adapter.h"
+#include "render/ui/ui_kit_adapter.h"
+
+#include <gtest/gtest.h>
+
+namespace gw::render {
+namespace {
+
+class Adapter : public testing::Test {
+ protected:
+  GameObjectRef AddMesh(const char* name, std::shared_ptr<MeshData> mesh, const Color& c = Color{}) {
+    GameObjectRef o = m_World.CreateGameObject(name);
+    o->AddComponent<MeshRenderer>(std::move(mesh), Material{c, ""});
+    return o;
+  }
+  World m_World;
+  SceneGraphAdapter m_Adapter;
+};
+
+TEST_F(Adapter, DrawsActiveEnabledRenderersAtTheirWorldTransform) {
+  std::shared_ptr<MeshData> box = MeshData::Box(Vector3(1.0f));
+  GameObjectRef parent = m_World.CreateGameObject("Parent");
+  parent->transform().SetPosition({10, 0, 0});
+  GameObjectRef child = AddMesh("Child", box, Color{1, 0, 0, 0.5f});
+  child->transform().SetParent(&parent->transform());
+  child->transform().SetLocalPosition({0, 2, 0});
+  child->SetLayer(9);
+  AddMesh("Hidden", box)->SetActive(false);
+  AddMesh("Switched off", box)->GetComponent<MeshRenderer>()->SetEnabled(false);
+  m_World.CreateGameObject("Empty")->AddComponent<MeshRenderer>();
+
+  RenderScene scene;
+  m_Adapter.Collect(m_World, scene);
+  ASSERT_EQ(scene.items.size(), 1u);
+  const RenderItem& item = scene.items[0];
+  EXPECT_EQ(item.layer, 9);
+  EXPECT_EQ(item.colour, glm::vec4(1, 0, 0, 0.5f));
+  EXPECT_EQ(glm::vec3(item.world[3]), glm::vec3(10, 2, 0));
+  EXPECT_EQ(m_Adapter.CachedMeshes(), 1u);
+}
+
+TEST_F(Adapter, SharedMeshesConvertOnceAndGoWhenReleased) {
+  std::shared_ptr<MeshData> box = MeshData::Box(Vector3(1.0f));
+  GameObjectRef a = AddMesh("A", box);
+  AddMesh("B", box);
+  box.reset();
+  RenderScene scene;
+  m_Adapter.Collect(m_World, scene);
+  ASSERT_EQ(scene.items.size(), 2u);
+  EXPECT_EQ(scene.items[0].model, scene.items[1].model);
+  m_World.Destroy(a);
+  m_World.Destroy(m_World.Find("B"));
+  m_World.Step(0.016f);
+  for (int i = 0; i < 130; ++i) {
+    scene.Clear();
+    m_Adapter.Collect(m_World, scene);
+  }
+  EXPECT_EQ(m_Adapter.CachedMeshes(), 0u);
+  EXPECT_EQ(m_Adapter.TakeRetired().size(), 1u);
+  EXPECT_TRUE(m_Adapter.TakeRetired().empty());
+}
+
+TEST_F(Adapter, CamerasCarryTheirSettings) {
+  GameObjectRef o = m_World.CreateGameObject("Main Camera");
+  o->transform().SetPosition({9, 10, 0});
+  o->transform().SetEulerAngles({45, 270, 0});
+  auto* cam = o->AddComponent<Camera>();
+  cam->SetAllLayerCullDistances(36.0f);
+  cam->SetRect(ViewportRect{0.8f, 0.7f, 0.2f, 0.3f});
+  cam->SetDepth(2.0f);
+  GameObjectRef off = m_World.CreateGameObject("Off");
+  off->AddComponent<Camera>()->SetEnabled(false);
+  RenderScene scene;
+  m_Adapter.Collect(m_World, scene);
+  ASSERT_EQ(scene.cameras.size(), 1u);
+  const RenderCamera& c = scene.cameras[0];
+  EXPECT_EQ(c.position, glm::vec3(9, 10, 0));
+  EXPECT_FLOAT_EQ(c.layerCull[5], 36.0f);
+  EXPECT_EQ(c.viewport, glm::vec4(0.8f, 0.7f, 0.2f, 0.3f));
+  EXPECT_EQ(c.depth, 2);
+  const glm::vec3 forward = c.rotation * glm::vec3(0, 0, 1);
+  EXPECT_LT(forward.x, -0.5f);
+  EXPECT_LT(forward.y, -0.5f);
+}
+
+TEST(ConvertMesh, MakesUpNormalsAndDropsBadTriangles) {
+  MeshData m;
+  m.vertices = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+  m.indices = {0, 1, 2, 0, 1, 7};  // the second triangle points past the vertices
+  const std::unique_ptr<Model> model = SceneGraphAdapter::ConvertMesh(m);
+  EXPECT_EQ(model->mesh.indices.size(), 3u);
+  // Clockwise seen from above in the left-handed world: the face looks up.
+  EXPECT_NEAR(model->mesh.vertices[0].normal.y, 1.0f, 1e-5f);
+  EXPECT_EQ(model->mesh.vertices[0].colour, glm::vec4(1.0f));
+  EXPECT_FALSE(model->castsShadow);
+}
+
+TEST(ConvertMesh, ProceduralModelsRoundTripThroughTheEngineMesh) {
+  MeshLibrary lib;
+  const Model* zombie = lib.Get("Zombie/2");
+  const std::shared_ptr<MeshData> engine = ToEngineMesh(*zombie);
+  ASSERT_EQ(engine->vertices.size(), zombie->mesh.vertices.size());
+  const std::unique_ptr<Model> back = SceneGraphAdapter::ConvertMesh(*engine);
+  EXPECT_EQ(back->mesh.indices, zombie->mesh.indices);
+  // The rest pose stands on the ground, about a body high.
+  EXPECT_NEAR(back->boundsCentre.y * 2.0f, 1.8f, 0.3f);
+}
+
+TEST(UiKitAdapter, MapsUiUnitsOntoTheCanvas) {
+  UiCanvas canvas;  // 1280 x 720
+  EXPECT_EQ(UiToCanvas(canvas, 0, 0), glm::vec2(640, 360));
+  EXPECT_EQ(UiToCanvas(canvas, -640, 360), glm::vec2(0, 0));
+  EXPECT_EQ(CanvasToUi(canvas, {1280, 720}), glm::vec2(640, -360));
+  canvas.pixelWidth = 1920;  // wider window: the centre stays the centre
+  canvas.pixelHeight = 720;
+  EXPECT_EQ(UiToCanvas(canvas, 0, 0), glm::vec2(960, 360));
+}
+
+TEST(UiKitAdapter, WidgetsBecomeDrawCommands) {
+  UiDrawItem button;
+  button.m_eKind = WidgetKind::Button;
+  button.m_strName = "ib_Yes";
+  button.m_Rect = UiRect{0, 0, 200, 80};
+  button.m_bEnabled = false;
+  button.m_Runs = {gw::TextRun{"Yes", Colour{1, 1, 0, 1}}};
+  UiDrawItem panel;  // a bare panel is only a container
+  panel.m_eKind = WidgetKind::Panel;
+  UiDrawItem gauge;
+  gauge.m_eKind = WidgetKind::Sprite;
+  gauge.m_strSprite = "bar_fill";
+  gauge.m_fFill = 0.25f;
+  DrawList list;
+  AppendUiItems({button, panel, gauge}, UiCanvas{}, list);
+  ASSERT_EQ(list.Commands().size(), 3u);
+  const DrawCommand& b = list.Commands()[0];
+  EXPECT_EQ(b.kind, DrawCommand::Kind::e_SPRITE);
+  EXPECT_EQ(b.name, "ib_Yes");  // no sprite named: the button's own name picks one
+  EXPECT_EQ(b.look, Look::e_DISABLED);
+  EXPECT_EQ(b.position, glm::vec2(540, 320));
+  ASSERT_EQ(list.Commands()[1].runs.size(), 1u);
+  EXPECT_EQ(list.Commands()[1].runs[0].colour, glm::vec4(1, 1, 0, 1));
+  EXPECT_EQ(list.Commands()[2].fillMethod, FillMethod::e_HORIZONTAL);
+  EXPECT_FLOAT_EQ(list.Commands()[2].fill, 0.25f);
+}
+
+TEST(EngineInputFeed, SticksKeysAndPointerReachTheEngine) {
+  Input::Reset();
+  InputFrame f;
+  f.sticks[0] = {0.5f, -1.0f, StickPhase::e_MOVED};
+  f.held[static_cast<size_t>(GameAction::e_MOVE_UP)] = true;
+  f.pressed[static_cast<size_t>(GameAction::e_GRENADE)] = true;  // a tap inside one frame
+  f.pointer = {640, 360};
+  f.pointerDown = true;
+  FeedEngineInput(f, UiCanvas{});
+  EXPECT_EQ(Input::GetStickPhase("Joystick0"), TouchPhase::Moved);
+  EXPECT_FLOAT_EQ(Input::GetStickAxis("Joystick0", "Vertical"), -1.0f);
+  EXPECT_TRUE(Input::GetKey("W"));
+  EXPECT_TRUE(Input::GetKey("UpArrow"));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
+  EXPECT_TRUE(Input::GetKeyDown("G"));
+  EXPECT_FALSE(Input::GetKey("G"));
+  EXPECT_TRUE(Input::PointerPressed());
+  EXPECT_FLOAT_EQ(Input::PointerX(), 0.0f);
+  EXPECT_FLOAT_EQ(Input::PointerY(), 0.0f);
+  Input::Reset();
+}
+
+}  // namespace
+}  // namespace gw::render
