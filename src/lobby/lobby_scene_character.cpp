@@ -36,7 +36,7 @@ const UnlockOffer kOffers[4] = {{"", "", 0},
 void LobbyScene::OnPressCharacterInfoPopup(GameObject& button) {
   const std::string& name = button.name();
   int n = -1;
-  if (name.size() == 16 && name.rfind("ib_SelectChar0", 0) == 0) n = name[15] - '1';
+  if (name.size() == 15 && name.rfind("ib_SelectChar0", 0) == 0) n = name[14] - '1';
   if (n < 0 || n > 3) return;
   DataManager& dm = DataManager::Instance();
   for (int i = 0; i < 4; ++i) {
