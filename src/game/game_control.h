@@ -1,0 +1,295 @@
+#pragma once
+
+// The controller of one game scene (a story day or night, the infinity map). One class,
+// split by topic over game_control_*.cpp: the frame (set-up, per-frame order, pause,
+// message box, player panel), the clock, spawning, controls and camera, and the combat
+// steps (weapons, items, results, adverts) that the frame calls in their places.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "actors/weapon_poses.h"
+#include "data/enums.h"
+#include "data/table_records.h"
+#include "platform/core/component.h"
+#include "platform/core/object_ref.h"
+#include "platform/math/vector.h"
+#include "platform/reflect/access.h"
+
+namespace gw {
+
+struct AudioClip;
+class Button;
+class Camera;
+class GameObject;
+class Label;
+class Panel;
+class PlayerControl;
+class Slider;
+class Sprite;
+class Toggle;
+class Transform;
+class ZombieManager;
+
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+class GameControl : public Behaviour {
+ public:
+  GameControl();
+  ~GameControl() override;
+
+  // Engine life.
+  void Awake() override;
+  void Start() override;  // the set-up
+  void Update() override;  // the per-frame order
+  void OnDestroy() override;  // scene end
+
+  // ---------------------------------------------------------------- frame
+  void InitGraphicsOption();
+  void InitPlayUI();
+  void LoadSound();
+  void UpdateHP();
+  void UpdateOption();
+  void OnPressPauseMenu();
+  void OnPressResume();
+  void OnpressBackToLobby();
+  void SetMessageBox(bool bEnable, MessageBoxType Type, const std::string& strMessage, MESSAGE_TYPE eMessageType);
+  void UpdateMessageBox();
+  void InitMessageBox();
+  void OnPressMessageBoxButton(GameObject& button);
+  void SetInstanceMessage(const std::string& strMessage);
+  void UpdateInstanceMessage();
+
+  // ---------------------------------------------------------------- clock
+  void InitStageTimer();
+  void UpdateStageTimer();
+  void UpdateStoryModeTimer();
+  void UpdateInfinityModeTimer();
+  void UpdateTimerUI();
+
+  // ---------------------------------------------------------------- spawning
+  // One zombie at distance 24 in a random direction around the character; false when
+  // the ray toward the spot hit something (or there is no character).
+  bool SpawnMonster();
+  // nCount ordinary zombies at random distances from 5 to fDistance (a boomer's call).
+  // Returns how many were created.
+  int SpawnNormalZombies(int nCount, float fDistance);
+  void UpdateSpawnMonster();
+  void UpdateAutoSpawnMonster();
+  void UpdateCarAlarmEvent();
+
+  // ---------------------------------------------------------------- controls and camera
+  void ControlJoyStick();
+  void ControlPlayer();
+  void ControlKeyboardAxis();
+  void ControlKeyBoard();
+  void ControlWeapon();
+  void ControlCamera();
+  // The movement part of the action step. False when the step must end here (standing
+  // still for a second frame with the weapon reloading or not ready).
+  bool UpdateMovement();
+
+  // ---------------------------------------------------------------- combat (weapons, items)
+  void SetEquipWeapon();
+  void SetWeapon(int nSlot, bool WeaponView, bool bFirstLoad);
+  void SetEquipItem();
+  void UpdateFire();
+  void UpdateBullet();
+  void UpdateAction();
+  void SetPunch();
+  void OnButtonFirePress();
+  void OnButtonFireRelease();
+  void OnButtonPunchPress();
+  void OnButtonPunchRelease();
+  void OnButtonReloadWeapon();
+  void OnButtonChangeWeapon();
+  void OnGrenadeThrow();
+  void OnPressItemSlot(GameObject& button);
+  bool SetEquipDropItem(int nItemID);
+  void SetAmmoBox();
+
+  // ---------------------------------------------------------------- results, adverts
+  void InitADS();
+  void InitResult();
+  void SetResult(bool bResult);
+  void UpdateResult();
+  void UpdateCombo();
+  void UpdateADSReward();
+  void UpdateADSInter();
+  void OnClickShowRewardVideo();
+
+  // ---------------------------------------------------------------- helpers
+  // The character's actor, or nullptr when there is none (yet, or any more).
+  PlayerControl* Player() const;
+  Transform* PlayerTransform() const;
+  Camera* MainCamera() const;
+  // Heading (yaw, degrees) for stick axes: atan2(-x, -y) turned a quarter.
+  static float StickHeading(float x, float y);
+  // The clock digits: hours and minutes of a time of day given in minutes.
+  static int ClockHours(float fMinutes);
+  static int ClockMinutes(float fMinutes);
+  // The infinity spawner's gate and interval at elapsed time t.
+  static int InfinityGate(float t, int nBase);
+  static float InfinityInterval(float t);
+  // Car alarm: the chance limit (a 0..9 draw must be below it) at an alarm time; 0
+  // outside the windows.
+  static int CarAlarmChance(float fAlarmTime);
+  // Resource key of a spawned zombie from the model, colour and special draws
+  // (special -1: no special draw, an ordinary zombie).
+  static std::string ZombieResource(int nModel, int nColour, int nSpecial);
+
+  // ================================================================ frame fields
+  GameObjectRef m_objPlayer;
+  PLAYER_STATUS m_ePlayerStaus = PLAYER_STATUS::e_STOP;
+  bool m_bMoveStop = true;
+  float m_fIdleTime = 0.0f;
+  bool m_bPlayerDead = false;
+  bool m_bCritical = false;
+  float m_fHeartBeatTime = 0.0f;
+  bool m_bHeartBeat = false;
+  bool m_bPauseEnable = false;
+  Panel* m_objPauseMenu = nullptr;
+  Label* m_lbResume = nullptr;
+  Label* m_lbBacktoLobby = nullptr;
+  Label* m_lbControllerSetup = nullptr;
+  Label* m_lbEasyControl = nullptr;
+  Label* m_lbNormalControl = nullptr;
+  Toggle* m_tgEasyControl = nullptr;
+  Toggle* m_tgNormalControl = nullptr;
+  Panel* m_objMessageBox = nullptr;
+  Label* m_lbMessage = nullptr;
+  Button* m_ibMessageYes = nullptr;
+  Button* m_ibMessageNo = nullptr;
+  Button* m_ibMessageOK = nullptr;
+  MessageBoxType m_eMessagBoxType = MessageBoxType::e_None;
+  MESSAGE_TYPE m_eMessageType = MESSAGE_TYPE::e_None;
+  float m_fMessageTime = 0.0f;
+  std::string m_strMessage;
+  Label* m_lbInstanceMessage = nullptr;
+  float m_fInstanceMessageTime = 0.0f;
+  Sprite* m_sprPicture = nullptr;
+  Label* m_lbName = nullptr;
+  Label* m_lbLevel = nullptr;
+  Slider* m_sldHPBar = nullptr;
+  Slider* m_sldEnduranceBar = nullptr;
+  Sprite* m_sprHeartBeat = nullptr;
+  Camera* m_MiniMapCamera = nullptr;
+  AudioClipPtr m_acBGM;
+  AudioClipPtr m_acAmbiance;
+  AudioClipPtr m_acHeartBeat;
+  std::array<AudioClipPtr, 2> m_acResult{};
+
+  // ================================================================ clock fields
+  float m_fPlayTimer = 0.0f;
+  float m_fTimerPlayTimer = 0.0f;
+  float m_fTimerPlayCount = 0.0f;
+  float m_fTimerRate = 1.0f;
+  float m_fTimeSecPoint = 0.0f;
+  bool m_bDayOver = false;
+  bool m_bDayOverBG = false;
+  Sprite* m_sprNight = nullptr;
+  Sprite* m_sprDayOverBG = nullptr;
+  Sprite* m_sprDay10 = nullptr;
+  Sprite* m_sprDay01 = nullptr;
+  Sprite* m_sprHour10 = nullptr;
+  Sprite* m_sprHour01 = nullptr;
+  Sprite* m_sprMin10 = nullptr;
+  Sprite* m_sprMin01 = nullptr;
+  Sprite* m_sprSecPoint = nullptr;
+  Label* m_lbPlayTimerMin = nullptr;
+  Label* m_lbPlayTimerSec = nullptr;
+  Label* m_lbPlayTimerPoint = nullptr;
+
+  // ================================================================ spawning fields
+  float m_fZombieSpawnCount = 0.0f;
+  int32_t m_nZombieSpawnAddCount = 0;
+  float m_fAutoMonsterSpawnCount = 0.0f;
+  float m_fAutoSpawnUnlimitCount = 0.0f;
+  int32_t m_nAutoSpawnUnlimitZombie = 20;
+  float m_fCarAlarmTime = 0.0f;
+
+  // ================================================================ controls fields
+  bool m_bHaveStaminaItem = false;
+  // Desktop builds also read the keyboard while no stick is touched.
+  bool m_bKeyboardControl = false;
+  float m_JoyStickX = 0.0f;
+  float m_JoyStickY = 0.0f;
+  GameObjectRef m_objOneStickButtonPad;
+  bool m_bOneStickButtonPadParent = false;
+  Vector3 m_vecCameraFixedPos{9.0f, 10.0f, 0.0f};
+
+  // ================================================================ weapon fields
+  std::array<Weapons, 3> m_stWeapon{};
+  std::array<int32_t, 3> m_nLeftBullet{};
+  int32_t m_nWeaponSelectSlot = 1;
+  WEAPON_TYPE m_eWeaponType = WEAPON_TYPE::e_PISTOL;
+  ATTACK_STATUS m_eAttackStatus = ATTACK_STATUS::e_STOP;
+  float m_fReFire = 0.2f;
+  float m_fReFireTime = 0.0f;
+  bool m_bReFire = true;
+  float m_fReload = 3.0f;
+  float m_fReloadTime = 0.0f;
+  bool m_bReload = false;
+  float m_fUpdateBullet = 0.0f;
+  float m_fCritical = 10.0f;
+  bool m_bPunch = false;
+  float m_fPunchTime = 0.0f;
+  FirePosition m_FirePosition;
+  Transform* m_objGunfirePosition = nullptr;
+  Sprite* m_sprGunPic = nullptr;
+  Label* m_lbMagazine = nullptr;
+  Label* m_lbBullet = nullptr;
+  Label* m_lbReload = nullptr;
+  Sprite* m_sprReload = nullptr;
+
+  // ================================================================ item fields
+  std::array<Button*, 3> m_ibItemSlot{};
+  std::array<Sprite*, 3> m_sprItemSlotIcon{};
+  std::array<int32_t, 3> m_nItemSlot{};
+  std::array<bool, 3> m_bItemTypeConsume{};
+  bool m_bGrenade = false;
+  float m_fGrenadeTime = 0.0f;
+
+  // ================================================================ result and advert fields
+  bool m_bResult = false;
+  bool m_bResultPopup = false;
+  float m_fResultStar1Scale = 2.5f;
+  float m_fResultStar2Scale = 2.5f;
+  float m_fResultStar3Scale = 2.5f;
+  float m_fResultTextScale = 2.5f;
+  Panel* m_objResultPopup = nullptr;
+  Sprite* m_sprComboText = nullptr;
+  Sprite* m_sprComboCount10 = nullptr;
+  Sprite* m_sprComboCount1 = nullptr;
+  bool m_bADSMessage = false;
+  bool m_bADSReward = false;
+  bool m_bADSinterstitial = false;
+  std::string m_strADSMessage;
+  std::string m_ads_reward_id;
+  std::string m_ads_interstitial_id;
+
+ private:
+  // Binds the widget fields to the scene's HUD (creating it from its layout when the
+  // scene does not hold one) and the cameras.
+  void BindScene();
+  // One zombie chosen and placed by the shared draws; none when the ray hit something.
+  // With bDrawDistance the distance is drawn between 5 and fDistance.
+  GameObjectRef TrySpawnZombie(float fDistance, bool bSpecial, bool bDrawDistance);
+  void ConfigureEventZombie(GameObject& zombie, bool bAlarm);
+  void ApplyMovementStick(float x, float y, bool bAimStick, float fAimX, float fAimY, float fSlideFactor);
+  void PlayMoveAnimation(bool bMove);
+  void SetPlayerHeading(float fYaw);
+
+  reflect::ScopedRoot m_Root;
+  Ref<PlayerControl> m_Player;
+};
+
+const reflect::TypeInfo& ReflectType(const GameControl*);
+
+// Registers GameControl with the scene controller registry and its button handlers, so a
+// scene file naming "GameControl" gets it and the driver can call its handlers.
+void RegisterGameControl();
+
+}  // namespace gw

@@ -1,0 +1,38 @@
+#pragma once
+
+// A small world for actor tests: the shipped tables, the content prefabs, a seeded
+// random service and a story game of day 1 in progress. Bodies float (no gravity) so
+// distances stay exactly as placed; contacts are driven by calling the handlers.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "actors/player_control.h"
+#include "actors/zombie_manager.h"
+#include "data/data_manager.h"
+#include "platform/core/world.h"
+
+namespace gw::test {
+
+class ActorWorld : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  DataManager& dm() { return DataManager::Instance(); }
+  // The character of slot 0 at `pos`, started.
+  PlayerControl* SpawnPlayer(const Vector3& pos);
+  // A zombie from a prefab key at `pos` facing `yaw`; `before` runs before its set-up
+  // (the spawner's calls). Started by one frame of `dt` 0 unless told otherwise.
+  ZombieManager* SpawnZombie(const std::string& key, const Vector3& pos, float yaw = 0.0f,
+                             const std::function<void(ZombieManager&)>& before = {});
+  void Step(int frames, float dt = 1.0f / 60.0f);
+  void StepSeconds(float seconds, float dt = 1.0f / 60.0f);
+
+  std::unique_ptr<World> m_World;
+};
+
+}  // namespace gw::test
