@@ -1,0 +1,102 @@
+#include "actors/bullet_controller.h"
+
+#include <algorithm>
+
+#include "actors/zombie_hits.h"
+#include "actors/zombie_manager.h"
+#include "audio/sound_manager.h"
+#include "data/data_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/physics/collider.h"
+#include "platform/random/random.h"
+#include "platform/scene/mesh_renderer.h"
+
+namespace gw {
+
+void bulletController::Start() {
+  if (m_eType == BulletType::e_SHOTGUN) {
+    m_Collider = gameObject().GetComponent<SphereCollider>();
+    m_Renderer = gameObject().GetComponent<MeshRenderer>();
+    if (m_Renderer != nullptr) m_Renderer->SetEnabled(false);
+    if (m_Collider != nullptr) {
+      m_Collider->SetRadius(kShotgunRadius);
+      m_Collider->SetCenter(Vector3(0.0f, kShotgunRaise, kShotgunCentre));
+    }
+    bulletColCenter = kShotgunCentre;
+  }
+  ++DataManager::Instance().m_nFireCount;
+}
+
+void bulletController::Update() {
+  if (m_bGone) return;
+  const float dt = world().time().deltaTime();
+  totalTime += dt;
+  if (totalTime >= kLifeTime) {
+    m_bGone = true;
+    world().Destroy(gameObject());
+    return;
+  }
+  transform().Translate(Vector3(0.0f, 0.0f, kSpeed * dt));
+
+  if (m_eType != BulletType::e_SHOTGUN || m_Collider == nullptr) return;
+  if (totalTime <= kShotgunHold) {
+    m_Collider->SetRadius(kShotgunRadius);
+    m_Collider->SetCenter(Vector3(0.0f, kShotgunRaise, kShotgunCentre));
+    return;
+  }
+  const float radius = m_Collider->radius() - kShotgunShrink * dt;
+  if (radius <= 0.0f) {
+    m_Collider->SetRadius(0.0f);
+    m_bGone = true;
+    world().Destroy(gameObject());
+    return;
+  }
+  m_Collider->SetRadius(radius);
+  bulletColCenter = std::max(0.0f, bulletColCenter - kShotgunShrink * dt);
+  m_Collider->SetCenter(Vector3(0.0f, 0.0f, bulletColCenter));
+}
+
+void bulletController::OnCollisionEnter(GameObject& other) { OnContact(other); }
+void bulletController::OnTriggerEnter(GameObject& other) { OnContact(other); }
+
+void bulletController::OnContact(GameObject& other) {
+  if (m_bGone) return;
+  // The shooter and the other shots in the air are not targets.
+  if (other.CompareTag("Player") || other.CompareTag("Bullet")) return;
+  SoundManager* sm = SoundManager::Instance();
+
+  if (other.CompareTag("Enemy")) {
+    ZombieManager* zombie = other.GetComponentInParent<ZombieManager>();
+    if (zombie == nullptr) return;
+    ++m_nHitPiecedCount;
+    world().Instantiate("Effect/Hit_01", transform().position(), IdentityRotation());
+    zombie->SetDamageRate(m_nAccurate);
+    if (ZombieHits::s_Bullet) ZombieHits::s_Bullet(*zombie, m_nHitPiecedCount);
+    if (m_eType != BulletType::e_SNIPER) {
+      m_bGone = true;
+      world().Destroy(gameObject());
+    }
+    return;
+  }
+
+  if (other.CompareTag("AlarmVehicles")) {
+    DataManager& dm = DataManager::Instance();
+    if (Random::Int(0, 14) > 1) {
+      if (sm != nullptr) sm->PlayAlarmSound(false, false);
+    } else if (!dm.m_bVehicleAlarmEvent) {
+      if (sm != nullptr) sm->PlayAlarmSound(true, false);
+      dm.m_bVehicleAlarmEvent = true;
+    }
+    m_bGone = true;
+    world().Destroy(gameObject());
+    return;
+  }
+
+  if (m_eType != BulletType::e_SHOTGUN) world().Instantiate("Effect/Hit_01", transform().position(), IdentityRotation());
+  if (sm != nullptr) sm->PlayAudioMissHit();
+  m_bGone = true;
+  world().Destroy(gameObject());
+}
+
+}  // namespace gw
