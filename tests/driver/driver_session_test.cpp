@@ -4,7 +4,11 @@
 
 #include <sstream>
 
+#include "account/save_data.h"
+#include "data/data_manager.h"
 #include "platform/driver/driver_script.h"
+
+#include <filesystem>
 
 namespace gw {
 namespace {
@@ -287,6 +291,30 @@ TEST(DriverScript, FailuresNameTheScriptLine) {
   int replies = 0;
   for (std::string l; std::getline(lines, l);) ++replies;
   EXPECT_EQ(replies, 3);
+}
+
+}  // namespace
+}  // namespace gw
+
+namespace gw {
+namespace {
+
+// A driven game must never touch the player's real save: saves follow --data-dir, and the
+// default folder comes back when the session ends.
+TEST(DriverSaves, SavesGoToTheSessionsDataFolder) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "gw-driver-saves-test";
+  std::filesystem::remove_all(dir);
+  const std::string before = SaveData::pathForDocumentsFile("gwk.bin");
+  {
+    DriverOptions o;
+    o.strDataDir = dir.string();
+    DriverSession session(o);
+    ASSERT_TRUE(DataManager::Instance().SaveGame());
+    EXPECT_TRUE(std::filesystem::exists(dir / "gwk.bin"));
+    EXPECT_EQ(SaveData::pathForDocumentsFile("gwk.bin"), (dir / "gwk.bin").string());
+  }
+  EXPECT_EQ(SaveData::pathForDocumentsFile("gwk.bin"), before);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "account/account.h"
+#include "account/save_data.h"
 #include "data/data_manager.h"
 #include "net/server_link.h"
 #include "platform/ads/ad_providers.h"
@@ -90,6 +92,10 @@ void DriverSession::Start(const BuildSettings& settings, const std::optional<Dat
   Random::Seed(m_Options.nSeed);
   Device::Reset();
   Device::SetDataFolder(m_DataDir);
+  // Saves go to the session's folder, never to the player's real one.
+  m_PreviousPathInputs = SaveData::GetPathInputs();
+  SaveData::SetPathInputs(files::PathInputs::FromEnvironment(m_DataDir.string()));
+  Account::SetDeviceLanguage(static_cast<SystemLanguage>(Device::GetSystemLanguage()));
   InstallServerLink(settings);
   Clock::Set(start ? *start : Clock::Now());
   Advertising::Instance().Reset();
@@ -124,6 +130,7 @@ DriverSession::~DriverSession() {
   Input::Reset();
   Clock::UseSystemTime();
   Device::Reset();
+  if (m_PreviousPathInputs) SaveData::SetPathInputs(*m_PreviousPathInputs);
   if (m_bOwnDataDir) {
     std::error_code ec;
     std::filesystem::remove_all(m_DataDir, ec);

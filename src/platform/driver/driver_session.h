@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/encoding/date_time.h"
+#include "platform/files/data_paths.h"
 
 namespace gw {
 
@@ -86,6 +87,7 @@ class DriverSession {
   std::unique_ptr<World> m_pWorld;
   std::filesystem::path m_DataDir;
   bool m_bOwnDataDir = false;
+  std::optional<files::PathInputs> m_PreviousPathInputs;  // restored when the session ends
   bool m_bQuit = false;
   float m_fDt;
 };
