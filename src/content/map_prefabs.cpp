@@ -7,6 +7,8 @@
 #include "content/box_rig.h"
 #include "content/prefabs.h"
 #include "content/sound_synth.h"
+#include "actors/actor_links.h"
+#include "platform/driver/registrations.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -76,6 +78,15 @@ void RegisterMapPrefabs() {
     root.AddComponent<MeshRenderer>(MeshData::Box(Vector3(0.9f, 0.6f, 0.6f), Vector3(0, 0.3f, 0)), m);
   });
 }
+
+namespace {
+// Programs that link the core whole (the simulator, the driver) get every prefab, the
+// synthesised sounds and the actor roots without a central list.
+const bool kRegistered = Registrations::Add("Content", [] {
+  RegisterContentPrefabs();
+  RegisterActorReflectionRoots();
+});
+}  // namespace
 
 void RegisterContentPrefabs() {
   RegisterZombiePrefabs();
