@@ -275,3 +275,32 @@ TEST_F(LobbyShell, InfinityStartEmptiesTheRankCacheAndLoadsAtOnce) {
 
 }  // namespace
 }  // namespace gw
+
+namespace gw {
+namespace {
+
+TEST_F(LobbyShell, FreeBoxMarkersPulseTogetherAndHiddenOnesKeepTheirAlpha) {
+  Open();
+  Step();  // a box never taken is ready at once
+  EXPECT_TRUE(lobby().m_bRandomBoxRecover);
+  EXPECT_TRUE(UiEnabled("ib_BuyRandomBox_AD"));
+  Press("ib_StoreBtn");
+  Step(45);
+  auto alpha = [this](const char* name) {
+    return Cmd({{"cmd", "get"}, {"path", std::string("ui.") + name + ".alpha"}}).value("value", -1.0);
+  };
+  const double a = alpha("spr_RadomBoxNotify_Title");
+  EXPECT_GT(a, 0.0);
+  EXPECT_LT(a, 1.0);
+  EXPECT_DOUBLE_EQ(alpha("spr_RadomBoxNotify_Sub"), a);
+  EXPECT_DOUBLE_EQ(alpha("spr_RadomBoxNotify_Button"), a);
+  // The attendance check marker is hidden after today's check-in; it keeps its alpha.
+  Press("ib_Attendance");
+  Press("ib_AttendanceCheck");
+  const double hidden = alpha("spr_AttendCheckNew");
+  Step(10);
+  EXPECT_DOUBLE_EQ(alpha("spr_AttendCheckNew"), hidden);
+}
+
+}  // namespace
+}  // namespace gw
