@@ -3,6 +3,10 @@
 
 #include "lobby_fixture.h"
 
+#include <fstream>
+
+#include "account/save_data.h"
+
 #include "platform/clock/clock.h"
 #include "platform/ui/widgets.h"
 
@@ -300,6 +304,35 @@ TEST_F(LobbyShell, FreeBoxMarkersPulseTogetherAndHiddenOnesKeepTheirAlpha) {
   const double hidden = alpha("spr_AttendCheckNew");
   Step(10);
   EXPECT_DOUBLE_EQ(alpha("spr_AttendCheckNew"), hidden);
+}
+
+}  // namespace
+}  // namespace gw
+
+namespace gw {
+namespace {
+
+TEST_F(LobbyShell, ADamagedSaveIsSetAsideAndThePlayerIsTold) {
+  const std::string path = SaveData::pathForDocumentsFile(SAVE::FILE);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << "not a save file";
+  Open();
+  EXPECT_EQ(lobby().m_eMessagBoxType, MessageBoxType::e_OK);
+  EXPECT_EQ(UiText("lb_Message"), dm().GetText(TextId::SAVE_DAMAGED));
+  bool bKept = false;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+    bKept = bKept || e.path().filename().string().find(".damaged-") != std::string::npos;
+  }
+  EXPECT_TRUE(bKept) << "the unreadable file is kept beside the new one";
+  EXPECT_TRUE(SaveData::LoadGameData(SAVE::FILE).has_value()) << "a readable save replaces it";
+}
+
+TEST_F(LobbyShell, ANewAccountIsSavedWithTheDeviceIdentifier) {
+  Open();
+  const auto saved = SaveData::LoadGameData(SAVE::FILE);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->GetAccount().m_strdeviceUniqueIdentifier.value_or(""), dm().GetIdentifier());
+  EXPECT_FALSE(dm().GetIdentifier().empty());
 }
 
 }  // namespace
