@@ -146,6 +146,18 @@ TEST_F(Controls, NormalSchemeSlidesWhileAttackingAndAimsWithTheSecondStick) {
   EXPECT_FALSE(gc().m_bOneStickButtonPadParent);
 }
 
+TEST_F(Controls, NoSlideWhilePaused) {
+  dm().GetAccount().m_nController = 1;
+  Load();
+  gc().OnButtonFirePress();
+  Stick(1, 0);
+  Step(1);
+  gc().OnPressPauseMenu();
+  const Vector3 from = PlayerPosition();
+  Step(30);
+  EXPECT_EQ(PlayerPosition(), from);
+}
+
 TEST_F(Controls, EasySchemeFacesTheStickAlsoWhileFiring) {
   Load();
   gc().OnButtonFirePress();
