@@ -8,7 +8,6 @@
 #include "platform/core/world.h"
 #include "platform/driver/registrations.h"
 #include "platform/scene/controller_registry.h"
-#include "platform/scene/scene_registry.h"
 #include "platform/ui/ui_handlers.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
@@ -281,29 +280,9 @@ const reflect::TypeInfo& ReflectType(const LobbyScene*) {
   return info;
 }
 
-// The lobby scene: a camera, the controller on "UI Root" with the screen layout below it,
-// and the four character figures the tabs show. It is built in code rather than read
-// from a scene file so that programs without the lobby linked in never find a "Lobby"
-// they cannot build.
-static void BuildLobbyScene(World& world) {
-  GameObjectRef camera = world.CreateGameObject("Main Camera");
-  camera->SetTag("MainCamera");
-  camera->transform().SetPosition(Vector3(0.0f, 1.0f, -10.0f));
-  GameObjectRef root = world.CreateGameObject("UI Root");
-  world.SetSceneController(*root->AddComponent<LobbyScene>());
-  world.Instantiate("UI/Lobby/Main", &root->transform());
-  GameObjectRef figures = world.CreateGameObject("Characters");
-  for (const char* name : {"Player_01", "Player_02", "Player_03", "Player_04"}) {
-    GameObjectRef f = world.CreateGameObject(name, &figures->transform());
-    f->transform().SetLocalPosition(Vector3(-370.0f, -230.0f, -50.0f));
-    f->SetActive(false);
-  }
-}
-
 void RegisterLobbyScene() {
   using L = LobbyScene;
   ControllerRegistry::Instance().Register<L>("LobbyScene");
-  SceneRegistry::Instance().RegisterBuilder("Lobby", BuildLobbyScene);
   auto reg = [](const char* name, auto method) { UiHandlers::Register<L>(name, method); };
   reg("OnPressWorldButton", &L::OnPressWorldButton);
   reg("OnPressOverviewButton", &L::OnPressOverviewButton);
