@@ -8,6 +8,7 @@
 
 #include "platform/core/world.h"
 #include "platform/log.h"
+#include "platform/physics/capsule_box_algorithm.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collider_proxy.h"
 #include "platform/physics/rigidbody.h"
@@ -85,6 +86,11 @@ PhysicsWorld::PhysicsWorld(World& world) : m_world(&world) {
   m_layerMatrix.fill(kAllLayers);
   m_config = std::make_unique<btDefaultCollisionConfiguration>();
   m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
+  m_capsuleBox = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>();
+  m_boxCapsule = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>();
+  m_boxCapsule->m_swapped = true;
+  m_dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, m_capsuleBox.get());
+  m_dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, m_boxCapsule.get());
   m_broadphase = std::make_unique<btDbvtBroadphase>();
   m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   m_dynamics = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
