@@ -56,6 +56,29 @@ Collider* PrimaryCollider(const GameObject& o) {
   return first;
 }
 
+// The Bullet world with one step skipped when nothing needs it: predictive contacts are
+// only made for bodies with continuous collision detection, yet the stock step predicts
+// every active body's motion once more to find that out.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar timeStep) override {
+    bool anyContinuous = false;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      body->setHitFraction(1.f);
+      anyContinuous = anyContinuous || body->getCcdSquareMotionThreshold() != btScalar(0);
+    }
+    if (anyContinuous && getDispatchInfo().m_useContinuous) {
+      btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    } else {
+      releasePredictiveContacts();
+    }
+  }
+};
+
 }  // namespace
 
 // Decides which pairs Bullet looks at, before any narrow-phase work.
@@ -91,10 +114,13 @@ PhysicsWorld::PhysicsWorld(World& world) : m_world(&world) {
   m_boxCapsule->m_swapped = true;
   m_dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, m_capsuleBox.get());
   m_dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, m_boxCapsule.get());
-  m_broadphase = std::make_unique<btDbvtBroadphase>();
+  auto broadphase = std::make_unique<btDbvtBroadphase>();
+  // A moving body's bounds are stretched ahead by a quarter of their size, so a walking
+  // character is not re-inserted in the tree (and searched for new pairs) every step.
+  broadphase->m_prediction = btScalar(0.25);
+  m_broadphase = std::move(broadphase);
   m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  m_dynamics = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
-                                                         m_config.get());
+  m_dynamics = std::make_unique<DynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(), m_config.get());
   m_dynamics->setGravity(Bt(m_gravity));
   // Static colliders only change when game code moves them, and then their bounds are
   // refreshed one by one.
