@@ -42,8 +42,8 @@ void TitleScene::Start() {
 
   m_acBGM = frontend::LoadClip("Music/bgm_title");
   m_acAmbiance = frontend::LoadClip("Ambiance/MythicHowl");
-  frontend::PlayClip(w, m_acBGM, true, true);
-  frontend::PlayClip(w, m_acAmbiance, true, true);
+  frontend::PlayClip(m_acBGM, true);
+  frontend::PlayClip(m_acAmbiance, true);
 
   const BuildSettings& settings = CurrentBuildSettings();
   LogInfo("login: {}", requests::LoginAccount(settings.ProtocolUrl(), m_strDeviceId, Protocol::VERSION,

@@ -1,4 +1,5 @@
 #include "lobby/lobby_scene.h"
+#include "lobby/lobby_widget_ops.h"
 
 #include "account/save_data.h"
 #include "data/data_manager.h"
@@ -17,16 +18,10 @@
 
 namespace gw {
 
-namespace {
-
-void ShowW(Widget* w, bool bShow) {
-  if (w != nullptr) w->Show(bShow);
-}
-void EnableW(Widget* w, bool bEnable) {
-  if (w != nullptr) w->Enable(bEnable);
-}
-
-}  // namespace
+using lobby::ShowW;
+using lobby::EnableW;
+using lobby::TextW;
+using lobby::SpriteW;
 
 LobbyScene::LobbyScene() = default;
 LobbyScene::~LobbyScene() = default;

@@ -3,6 +3,7 @@
 
 #include "data/data_manager.h"
 #include "lobby/lobby_scene.h"
+#include "lobby/lobby_widget_ops.h"
 #include "net/request_catalogue.h"
 #include "net/server_requests.h"
 #include "platform/ads/advertising.h"
@@ -12,13 +13,10 @@
 
 namespace gw {
 
-namespace {
-
-void ShowW(Widget* w, bool b) {
-  if (w != nullptr) w->Show(b);
-}
-
-}  // namespace
+using lobby::ShowW;
+using lobby::EnableW;
+using lobby::TextW;
+using lobby::SpriteW;
 
 void LobbyScene::InitADS() {
   const BuildSettings& settings = CurrentBuildSettings();

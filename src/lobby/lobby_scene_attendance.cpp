@@ -4,6 +4,7 @@
 #include "data/data_manager.h"
 #include "lobby/lobby_lists.h"
 #include "lobby/lobby_scene.h"
+#include "lobby/lobby_widget_ops.h"
 #include "net/request_catalogue.h"
 #include "net/server_requests.h"
 #include "platform/clock/clock.h"
@@ -13,17 +14,13 @@
 
 namespace gw {
 
+using lobby::ShowW;
+using lobby::EnableW;
+using lobby::TextW;
+using lobby::SpriteW;
+
 namespace {
 
-void ShowW(Widget* w, bool b) {
-  if (w != nullptr) w->Show(b);
-}
-void EnableW(Widget* w, bool b) {
-  if (w != nullptr) w->Enable(b);
-}
-void TextW(Widget* w, const std::string& s) {
-  if (w != nullptr) w->SetText(s);
-}
 
 enum class RewardKind { Gold, Cash, Item, Box, Weapon };
 struct DayReward {

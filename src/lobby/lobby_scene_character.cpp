@@ -3,20 +3,20 @@
 #include "data/data_manager.h"
 #include "lobby/lobby_lists.h"
 #include "lobby/lobby_scene.h"
+#include "lobby/lobby_widget_ops.h"
 #include "net/server_requests.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/widgets.h"
 
 namespace gw {
 
+using lobby::ShowW;
+using lobby::EnableW;
+using lobby::TextW;
+using lobby::SpriteW;
+
 namespace {
 
-void ShowW(Widget* w, bool b) {
-  if (w != nullptr) w->Show(b);
-}
-void TextW(Widget* w, const std::string& s) {
-  if (w != nullptr) w->SetText(s);
-}
 
 const Vector3 kRosterPos[4] = {{-360, -210, -50}, {-120, -210, -50}, {120, -210, -50}, {360, -210, -50}};
 const Vector3 kPopupPos{-170, -150, -50};

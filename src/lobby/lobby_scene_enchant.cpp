@@ -4,20 +4,20 @@
 #include "lobby/lobby_lists.h"
 #include "lobby/lobby_rules.h"
 #include "lobby/lobby_scene.h"
+#include "lobby/lobby_widget_ops.h"
 #include "platform/core/game_object.h"
 #include "platform/random/random.h"
 #include "platform/ui/widgets.h"
 
 namespace gw {
 
+using lobby::ShowW;
+using lobby::EnableW;
+using lobby::TextW;
+using lobby::SpriteW;
+
 namespace {
 
-void ShowW(Widget* w, bool b) {
-  if (w != nullptr) w->Show(b);
-}
-void TextW(Widget* w, const std::string& s) {
-  if (w != nullptr) w->SetText(s);
-}
 
 InventoryWeapons* LastEntryOf(Account& a, int nID) {
   InventoryWeapons* entry = nullptr;

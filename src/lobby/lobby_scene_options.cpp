@@ -3,6 +3,7 @@
 #include "data/data_manager.h"
 #include "lobby/lobby_graphics.h"
 #include "lobby/lobby_scene.h"
+#include "lobby/lobby_widget_ops.h"
 #include "platform/core/game_object.h"
 #include "platform/device/device.h"
 #include "platform/settings/build_settings.h"
@@ -10,14 +11,13 @@
 
 namespace gw {
 
+using lobby::ShowW;
+using lobby::EnableW;
+using lobby::TextW;
+using lobby::SpriteW;
+
 namespace {
 
-void ShowW(Widget* w, bool b) {
-  if (w != nullptr) w->Show(b);
-}
-void TextW(Widget* w, const std::string& s) {
-  if (w != nullptr) w->SetText(s);
-}
 
 const char* const kLevelEn[5] = {"Very Low", "Low", "Normal", "High", "Very High"};
 const char* const kLevelKr[5] = {"매우낮음", "낮음", "보통", "높음", "매우높음"};

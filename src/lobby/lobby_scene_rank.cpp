@@ -3,6 +3,7 @@
 #include "data/data_manager.h"
 #include "lobby/lobby_lists.h"
 #include "lobby/lobby_scene.h"
+#include "lobby/lobby_widget_ops.h"
 #include "platform/core/game_object.h"
 #include "net/php.h"
 #include "net/rank_cache.h"
@@ -12,16 +13,10 @@
 
 namespace gw {
 
-namespace {
-
-void ShowW(Widget* w, bool b) {
-  if (w != nullptr) w->Show(b);
-}
-void TextW(Widget* w, const std::string& s) {
-  if (w != nullptr) w->SetText(s);
-}
-
-}  // namespace
+using lobby::ShowW;
+using lobby::EnableW;
+using lobby::TextW;
+using lobby::SpriteW;
 
 void LobbyScene::OnPressRankListButton(GameObject& button) {
   DataManager& dm = DataManager::Instance();

@@ -5,17 +5,20 @@
 
 #include "data/data_manager.h"
 #include "lobby/lobby_scene.h"
+#include "lobby/lobby_widget_ops.h"
 #include "platform/clock/clock.h"
 #include "platform/core/world.h"
 #include "platform/ui/widgets.h"
 
 namespace gw {
 
+using lobby::ShowW;
+using lobby::EnableW;
+using lobby::TextW;
+using lobby::SpriteW;
+
 namespace {
 
-void ShowW(Widget* w, bool b) {
-  if (w != nullptr) w->Show(b);
-}
 bool Shown(const Widget* w) { return w != nullptr && w->IsVisible(); }
 
 // Whole seconds from `from` to now; negative when the clock was set back.

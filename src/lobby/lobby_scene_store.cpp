@@ -4,6 +4,7 @@
 #include "lobby/lobby_lists.h"
 #include "lobby/lobby_rules.h"
 #include "lobby/lobby_scene.h"
+#include "lobby/lobby_widget_ops.h"
 #include "net/request_catalogue.h"
 #include "net/server_requests.h"
 #include "platform/core/game_object.h"
@@ -14,16 +15,10 @@
 
 namespace gw {
 
-namespace {
-
-void ShowW(Widget* w, bool b) {
-  if (w != nullptr) w->Show(b);
-}
-void TextW(Widget* w, const std::string& s) {
-  if (w != nullptr) w->SetText(s);
-}
-
-}  // namespace
+using lobby::ShowW;
+using lobby::EnableW;
+using lobby::TextW;
+using lobby::SpriteW;
 
 void LobbyScene::OnPressStoreSubTab(GameObject& button) {
   if (m_ibRandomBoxTab != nullptr) m_ibRandomBoxTab->Enable(true);

@@ -4,6 +4,7 @@
 #include "data/data_manager.h"
 #include "lobby/lobby_lists.h"
 #include "lobby/lobby_scene.h"
+#include "lobby/lobby_widget_ops.h"
 #include "net/rank_cache.h"
 #include "net/server_requests.h"
 #include "platform/clock/clock.h"
@@ -13,17 +14,13 @@
 
 namespace gw {
 
+using lobby::ShowW;
+using lobby::EnableW;
+using lobby::TextW;
+using lobby::SpriteW;
+
 namespace {
 
-void ShowW(Widget* w, bool b) {
-  if (w != nullptr) w->Show(b);
-}
-void EnableW(Widget* w, bool b) {
-  if (w != nullptr) w->Enable(b);
-}
-void TextW(Widget* w, const std::string& s) {
-  if (w != nullptr) w->SetText(s);
-}
 
 const Vector3 kPointerPos[5] = {{-450, 20, 0}, {-460, -180, 0}, {-64, -120, 0}, {270, -72, 0}, {400, 120, 0}};
 

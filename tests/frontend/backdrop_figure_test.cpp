@@ -64,3 +64,35 @@ TEST_F(BackdropFigureTest, AnUnknownPrefabLeavesTheMarkerEmpty) {
 
 }  // namespace
 }  // namespace gw
+
+#include "content/prefabs.h"
+#include "frontend_fixture.h"
+
+namespace gw::test {
+namespace {
+
+class TitleBackdropTest : public FrontendTest {
+ protected:
+  void Prepare() override { content::RegisterContentPrefabs(); }
+};
+
+// With the game's own zombies available, the title's street fills with them, and they
+// stay on their walk instead of hunting a player that is not there.
+TEST_F(TitleBackdropTest, TheTitleStreetShowsWalkingZombies) {
+  LoadScene("Title");
+  const Json before = Send({{"cmd", "find"}, {"name", "Backdrop_Zombie01"}});
+  ASSERT_EQ(before["objects"].size(), 1u) << before.dump();
+  GameObjectRef marker = m_Session->world().Find("Backdrop_Zombie01");
+  ASSERT_TRUE(marker);
+  ASSERT_EQ(marker->transform().children().size(), 1u);
+  const Vector3 start = marker->transform().position();
+  Step(120);
+  const Vector3 now = marker->transform().position();
+  EXPECT_NEAR(now.x - start.x, 0.5f * 2.0f, 0.05f);  // 0.5 m/s towards +x for two seconds
+  EXPECT_NEAR(now.z, start.z, 1e-3);
+  EXPECT_NEAR(marker->transform().children()[0]->localPosition().x, 0.0f, 1e-3) << "the figure stays on its marker";
+  EXPECT_EQ(SceneName(), "Title");
+}
+
+}  // namespace
+}  // namespace gw::test

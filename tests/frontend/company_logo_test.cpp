@@ -19,7 +19,7 @@ constexpr float kGrey = 0.6640625f;
 
 TEST_F(LogoTest, PhasesDarkenCrossFadeAndFadeToTitle) {
   auto clip = std::make_shared<AudioClip>();
-  clip->key = "Sound/ui/logo_change";
+  clip->key = "Sound/company/logochange";
   clip->samples.assign(100, 0);
   AudioClipRegistry::Instance().Register(clip->key, clip);
 
@@ -56,7 +56,7 @@ TEST_F(LogoTest, PhasesDarkenCrossFadeAndFadeToTitle) {
 
   auto& audio = dynamic_cast<HeadlessAudioBackend&>(m_Session->world().audio());
   int changes = 0;
-  for (const auto& record : audio.history()) changes += record.key == "Sound/ui/logo_change";
+  for (const auto& record : audio.history()) changes += record.key == "Sound/company/logochange";
   EXPECT_EQ(changes, 1) << "the change sound plays once, when the second logo appears";
 
   Step(97 - frame);

@@ -28,10 +28,12 @@ void FrontendTest::SetUp() {
   DataManager::Destroy();
   Prepare();
 
+  // The screens are tested for where they go, not for what the lobby or a map does
+  // when it gets there: those scenes are replaced by empty ones for the test.
+  SceneRegistry& scenes = SceneRegistry::Instance();
   for (const char* name : {"Lobby", "Day01", "Day09", "Day10", "Day25", "Infinity"}) {
-    if (SceneRegistry::Instance().Contains(name)) continue;
-    SceneRegistry::Instance().RegisterBuilder(name, [](World& w) { w.CreateGameObject("StandIn"); });
-    m_Stubs.push_back(name);
+    m_Stubs.push_back({name, scenes.Find(name)});
+    scenes.RegisterBuilder(name, [](World& w) { w.CreateGameObject("StandIn"); });
   }
   DriverOptions options;
   options.strDataDir = m_DataDir.string();
@@ -43,7 +45,16 @@ void FrontendTest::SetUp() {
 
 void FrontendTest::TearDown() {
   m_Session.reset();
-  for (const std::string& name : m_Stubs) SceneRegistry::Instance().Unregister(name);
+  SceneRegistry& scenes = SceneRegistry::Instance();
+  for (const auto& [name, before] : m_Stubs) {
+    scenes.Unregister(name);
+    if (!before || scenes.Contains(name)) continue;
+    if (before->builder) {
+      scenes.RegisterBuilder(name, before->builder);
+    } else {
+      scenes.RegisterFile(name, before->path);
+    }
+  }
   DataManager::Destroy();
   if (m_bHadLang) {
     ::setenv("LANG", m_OldLang.c_str(), 1);

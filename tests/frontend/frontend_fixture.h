@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/driver/driver_session.h"
+#include "platform/scene/scene_registry.h"
 
 namespace gw::test {
 
@@ -39,7 +42,7 @@ class FrontendTest : public ::testing::Test {
   std::unique_ptr<DriverSession> m_Session;
 
  private:
-  std::vector<std::string> m_Stubs;
+  std::vector<std::pair<std::string, std::optional<SceneRegistry::Source>>> m_Stubs;
   std::string m_OldLang;
   bool m_bHadLang = false;
 };

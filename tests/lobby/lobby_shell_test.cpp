@@ -3,6 +3,10 @@
 
 #include "lobby_fixture.h"
 
+#include <fstream>
+
+#include "account/save_data.h"
+
 #include "platform/clock/clock.h"
 #include "platform/ui/widgets.h"
 
@@ -271,6 +275,64 @@ TEST_F(LobbyShell, InfinityStartEmptiesTheRankCacheAndLoadsAtOnce) {
   EXPECT_EQ(dm().m_RankLength[0], 0);
   EXPECT_EQ(lobby().m_strRequestedScene, "Loading");
   EXPECT_EQ(account().GetStamina(), 4);
+}
+
+}  // namespace
+}  // namespace gw
+
+namespace gw {
+namespace {
+
+TEST_F(LobbyShell, FreeBoxMarkersPulseTogetherAndHiddenOnesKeepTheirAlpha) {
+  Open();
+  Step();  // a box never taken is ready at once
+  EXPECT_TRUE(lobby().m_bRandomBoxRecover);
+  EXPECT_TRUE(UiEnabled("ib_BuyRandomBox_AD"));
+  Press("ib_StoreBtn");
+  Step(45);
+  auto alpha = [this](const char* name) {
+    return Cmd({{"cmd", "get"}, {"path", std::string("ui.") + name + ".alpha"}}).value("value", -1.0);
+  };
+  const double a = alpha("spr_RadomBoxNotify_Title");
+  EXPECT_GT(a, 0.0);
+  EXPECT_LT(a, 1.0);
+  EXPECT_DOUBLE_EQ(alpha("spr_RadomBoxNotify_Sub"), a);
+  EXPECT_DOUBLE_EQ(alpha("spr_RadomBoxNotify_Button"), a);
+  // The attendance check marker is hidden after today's check-in; it keeps its alpha.
+  Press("ib_Attendance");
+  Press("ib_AttendanceCheck");
+  const double hidden = alpha("spr_AttendCheckNew");
+  Step(10);
+  EXPECT_DOUBLE_EQ(alpha("spr_AttendCheckNew"), hidden);
+}
+
+}  // namespace
+}  // namespace gw
+
+namespace gw {
+namespace {
+
+TEST_F(LobbyShell, ADamagedSaveIsSetAsideAndThePlayerIsTold) {
+  const std::string path = SaveData::pathForDocumentsFile(SAVE::FILE);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << "not a save file";
+  Open();
+  EXPECT_EQ(lobby().m_eMessagBoxType, MessageBoxType::e_OK);
+  EXPECT_EQ(UiText("lb_Message"), dm().GetText(TextId::SAVE_DAMAGED));
+  bool bKept = false;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+    bKept = bKept || e.path().filename().string().find(".damaged-") != std::string::npos;
+  }
+  EXPECT_TRUE(bKept) << "the unreadable file is kept beside the new one";
+  EXPECT_TRUE(SaveData::LoadGameData(SAVE::FILE).has_value()) << "a readable save replaces it";
+}
+
+TEST_F(LobbyShell, ANewAccountIsSavedWithTheDeviceIdentifier) {
+  Open();
+  const auto saved = SaveData::LoadGameData(SAVE::FILE);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->GetAccount().m_strdeviceUniqueIdentifier.value_or(""), dm().GetIdentifier());
+  EXPECT_FALSE(dm().GetIdentifier().empty());
 }
 
 }  // namespace

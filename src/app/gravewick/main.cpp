@@ -3,11 +3,9 @@
 //   gravewick --screenshot FILE --scene NAME [--frames N]
 //   gravewick --benchmark N [--scene NAME]
 #include "account/save_data.h"
-#include "content/prefabs.h"
 #include "data/data_manager.h"
 #include "platform/files/data_paths.h"
-#include "content/sound_synth.h"
-#include "game/game_control.h"
+#include "platform/driver/registrations.h"
 #include "platform/ui/ui_library.h"
 #include "render/app/desktop_app.h"
 
@@ -59,11 +57,10 @@ int main(int argc, char** argv) {
     options.saveAccount = [] { return gw::DataManager::Instance().SaveGame(); };
   }
 
-  // What the game's scenes are made of: controllers, prefabs, UI layouts, sounds.
-  gw::RegisterGameControl();
-  gw::content::RegisterContentPrefabs();
-  gw::content::RegisterSynthesisedSounds();
-  const std::string uiError = gw::UiLibrary::Instance().LoadDirectory(std::string(GW_ASSETS_DIR) + "/ui/game");
+  // What the game's scenes are made of: every controller, prefab, sound and reflection
+  // root registers itself; the UI layouts are loaded from the shipped assets.
+  gw::Registrations::RunAll();
+  const std::string uiError = gw::UiLibrary::Instance().LoadDirectory(std::string(GW_ASSETS_DIR) + "/ui");
   if (!uiError.empty()) spdlog::error("{}", uiError);
   return gw::render::RunDesktop(options);
 }

@@ -21,6 +21,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   m_controller = std::move(controller);
   for (Layer& l : m_layers) l = Layer{nullptr, 0.0f, nullptr, 0.0f, 0.0f, 0.0f, l.weight};
   m_pose.clear();
+  m_bindings.clear();
+  m_bound = false;
   m_keyRotations.clear();
   if (m_controller && !m_controller->defaultState.empty()) Play(m_controller->defaultState);
 }
@@ -157,8 +159,44 @@ const std::vector<Quaternion>* Animator::KeyRotations(const JointTrack& track) {
   return &rot;
 }
 
-void Animator::ApplyPose() {
+void Animator::BindPose() {
+  const Layer& base = m_layers[kBaseLayer];
+  const Layer& upper = m_layers[kUpperBodyLayer];
+  m_boundStates = {base.state, base.from, upper.state, upper.from};
+  m_bound = true;
+  m_bindings.clear();
   m_pose.clear();
+  auto findTrack = [](const AnimationState* s, std::string_view joint) -> const JointTrack* {
+    if (s == nullptr) return nullptr;
+    for (const JointTrack& t : s->tracks) {
+      if (t.joint == joint) return &t;
+    }
+    return nullptr;
+  };
+  for (const AnimationState* s : m_boundStates) {
+    if (s == nullptr) continue;
+    for (const JointTrack& t : s->tracks) m_pose.emplace(t.joint, JointPose{});
+  }
+  for (auto& [joint, pose] : m_pose) {
+    Binding b;
+    b.joint = &joint;
+    b.pose = &pose;
+    b.base = findTrack(base.state, joint);
+    b.baseFrom = findTrack(base.from, joint);
+    b.upper = findTrack(upper.state, joint);
+    b.upperFrom = findTrack(upper.from, joint);
+    b.upperJoint = upper.state != nullptr && m_controller->upperBodyJoints.end() !=
+        std::find(m_controller->upperBodyJoints.begin(), m_controller->upperBodyJoints.end(), joint);
+    m_bindings.push_back(b);
+  }
+}
+
+void Animator::ApplyPose() {
+  const Layer& base = m_layers[kBaseLayer];
+  const Layer& upper = m_layers[kUpperBodyLayer];
+  const std::array<const AnimationState*, 4> playing{base.state, base.from, upper.state, upper.from};
+  if (!m_bound || playing != m_boundStates) BindPose();
+
   auto sampleLayer = [this](const Layer& l, const JointTrack* track, const JointTrack* fromTrack, JointPose& out) {
     JointPose now =
         track != nullptr ? SampleTrack(*track, WrapTime(*l.state, l.time), KeyRotations(*track)) : JointPose{};
@@ -172,35 +210,19 @@ void Animator::ApplyPose() {
     }
     out = now;
   };
-  auto findTrack = [](const AnimationState* s, std::string_view joint) -> const JointTrack* {
-    if (s == nullptr) return nullptr;
-    for (const JointTrack& t : s->tracks) {
-      if (t.joint == joint) return &t;
-    }
-    return nullptr;
-  };
-  auto jointsOf = [](const AnimationState* s, std::map<std::string, JointPose, std::less<>>& into) {
-    if (s == nullptr) return;
-    for (const JointTrack& t : s->tracks) into.emplace(t.joint, JointPose{});
-  };
 
-  const Layer& base = m_layers[kBaseLayer];
-  const Layer& upper = m_layers[kUpperBodyLayer];
-  jointsOf(base.state, m_pose);
-  jointsOf(base.from, m_pose);
-  jointsOf(upper.state, m_pose);
-  jointsOf(upper.from, m_pose);
-  for (auto& [joint, pose] : m_pose) {
-    if (base.state != nullptr) sampleLayer(base, findTrack(base.state, joint), findTrack(base.from, joint), pose);
-    const bool upperJoint = upper.state != nullptr && m_controller->upperBodyJoints.end() !=
-        std::find(m_controller->upperBodyJoints.begin(), m_controller->upperBodyJoints.end(), joint);
-    if (upperJoint && upper.weight > 0.0f) {
+  for (Binding& b : m_bindings) {
+    JointPose& pose = *b.pose;
+    pose = JointPose{};
+    if (base.state != nullptr) sampleLayer(base, b.base, b.baseFrom, pose);
+    if (b.upperJoint && upper.weight > 0.0f) {
       JointPose top;
-      sampleLayer(upper, findTrack(upper.state, joint), findTrack(upper.from, joint), top);
+      sampleLayer(upper, b.upper, b.upperFrom, top);
       pose.rotation = glm::slerp(pose.rotation, top.rotation, upper.weight);
       pose.offset = glm::mix(pose.offset, top.offset, upper.weight);
     }
-    if (Joint* j = FindJoint(joint)) {
+    if (b.target == nullptr || !b.target->object) b.target = FindJoint(*b.joint);
+    if (Joint* j = b.target) {
       Transform& t = j->object->transform();
       t.SetLocalRotation(j->restRotation * pose.rotation);
       t.SetLocalPosition(j->restPosition + pose.offset);

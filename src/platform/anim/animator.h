@@ -87,6 +87,24 @@ class Animator : public Component {
   };
   Joint* FindJoint(const std::string& name);
 
+  // What one animated joint reads each frame, worked out once per set of playing states
+  // (a frame then does no name look-ups and no allocation).
+  struct Binding {
+    const std::string* joint = nullptr;  // key in m_pose
+    JointPose* pose = nullptr;           // its entry in m_pose
+    const JointTrack* base = nullptr;
+    const JointTrack* baseFrom = nullptr;
+    const JointTrack* upper = nullptr;
+    const JointTrack* upperFrom = nullptr;
+    bool upperJoint = false;
+    Joint* target = nullptr;  // resolved lazily, looked up again if its object is gone
+  };
+  void BindPose();
+
+  std::vector<Binding> m_bindings;
+  std::array<const AnimationState*, 4> m_boundStates{};
+  bool m_bound = false;
+
   std::shared_ptr<const AnimatorController> m_controller;
   std::array<Layer, kLayerCount> m_layers{};
   bool m_enabled = true;

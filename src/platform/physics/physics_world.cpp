@@ -8,6 +8,7 @@
 
 #include "platform/core/world.h"
 #include "platform/log.h"
+#include "platform/physics/capsule_box_algorithm.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collider_proxy.h"
 #include "platform/physics/rigidbody.h"
@@ -55,6 +56,29 @@ Collider* PrimaryCollider(const GameObject& o) {
   return first;
 }
 
+// The Bullet world with one step skipped when nothing needs it: predictive contacts are
+// only made for bodies with continuous collision detection, yet the stock step predicts
+// every active body's motion once more to find that out.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void createPredictiveContacts(btScalar timeStep) override {
+    bool anyContinuous = false;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      body->setHitFraction(1.f);
+      anyContinuous = anyContinuous || body->getCcdSquareMotionThreshold() != btScalar(0);
+    }
+    if (anyContinuous && getDispatchInfo().m_useContinuous) {
+      btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    } else {
+      releasePredictiveContacts();
+    }
+  }
+};
+
 }  // namespace
 
 // Decides which pairs Bullet looks at, before any narrow-phase work.
@@ -85,10 +109,18 @@ PhysicsWorld::PhysicsWorld(World& world) : m_world(&world) {
   m_layerMatrix.fill(kAllLayers);
   m_config = std::make_unique<btDefaultCollisionConfiguration>();
   m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
-  m_broadphase = std::make_unique<btDbvtBroadphase>();
+  m_capsuleBox = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>();
+  m_boxCapsule = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>();
+  m_boxCapsule->m_swapped = true;
+  m_dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, m_capsuleBox.get());
+  m_dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, m_boxCapsule.get());
+  auto broadphase = std::make_unique<btDbvtBroadphase>();
+  // A moving body's bounds are stretched ahead by a quarter of their size, so a walking
+  // character is not re-inserted in the tree (and searched for new pairs) every step.
+  broadphase->m_prediction = btScalar(0.25);
+  m_broadphase = std::move(broadphase);
   m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  m_dynamics = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
-                                                         m_config.get());
+  m_dynamics = std::make_unique<DynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(), m_config.get());
   m_dynamics->setGravity(Bt(m_gravity));
   // Static colliders only change when game code moves them, and then their bounds are
   // refreshed one by one.

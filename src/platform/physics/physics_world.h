@@ -15,6 +15,7 @@ class btCollisionDispatcher;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
+struct btCollisionAlgorithmCreateFunc;
 
 namespace gw {
 
@@ -129,6 +130,8 @@ class PhysicsWorld {
   std::uint64_t m_nextProxyId = 1;
 
   std::unique_ptr<btCollisionConfiguration> m_config;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> m_capsuleBox;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> m_boxCapsule;
   std::unique_ptr<btCollisionDispatcher> m_dispatcher;
   std::unique_ptr<btBroadphaseInterface> m_broadphase;
   std::unique_ptr<btConstraintSolver> m_solver;
