@@ -14,6 +14,11 @@
 
 namespace gw {
 
+int bulletController::PiercedDamage(int nDamage, int nHitPieced) {
+  if (nHitPieced < 2) return nDamage;
+  return static_cast<int>(static_cast<float>(nDamage / nHitPieced) * 1.8f);
+}
+
 void bulletController::Start() {
   if (m_eType == BulletType::e_SHOTGUN) {
     m_Collider = gameObject().GetComponent<SphereCollider>();

@@ -25,6 +25,10 @@ class bulletController : public Behaviour {
   static constexpr float kShotgunHold = 0.1f;
   static constexpr float kShotgunShrink = 25.0f;
 
+  // The damage the nth zombie of one bullet takes from a computed hit of nDamage: whole
+  // for the first, then (nDamage / n) x 1.8 in whole numbers (90 %, 60 %, ...).
+  static int PiercedDamage(int nDamage, int nHitPieced);
+
   void Start() override;
   void Update() override;
   void OnCollisionEnter(GameObject& other) override;
