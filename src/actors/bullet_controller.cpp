@@ -9,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/random/random.h"
 #include "platform/scene/mesh_renderer.h"
 
@@ -42,6 +43,8 @@ void bulletController::Update() {
     world().Destroy(gameObject());
     return;
   }
+  SweepPath(kSpeed * dt);
+  if (m_bGone) return;
   transform().Translate(Vector3(0.0f, 0.0f, kSpeed * dt));
 
   if (m_eType != BulletType::e_SHOTGUN || m_Collider == nullptr) return;
@@ -62,6 +65,20 @@ void bulletController::Update() {
   m_Collider->SetCenter(Vector3(0.0f, 0.0f, bulletColCenter));
 }
 
+void bulletController::SweepPath(float fDistance) {
+  if (fDistance <= 0.0f) return;
+  const std::vector<RaycastHit> hits =
+      world().physics().RaycastAll(transform().position(), transform().forward(), fDistance);
+  for (const RaycastHit& hit : hits) {
+    if (m_bGone) return;
+    GameObject* other = hit.gameObject.get();
+    if (other == nullptr) continue;
+    // The shotgun's zombies are the sphere's to find; its blast still stops at walls.
+    if (m_eType == BulletType::e_SHOTGUN && other->CompareTag("Enemy")) continue;
+    OnContact(*other);
+  }
+}
+
 void bulletController::OnCollisionEnter(GameObject& other) { OnContact(other); }
 void bulletController::OnTriggerEnter(GameObject& other) { OnContact(other); }
 
@@ -74,6 +91,11 @@ void bulletController::OnContact(GameObject& other) {
   if (other.CompareTag("Enemy")) {
     ZombieManager* zombie = other.GetComponentInParent<ZombieManager>();
     if (zombie == nullptr) return;
+    GameObjectRef root = zombie->gameObject().ref();
+    for (const GameObjectRef& seen : m_Hit) {
+      if (seen == root) return;
+    }
+    m_Hit.push_back(root);
     ++m_nHitPiecedCount;
     world().Instantiate("Effect/Hit_01", transform().position(), IdentityRotation());
     zombie->SetDamageRate(m_nAccurate);

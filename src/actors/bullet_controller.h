@@ -6,9 +6,11 @@
 // invisible sphere that sweeps the path ahead and shrinks to nothing.
 
 #include <cstdint>
+#include <vector>
 
 #include "data/enums.h"
 #include "platform/core/component.h"
+#include "platform/core/object_ref.h"
 
 namespace gw {
 
@@ -47,7 +49,13 @@ class bulletController : public Behaviour {
 
  private:
   void OnContact(GameObject& other);
-  bool m_bGone = false;  // destroyed this frame: later contacts of the frame are ignored
+  // What lies on this frame's stretch of the path: static walls and cars meet a moving
+  // trigger only this way, and a fast step cannot pass through a zombie.
+  void SweepPath(float fDistance);
+  bool m_bGone = false;
+  // Zombies already hit, so a zombie met by both the sweep and the trigger (or through
+  // two of its colliders) counts once.
+  std::vector<GameObjectRef> m_Hit;  // destroyed this frame: later contacts of the frame are ignored
 };
 
 }  // namespace gw

@@ -98,6 +98,8 @@ TEST_F(CombatActors, SniperBulletPiercesAndCountsItsHits) {
     EXPECT_EQ(m_Bullets[i].second, i + 1);
   }
   EXPECT_EQ(Effects(), 3);
+  b->OnCollisionEnter(z[1]->gameObject());
+  EXPECT_EQ(m_Bullets.size(), 3u) << "a zombie met twice by one bullet counts once";
   EXPECT_FALSE(Gone(0)) << "a sniper bullet flies on";
 }
 
@@ -203,6 +205,40 @@ TEST_F(CombatActors, PunchHurtsEveryZombieItTouchesDuringItsLife) {
   EXPECT_NE(m_Objects[0], nullptr);
   Step(1, 0.06f);
   EXPECT_EQ(m_Objects[0], nullptr);
+}
+
+}  // namespace
+}  // namespace gw
+
+namespace gw {
+namespace {
+
+// The prefabs against real physics: nothing calls the handlers here.
+TEST_F(CombatActors, BulletsMeetWallsAndZombiesThroughThePhysics) {
+  struct Case {
+    const char* name;
+    float dt;
+  };
+  for (const Case& c : {Case{"60 frames a second", 1.0f / 60.0f}, Case{"20 frames a second", 0.05f}}) {
+    SCOPED_TRACE(c.name);
+    m_Bullets.clear();
+    ZombieManager* z = SpawnZombie("Monster/SimpleZombies_01_Grey", Vector3(0.0f, 0.0f, 12.0f), 180.0f);
+    ASSERT_NE(z, nullptr);
+    GameObjectRef wall = m_World->CreateGameObject("Wall");
+    wall->transform().SetPosition(Vector3(6.0f, 1.0f, 12.0f));
+    wall->AddComponent<BoxCollider>(Vector3(2.0f, 2.0f, 0.3f));
+
+    GameObjectRef toZombie = m_World->Instantiate("Bullet/bullet_rifle", Vector3(0.0f, 1.0f, 0.0f), IdentityRotation());
+    GameObjectRef toWall = m_World->Instantiate("Bullet/bullet_rifle", Vector3(6.0f, 1.0f, 0.0f), IdentityRotation());
+    Step(static_cast<int>(0.5f / c.dt), c.dt);
+    EXPECT_EQ(toZombie, nullptr);
+    EXPECT_EQ(toWall, nullptr);
+    ASSERT_EQ(m_Bullets.size(), 1u);
+    EXPECT_EQ(m_Bullets[0].first, z);
+    m_World->Destroy(z->gameObject());
+    m_World->Destroy(wall);
+    Step(1, 0.0f);
+  }
 }
 
 }  // namespace
