@@ -8,6 +8,7 @@
 #include "platform/core/world.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
 namespace gw {
@@ -70,6 +71,12 @@ void GrenadeController::Update() {
       m_pCollider->SetRadius(kBlastRadius);
     }
     DataManager::Instance().m_bUsedGrenade = false;
+    // The zombies drawn to the grenade are already pressed against it, and a contact
+    // that is already there is never new: everything inside the sphere is caught now,
+    // what comes in during the blast's tenth of a second by its contacts.
+    for (const GameObjectRef& o : world().physics().OverlapSphere(transform().position(), kBlastRadius)) {
+      if (o != nullptr) Blast(*o);
+    }
     return;
   }
   const int slot = BeepSlot(m_fBombTimer);
@@ -89,7 +96,13 @@ void GrenadeController::OnTriggerEnter(GameObject& other) {
 void GrenadeController::Blast(GameObject& other) {
   if (!m_bBomb || m_bGone || !other.CompareTag("Enemy")) return;
   ZombieManager* zombie = other.GetComponentInParent<ZombieManager>();
-  if (zombie != nullptr && ZombieHits::s_Bomb) ZombieHits::s_Bomb(*zombie);
+  if (zombie == nullptr) return;
+  GameObjectRef root = zombie->gameObject().ref();
+  for (const GameObjectRef& seen : m_Hit) {
+    if (seen == root) return;
+  }
+  m_Hit.push_back(root);
+  if (ZombieHits::s_Bomb) ZombieHits::s_Bomb(*zombie);
 }
 
 }  // namespace gw

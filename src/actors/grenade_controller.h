@@ -6,8 +6,10 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/object_ref.h"
 
 namespace gw {
 
@@ -47,6 +49,8 @@ class GrenadeController : public Behaviour {
  private:
   void Blast(GameObject& other);
   bool m_bGone = false;
+  // Zombies already caught: one blast hurts each once, however it touches them.
+  std::vector<GameObjectRef> m_Hit;
 };
 
 }  // namespace gw

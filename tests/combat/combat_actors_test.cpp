@@ -13,6 +13,7 @@
 #include "platform/core/game_object.h"
 #include "platform/math/euler.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/scene/mesh_renderer.h"
 #include "platform/random/random.h"
 
@@ -182,7 +183,7 @@ TEST_F(CombatActors, GrenadeBeepsBlowsUpAndHurtsWhatItTouches) {
   EXPECT_GE(beeps, 8);
   g->OnTriggerEnter(z->gameObject());
   g->OnCollisionEnter(z->gameObject());
-  EXPECT_EQ(m_Bombs.size(), 2u);
+  EXPECT_EQ(m_Bombs.size(), 1u) << "one blast hurts a zombie once";
   Step(2, 0.06f);
   EXPECT_EQ(m_Objects[0], nullptr);
 }
@@ -239,6 +240,25 @@ TEST_F(CombatActors, BulletsMeetWallsAndZombiesThroughThePhysics) {
     m_World->Destroy(wall);
     Step(1, 0.0f);
   }
+}
+
+}  // namespace
+}  // namespace gw
+
+namespace gw {
+namespace {
+
+TEST_F(CombatActors, TheBlastReachesZombiesWithinItsSphereOnce) {
+  // The near zombie runs to the grenade and is already touching it when it blows up.
+  ZombieManager* near = SpawnZombie("Monster/SimpleZombies_01_Grey", Vector3(4.0f, 0.0f, 0.0f));
+  ZombieManager* far = SpawnZombie("Monster/SimpleZombies_01_Grey", Vector3(60.0f, 0.0f, 0.0f));
+  GameObjectRef g = m_World->Instantiate("Bullet/Grenade", Vector3(0.0f, 1.0f, 0.0f), IdentityRotation());
+  g->GetComponent<Rigidbody>()->SetIsKinematic(true);  // stays where it was dropped
+  StepSeconds(4.3f);
+  EXPECT_EQ(g, nullptr);
+  ASSERT_EQ(m_Bombs.size(), 1u);
+  EXPECT_EQ(m_Bombs[0], near);
+  EXPECT_NE(m_Bombs[0], far);
 }
 
 }  // namespace
