@@ -15,7 +15,7 @@ include(GoogleTest)
 # Tests run with the source tree's assets and a scratch folder of their own.
 function(gw_add_test name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE gravewick_core GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE gravewick_game GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE GW_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "GW_ASSETS=${CMAKE_SOURCE_DIR}/assets")

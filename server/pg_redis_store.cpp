@@ -101,10 +101,11 @@ void PrepareStatements(PgConnection& pg) {
              "WITH ins AS (INSERT INTO players(player_key, created_at) VALUES($1, $2)"
              " ON CONFLICT (player_key) DO NOTHING RETURNING player_id)"
              " SELECT player_id FROM ins UNION ALL SELECT player_id FROM players WHERE player_key = $1 LIMIT 1");
-  pg.Prepare("own_line",
-             "SELECT p.player_id, COALESCE(p.name, ''), d.level, d.char_index, d.score, d.kills, d.survival"
-             " FROM players p LEFT JOIN day_results d ON d.player_id = p.player_id AND d.day = $2"
-             " WHERE p.player_key = $1");
+  pg.Prepare("own_lines",
+             "SELECT q.i, p.player_id, COALESCE(p.name, ''), d.level, d.char_index, d.score, d.kills, d.survival"
+             " FROM unnest($1::text[], $2::int[]) WITH ORDINALITY AS q(key, day, i)"
+             " JOIN players p ON p.player_key = q.key"
+             " LEFT JOIN day_results d ON d.player_id = p.player_id AND d.day = q.day");
   pg.Prepare("report",
              "INSERT INTO reports(player_id, kind, type, value, detail, at) VALUES($1, $2, $3, $4, NULLIF($5, ''), $6)");
   pg.Prepare("name", "UPDATE players SET name = $2, name_key = $3 WHERE player_id = $1");
@@ -305,15 +306,17 @@ void PgRedisStore::WriterLoop(Worker& w) {
 
 void PgRedisStore::ReaderLoop(Worker& w) {
   for (;;) {
-    Job job;
+    std::vector<Job> jobs;
     {
       std::unique_lock lock(m_reads.mutex);
       m_reads.cv.wait(lock, [this] { return m_bStopping || !m_reads.jobs.empty(); });
       if (m_reads.jobs.empty()) return;
-      job = std::move(m_reads.jobs.front());
-      m_reads.jobs.pop_front();
+      while (!m_reads.jobs.empty() && jobs.size() < MAX_READS) {
+        jobs.push_back(std::move(m_reads.jobs.front()));
+        m_reads.jobs.pop_front();
+      }
     }
-    Read(w, job);
+    ReadBatch(w, jobs);
   }
 }
 
@@ -435,85 +438,113 @@ void PgRedisStore::CommitGroup(Worker& w, std::vector<Job>& jobs) {
   }
 }
 
-void PgRedisStore::Read(Worker& w, Job& job) {
-  const RankQuery& q = job.query;
-  std::string payload;
+void PgRedisStore::ReadBatch(Worker& w, std::vector<Job>& jobs) {
+  struct Own {
+    RankLine line;
+    std::int64_t nPlayer = 0;
+    bool bResult = false;
+  };
+  std::vector<Own> own(jobs.size());
+  std::vector<std::string> payloads(jobs.size());
   try {
     if (!w.pg->Reset()) throw std::runtime_error("PostgreSQL connection lost");
-    RankLine own;
-    std::int64_t player = 0;
-    bool hasResult = false;
-    {
-      PgResult r = w.pg->Run("own_line", {q.strPlayer, std::to_string(q.nDay)});
-      if (PQntuples(r.get()) == 1) {
-        player = Int(r.get(), 0, 0);
-        own.strName = PQgetvalue(r.get(), 0, 1);
-        if (!PQgetisnull(r.get(), 0, 2)) {
-          hasResult = true;
-          own.nLevel = Int(r.get(), 0, 2);
-          own.nCharacter = Int(r.get(), 0, 3);
-          own.nScore = Int(r.get(), 0, 4);
-          own.nKill = Int(r.get(), 0, 5);
-          own.nTime = Int(r.get(), 0, 6);
+    // The player keys are hex digits and the days plain numbers, so the array
+    // literals need no quoting.
+    std::string keys = "{";
+    std::string days = "{";
+    for (const Job& job : jobs) {
+      keys += job.query.strPlayer + ",";
+      days += std::to_string(job.query.nDay) + ",";
+    }
+    keys.back() = '}';
+    days.back() = '}';
+    PgResult rows = w.pg->Run("own_lines", {keys, days});
+    for (int r = 0; r < PQntuples(rows.get()); ++r) {
+      auto i = static_cast<std::size_t>(Int(rows.get(), r, 0) - 1);
+      if (i >= own.size()) continue;
+      own[i].nPlayer = Int(rows.get(), r, 1);
+      own[i].line.strName = PQgetvalue(rows.get(), r, 2);
+      if (!PQgetisnull(rows.get(), r, 3)) {
+        own[i].bResult = true;
+        own[i].line.nLevel = Int(rows.get(), r, 3);
+        own[i].line.nCharacter = Int(rows.get(), r, 4);
+        own[i].line.nScore = Int(rows.get(), r, 5);
+        own[i].line.nKill = Int(rows.get(), r, 6);
+        own[i].line.nTime = Int(rows.get(), r, 7);
+      }
+    }
+    std::vector<std::vector<std::string>> commands;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      const RankQuery& q = jobs[i].query;
+      std::string cachedGeneration = "-";
+      {
+        std::lock_guard lock(m_topMutex);
+        if (auto it = m_top.find({q.nDay, q.nType}); it != m_top.end() && it->second.nLines == q.nLimit - 1) {
+          cachedGeneration = it->second.strGeneration;
         }
       }
+      commands.push_back({"EVAL", READ_SCRIPT, "4", BoardKey(q.nDay, q.nType), MemberKey(q.nDay, q.nType),
+                          GenerationKey(q.nDay, q.nType), NAMES_GENERATION_KEY, std::to_string(own[i].nPlayer),
+                          std::to_string(q.nLimit - 1), cachedGeneration});
     }
-    std::string cachedGeneration;
-    std::shared_ptr<const std::string> top;
-    {
-      std::lock_guard lock(m_topMutex);
-      if (auto it = m_top.find({q.nDay, q.nType}); it != m_top.end() && it->second.nLines == q.nLimit - 1) {
-        cachedGeneration = it->second.strGeneration;
-        top = it->second.strText;
-      }
-    }
-    RedisReply board = w.redis->Command({"EVAL", READ_SCRIPT, "4", BoardKey(q.nDay, q.nType),
-                                         MemberKey(q.nDay, q.nType), GenerationKey(q.nDay, q.nType),
-                                         NAMES_GENERATION_KEY, std::to_string(player), std::to_string(q.nLimit - 1),
-                                         cachedGeneration.empty() ? std::string("-") : cachedGeneration});
-    if (board->type != REDIS_REPLY_ARRAY || board->elements < 2) throw std::runtime_error("unexpected board reply");
-    long long ownRank = board->element[0]->integer;
-    if (ownRank >= 0 && hasResult) own.nRank = ownRank + 1;
-    if (!hasResult) own = RankLine{0, own.strName, 0, 0, 0, 0, 0};
-    if (board->elements == 3) {
-      // The board changed since the cached top was made: fetch its lines again.
+    std::vector<RedisReply> boards = w.redis->Pipeline(commands);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      const RankQuery& q = jobs[i].query;
+      const redisReply* board = boards[i].get();
+      if (board->type != REDIS_REPLY_ARRAY || board->elements < 2) throw std::runtime_error("unexpected board reply");
+      RankLine line = own[i].bResult ? own[i].line : RankLine{0, own[i].line.strName, 0, 0, 0, 0, 0};
+      if (own[i].bResult && board->element[0]->integer >= 0) line.nRank = board->element[0]->integer + 1;
       std::string generation(board->element[1]->str, board->element[1]->len);
-      std::vector<std::int64_t> ids;
-      const redisReply* members = board->element[2];
-      for (std::size_t i = 0; i < members->elements; ++i) {
-        std::string m(members->element[i]->str, members->element[i]->len);
-        ids.push_back(std::stoll(m.substr(m.find(':') + 1)));
+      std::shared_ptr<const std::string> top;
+      {
+        std::lock_guard lock(m_topMutex);
+        // Without a top in the reply our copy was current when the script ran; another
+        // reader may have replaced it with a newer one since, which serves as well.
+        if (auto it = m_top.find({q.nDay, q.nType}); it != m_top.end() && it->second.nLines == q.nLimit - 1 &&
+                                                   (it->second.strGeneration == generation || board->elements == 2)) {
+          top = it->second.strText;
+        }
       }
-      std::string array = "{";
-      for (std::int64_t id : ids) array += std::to_string(id) + ",";
-      if (array.size() > 1) array.pop_back();
-      array += "}";
-      PgResult rows = w.pg->Run("lines", {std::to_string(q.nDay), array});
-      std::unordered_map<std::int64_t, RankLine> byPlayer;
-      for (int i = 0; i < PQntuples(rows.get()); ++i) {
-        RankLine l{0, PQgetvalue(rows.get(), i, 1), Int(rows.get(), i, 2), Int(rows.get(), i, 3),
-                   Int(rows.get(), i, 4), Int(rows.get(), i, 5), Int(rows.get(), i, 6)};
-        byPlayer.emplace(Int(rows.get(), i, 0), std::move(l));
+      if (!top && board->elements == 3) {
+        // The board changed since the shared top was made: fetch its lines again.
+        std::vector<std::int64_t> ids;
+        const redisReply* members = board->element[2];
+        for (std::size_t m = 0; m < members->elements; ++m) {
+          std::string member(members->element[m]->str, members->element[m]->len);
+          ids.push_back(std::stoll(member.substr(member.find(':') + 1)));
+        }
+        std::string array = "{";
+        for (std::int64_t id : ids) array += std::to_string(id) + ",";
+        if (array.size() > 1) array.pop_back();
+        array += "}";
+        PgResult lines = w.pg->Run("lines", {std::to_string(q.nDay), array});
+        std::unordered_map<std::int64_t, RankLine> byPlayer;
+        for (int r = 0; r < PQntuples(lines.get()); ++r) {
+          byPlayer.emplace(Int(lines.get(), r, 0),
+                           RankLine{0, PQgetvalue(lines.get(), r, 1), Int(lines.get(), r, 2), Int(lines.get(), r, 3),
+                                    Int(lines.get(), r, 4), Int(lines.get(), r, 5), Int(lines.get(), r, 6)});
+        }
+        std::vector<RankLine> ordered;
+        for (std::int64_t id : ids) {
+          auto it = byPlayer.find(id);
+          if (it == byPlayer.end()) continue;  // a board entry whose row is not visible yet
+          ordered.push_back(it->second);
+          ordered.back().nRank = static_cast<std::int64_t>(ordered.size());
+        }
+        top = std::make_shared<const std::string>(FormatRankLines(ordered));
+        std::lock_guard lock(m_topMutex);
+        m_top[{q.nDay, q.nType}] = TopText{generation, q.nLimit - 1, top};
       }
-      std::vector<RankLine> lines;
-      for (std::int64_t id : ids) {
-        auto it = byPlayer.find(id);
-        if (it == byPlayer.end()) continue;  // a board entry whose row is not visible yet
-        lines.push_back(it->second);
-        lines.back().nRank = static_cast<std::int64_t>(lines.size());
-      }
-      top = std::make_shared<const std::string>(FormatRankLines(lines));
-      std::lock_guard lock(m_topMutex);
-      m_top[{q.nDay, q.nType}] = TopText{generation, q.nLimit - 1, top};
+      if (!top) throw std::runtime_error("no top for a board whose copy was current");
+      payloads[i] = FormatRankLines({line});
+      if (q.nLimit > 1) payloads[i] += *top;
     }
-    payload = FormatRankLines({own});
-    if (q.nLimit > 1 && top) payload += *top;
   } catch (const std::exception& e) {
     spdlog::error("board read failed: {}", e.what());
-    job.rankAck(std::nullopt);
+    for (Job& job : jobs) job.rankAck(std::nullopt);
     return;
   }
-  job.rankAck(std::move(payload));
+  for (std::size_t i = 0; i < jobs.size(); ++i) jobs[i].rankAck(std::move(payloads[i]));
 }
 
 }  // namespace gw::server

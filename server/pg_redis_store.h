@@ -65,7 +65,9 @@ class PgRedisStore final : public Store {
   void WriterLoop(Worker& w);
   void ReaderLoop(Worker& w);
   void CommitGroup(Worker& w, std::vector<Job>& jobs);
-  void Read(Worker& w, Job& job);
+  // Answers several queued reads with one PostgreSQL and one Redis round trip.
+  void ReadBatch(Worker& w, std::vector<Job>& jobs);
+  static constexpr std::size_t MAX_READS = 64;
   std::int64_t ResolvePlayer(PgConnection& pg, const std::string& strKey, std::int64_t tAt,
                              std::unordered_map<std::string, std::int64_t>& pending);
   std::int64_t CachedPlayer(const std::string& strKey) const;

@@ -89,12 +89,11 @@ const char* CharacterResource(int nSlot) {
 int CharacterLayer(int nSlot) { return nSlot >= 0 && nSlot < 4 ? Looks()[static_cast<std::size_t>(nSlot)].layer : 0; }
 
 void RegisterCharacterPrefabs() {
-  PrefabRegistry& r = PrefabRegistry::Instance();
   for (const CharacterLook& look : Looks()) {
-    r.Register(look.key, [look](GameObject& root) { BuildCharacter(root, look); });
+    AddPrefab(look.key, [look](GameObject& root) { BuildCharacter(root, look); });
   }
   // The pad the character rides while it attacks and moves; only its pose matters.
-  r.Register("Character/OnStickButtonPad", [](GameObject& root) { (void)root; });
+  AddPrefab("Character/OnStickButtonPad", [](GameObject& root) { (void)root; });
 }
 
 }  // namespace gw::content

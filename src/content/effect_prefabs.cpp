@@ -46,9 +46,8 @@ const std::vector<std::string>& EffectKeys() {
 }
 
 void RegisterEffectPrefabs() {
-  PrefabRegistry& r = PrefabRegistry::Instance();
   for (const EffectLook& e : Effects()) {
-    r.Register(e.key, [e](GameObject& root) {
+    AddPrefab(e.key, [e](GameObject& root) {
       Material m;
       m.color = e.colour;
       root.AddComponent<MeshRenderer>(MeshData::Box(e.size, Vector3(0, e.size.y * 0.5f, 0)), m);

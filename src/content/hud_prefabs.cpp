@@ -12,15 +12,14 @@
 namespace gw::content {
 
 void RegisterHudPrefabs() {
-  PrefabRegistry& r = PrefabRegistry::Instance();
-  r.Register("UI/InGame/Paneo_Slider_HP_Bar", [](GameObject& root) {
+  AddPrefab("UI/InGame/Paneo_Slider_HP_Bar", [](GameObject& root) {
     auto* slider = root.AddComponent<Slider>();
     slider->SetSize(60.0f, 8.0f);
     slider->SetSpriteName("ui_hp_bar");
     slider->SetColour(Colour{0.85f, 0.1f, 0.1f, 1.0f});
     slider->SetValue(1.0f);
   });
-  r.Register("UI/InGame/Paneo_Monster_Damage", [](GameObject& root) {
+  AddPrefab("UI/InGame/Paneo_Monster_Damage", [](GameObject& root) {
     const char* names[] = {"Number1000", "Number100", "Number10", "Number1"};
     float x = -18.0f;
     for (const char* name : names) {

@@ -7,6 +7,8 @@
 #include "content/box_rig.h"
 #include "content/prefabs.h"
 #include "content/sound_synth.h"
+#include "actors/actor_links.h"
+#include "platform/driver/registrations.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -62,19 +64,41 @@ std::vector<std::string> CarKeys() {
 }
 
 void RegisterMapPrefabs() {
-  PrefabRegistry& r = PrefabRegistry::Instance();
   for (const CarLook& car : Cars()) {
-    r.Register(std::string("Map/") + car.name, [car](GameObject& root) { BuildCar(root, car); });
+    AddPrefab(std::string("Map/") + car.name, [car](GameObject& root) { BuildCar(root, car); });
   }
   // Refills every weapon slot when touched; never expires. The pickup actor that does
   // the refilling is attached by the pickups code.
-  r.Register("Item/Items_AmmoBox", [](GameObject& root) {
+  AddPrefab("Item/Items_AmmoBox", [](GameObject& root) {
     root.SetTag("Item");
     root.AddComponent<BoxCollider>(Vector3(1.0f, 0.8f, 1.0f))->SetIsTrigger(true);
     Material m;
     m.color = Color{0.35f, 0.4f, 0.2f, 1};
     root.AddComponent<MeshRenderer>(MeshData::Box(Vector3(0.9f, 0.6f, 0.6f), Vector3(0, 0.3f, 0)), m);
   });
+}
+
+namespace {
+// Programs that link the core whole (the simulator, the driver) get every prefab, the
+// synthesised sounds and the actor roots without a central list.
+bool s_bKeepExisting = false;
+
+const bool kRegistered = Registrations::Add("Content", [] {
+  RegisterMissingContentPrefabs();
+  RegisterActorReflectionRoots();
+});
+}  // namespace
+
+void AddPrefab(std::string key, PrefabBuilder builder) {
+  PrefabRegistry& r = PrefabRegistry::Instance();
+  if (s_bKeepExisting && r.Contains(key)) return;
+  r.Register(std::move(key), std::move(builder));
+}
+
+void RegisterMissingContentPrefabs() {
+  s_bKeepExisting = true;
+  RegisterContentPrefabs();
+  s_bKeepExisting = false;
 }
 
 void RegisterContentPrefabs() {

@@ -7,11 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/prefab_registry.h"
+
 namespace gw::content {
 
 // Every prefab below and the synthesised sounds; call once at start-up, before the
 // first game scene loads (again is harmless).
 void RegisterContentPrefabs();
+
+// The same, but keys a program has registered itself (test stand-ins) are kept; this is
+// what the start-up self-registration runs.
+void RegisterMissingContentPrefabs();
+
+// Registers a builder, or leaves an existing one alone inside RegisterMissingContentPrefabs.
+void AddPrefab(std::string key, PrefabBuilder builder);
 
 void RegisterZombiePrefabs();
 void RegisterCharacterPrefabs();

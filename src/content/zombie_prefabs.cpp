@@ -85,22 +85,21 @@ std::vector<std::string> OrdinaryZombieKeys() {
 bool IsFemaleModel(const std::string& model) { return model == "SimpleZombies_02" || model == "SimpleZombies_Punk"; }
 
 void RegisterZombiePrefabs() {
-  PrefabRegistry& r = PrefabRegistry::Instance();
   for (const std::string& model : OrdinaryZombieModels()) {
     const ModelLook look = Looks().at(model);
     for (const std::string& colour : ZombieColourSuffixes()) {
       const RigColours colours{look.skin, Shirt(colour), look.trousers};
       const int layer = IsFemaleModel(model) ? kFemaleZombieLayer : kZombieLayer;
-      r.Register("Monster/" + model + colour, [colours, look, layer](GameObject& root) {
+      AddPrefab("Monster/" + model + colour, [colours, look, layer](GameObject& root) {
         BuildZombie(root, MONSTER_CLASS::e_NORMAL, colours, look.shape, layer);
       });
     }
   }
-  r.Register("Monster/SimpleZombies_Boomer", [](GameObject& root) {
+  AddPrefab("Monster/SimpleZombies_Boomer", [](GameObject& root) {
     const RigColours colours{{0.65f, 0.7f, 0.4f, 1}, {0.6f, 0.55f, 0.35f, 1}, {0.3f, 0.28f, 0.22f, 1}};
     BuildZombie(root, MONSTER_CLASS::e_BOOMER, colours, RigShape{1.5f, 1.8f, 1.0f}, kZombieLayer);
   });
-  r.Register("Monster/SimpleZombies_Tank", [](GameObject& root) {
+  AddPrefab("Monster/SimpleZombies_Tank", [](GameObject& root) {
     const RigColours colours{{0.5f, 0.55f, 0.45f, 1}, {0.35f, 0.3f, 0.3f, 1}, {0.2f, 0.2f, 0.22f, 1}};
     BuildZombie(root, MONSTER_CLASS::e_TANK, colours, RigShape{1.6f, 1.4f, 1.35f}, kZombieLayer);
   });

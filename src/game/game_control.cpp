@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
+#include "platform/driver/registrations.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/random/random.h"
@@ -27,6 +28,9 @@ namespace {
 constexpr float kMainCameraCull = 36.0f;
 constexpr float kMiniMapCameraCull = 8.0f;
 const Vector3 kDefaultPlayerPosition{-133.0f, 0.0f, 125.0f};
+
+// Scene files name the controller "GameControl"; programs register it at start-up.
+const bool kRegistered = Registrations::Add("GameControl", [] { RegisterGameControl(); });
 
 struct CharacterChoice {
   const char* resource;

@@ -75,7 +75,10 @@ void GameControl::ApplyMovementStick(float x, float y, bool bAimStick, float fAi
       // While attacking the character keeps its heading and slides along the pad.
       GameObject* pad = m_objOneStickButtonPad.get();
       PlayerControl* player = Player();
-      if (pad != nullptr && t != nullptr) {
+      // The slide is a distance per frame, not per second, so a paused game (delta 0)
+      // must skip it or the character would glide about behind the pause menu.
+      const bool running = world().time().deltaTime() > 0.0f;
+      if (pad != nullptr && t != nullptr && running) {
         pad->transform().SetPosition(t->position());
         t->SetParent(&pad->transform());
         m_bOneStickButtonPadParent = true;

@@ -129,3 +129,20 @@ TEST(SynthesisedSounds, GameKeysGetStableClipsOtherKeysNone) {
 
 }  // namespace
 }  // namespace gw
+
+namespace gw {
+namespace {
+
+TEST(ContentRegistration, StartUpFillInKeepsAProgramsOwnPrefabs) {
+  PrefabRegistry& r = PrefabRegistry::Instance();
+  r.Register("Monster/SimpleZombies_Tank", [](GameObject& root) { root.SetTag("StandIn"); });
+  content::RegisterMissingContentPrefabs();
+  World world;
+  EXPECT_EQ(world.Instantiate("Monster/SimpleZombies_Tank")->tag(), "StandIn");
+  EXPECT_EQ(world.Instantiate("Monster/SimpleZombies_Boomer")->tag(), "Enemy");
+  content::RegisterContentPrefabs();  // the explicit call puts the real one back
+  EXPECT_EQ(world.Instantiate("Monster/SimpleZombies_Tank")->tag(), "Enemy");
+}
+
+}  // namespace
+}  // namespace gw

@@ -11,6 +11,7 @@
 #include "data/constants.h"
 #include "data/data_manager.h"
 #include "game/game_control.h"
+#include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/random/random.h"
@@ -68,6 +69,46 @@ TEST_F(StoryDay, CharacterStartsAtStartAndReachesTheExit) {
   player->transform().SetPosition(exit->transform().position() + Vector3(0, 0.1f, 0));
   for (int i = 0; i < 10 && !pc->IsCollExit(); ++i) world.Step(1.0f / 60.0f);
   EXPECT_TRUE(pc->IsCollExit());
+}
+
+TEST_F(StoryDay, ZombiesStandOnTheGroundAndWakeForTheCharacter) {
+  World world;
+  ASSERT_TRUE(world.LoadSceneNow("Day03"));
+  for (int i = 0; i < 120; ++i) world.Step(1.0f / 60.0f);
+  GameObjectRef player = world.FindWithTag("Player");
+  ASSERT_NE(player, nullptr);
+  ZombieManager* target = nullptr;
+  for (const GameObjectRef& z : world.FindGameObjectsWithTag("Enemy")) {
+    ZombieManager* zm = z->GetComponent<ZombieManager>();
+    if (zm == nullptr) continue;
+    const float y = z->transform().position().y;
+    EXPECT_GT(y, -0.2f) << z->name();
+    EXPECT_LT(y, 0.3f) << z->name();
+    if (target == nullptr && zm->GetClass() == MONSTER_CLASS::e_NORMAL) target = zm;
+  }
+  ASSERT_NE(target, nullptr);
+  // Walk up to a sleeping zombie: within a second it wakes and comes.
+  const Vector3 z0 = target->transform().position();
+  player->transform().SetPosition(z0 + Vector3(0, 0, 8));
+  for (int i = 0; i < 90; ++i) world.Step(1.0f / 60.0f);
+  EXPECT_TRUE(target->m_bMove);
+  EXPECT_LT(Distance(target->transform().position(), player->transform().position()), 8.0f);
+}
+
+TEST_F(StoryDay, NextSceneLeavesNoZombieOrHealthBarBehind) {
+  World world;
+  ASSERT_TRUE(world.LoadSceneNow("Day01"));
+  for (int i = 0; i < 5; ++i) world.Step(1.0f / 60.0f);
+  ASSERT_TRUE(world.LoadSceneNow("Day02"));
+  for (int i = 0; i < 5; ++i) world.Step(1.0f / 60.0f);
+  int zombies = 0;
+  int bars = 0;
+  for (const GameObjectRef& o : world.AllObjects()) {
+    if (o->GetComponent<ZombieManager>() != nullptr) ++zombies;
+    if (o->name() == "Paneo_Slider_HP_Bar") ++bars;
+  }
+  EXPECT_GT(zombies, 0);
+  EXPECT_EQ(bars, zombies);
 }
 
 }  // namespace

@@ -146,6 +146,18 @@ TEST_F(Controls, NormalSchemeSlidesWhileAttackingAndAimsWithTheSecondStick) {
   EXPECT_FALSE(gc().m_bOneStickButtonPadParent);
 }
 
+TEST_F(Controls, NoSlideWhilePaused) {
+  dm().GetAccount().m_nController = 1;
+  Load();
+  gc().OnButtonFirePress();
+  Stick(1, 0);
+  Step(1);
+  gc().OnPressPauseMenu();
+  const Vector3 from = PlayerPosition();
+  Step(30);
+  EXPECT_EQ(PlayerPosition(), from);
+}
+
 TEST_F(Controls, EasySchemeFacesTheStickAlsoWhileFiring) {
   Load();
   gc().OnButtonFirePress();
@@ -177,6 +189,27 @@ TEST_F(Controls, KeyboardHeadings) {
     Step(1);
     EXPECT_EQ(gc().m_ePlayerStaus, PLAYER_STATUS::e_STOP);
   }
+}
+
+TEST_F(Controls, KeyboardAxesSteerLikeTheStickWithAGentlerSlide) {
+  dm().GetAccount().m_nController = 1;
+  Load();
+  gc().PlayerTransform()->SetEulerAngles(Vector3(0, 90, 0));
+  Input::SetAxis("Vertical", 1.0f);
+  gc().ControlKeyboardAxis();
+  EXPECT_NEAR(Yaw(gc()), 270.0f, 1e-2);
+  EXPECT_EQ(gc().m_ePlayerStaus, PLAYER_STATUS::e_MOVE);
+  // Attacking in the normal scheme: the heading stays and the slide is 0.01 per call.
+  gc().OnButtonFirePress();
+  const Vector3 from = PlayerPosition();
+  Input::SetAxis("Vertical", 0.0f);
+  Input::SetAxis("Horizontal", 1.0f);
+  gc().ControlKeyboardAxis();
+  EXPECT_NEAR(Yaw(gc()), 270.0f, 1e-2);
+  EXPECT_NEAR(PlayerPosition().z - from.z, player().GetSpeed() * 0.01f, 1e-4);
+  Input::SetAxis("Horizontal", 0.0f);
+  gc().ControlKeyboardAxis();
+  EXPECT_EQ(gc().m_ePlayerStaus, PLAYER_STATUS::e_STOP);
 }
 
 TEST_F(Controls, KeyboardFireAndPunch) {

@@ -29,6 +29,7 @@ class GameFixture : public ::testing::Test {
   void SetUp() override {
     game_test::RegisterContent();
     game_test::SetZombieBodies(true);
+    game_test::SetZombieRigidBodies(false);
     Random::Seed(7);
     Input::Reset();
     Device::SetPlatform(PlatformKind::Android);  // touch only, unless a test says otherwise

@@ -13,6 +13,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/scene/prefab_registry.h"
 #include "platform/scene/scene_registry.h"
 #include "platform/ui/ui_library.h"
@@ -22,6 +23,7 @@ namespace gw::game_test {
 namespace {
 
 bool g_bZombieBodies = true;
+bool g_bZombieRigidBodies = false;
 
 void BuildCharacter(GameObject& root) {
   root.SetTag("Player");
@@ -36,6 +38,11 @@ void BuildZombie(GameObject& root) {
     capsule->SetRadius(0.4f);
     capsule->SetHeight(1.8f);
     capsule->SetCenter(Vector3(0.0f, 0.9f, 0.0f));
+    if (g_bZombieRigidBodies) {
+      auto* body = root.AddComponent<Rigidbody>();
+      body->SetMass(60.0f);
+      body->SetAngularFactor(Vector3(0.0f));  // zombies stay upright
+    }
   }
   auto* zombie = root.AddComponent<ZombieManager>();
   const std::string& name = root.name();
@@ -96,6 +103,7 @@ void RegisterContent() {
 }
 
 void SetZombieBodies(bool bodies) { g_bZombieBodies = bodies; }
+void SetZombieRigidBodies(bool dynamic) { g_bZombieRigidBodies = dynamic; }
 
 void AddWall(World& world, const Vector3& centre, const Vector3& size) {
   GameObjectRef wall = world.CreateGameObject("Wall");

@@ -24,6 +24,9 @@ void RegisterContent();
 
 // Whether test zombies get a body (a capsule that blocks placement rays). On by default.
 void SetZombieBodies(bool bodies);
+// Whether those bodies are dynamic rigid bodies, as in the shipped game (off by default:
+// a body that falls needs ground under it).
+void SetZombieRigidBodies(bool dynamic);
 
 // A static box that blocks placement rays.
 void AddWall(World& world, const Vector3& centre, const Vector3& size);

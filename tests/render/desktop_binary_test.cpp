@@ -285,3 +285,35 @@ TEST_F(DesktopBinary, EngineSceneTakesClicksAndKeysThroughTheEngine) {
 
 }  // namespace
 }  // namespace gw::render
+
+namespace gw::render {
+namespace {
+
+// The game's own first story day, with its controller, prefabs and HUD: it
+// renders cleanly, shows its HUD, and the keys drive the character through the
+// game's touch-stick rules.
+TEST_F(DesktopBinary, StoryDayRendersAndKeysMoveTheCharacter) {
+  struct Case {
+    const char* key;
+    int axis;
+    double sign;
+  } cases[] = {{"W", 0, -1.0}, {"D", 2, 1.0}};
+  double start[3] = {0, 0, 0};
+  std::string out;
+  const Image still = Shot("Day01", {"--frames", "2"}, &out);
+  ASSERT_TRUE(PlayerPosition(out, start)) << out;
+  EXPECT_GT(Look(still, 0, 0, 1280, 720).lumaSpread, 12.0);
+  EXPECT_GT(Look(still, 18, 18, 102, 102).lumaSpread, 15.0) << "the character portrait of the HUD";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const fs::path script = m_Dir / (std::string(c.key) + ".txt");
+    std::ofstream(script) << "0 key " << c.key << " down\n";
+    Shot("Day01", {"--frames", "60", "--input-script", script.string()}, &out);
+    double pos[3] = {0, 0, 0};
+    ASSERT_TRUE(PlayerPosition(out, pos)) << out;
+    EXPECT_GT((pos[c.axis] - start[c.axis]) * c.sign, 1.0) << out;
+  }
+}
+
+}  // namespace
+}  // namespace gw::render

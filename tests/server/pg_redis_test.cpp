@@ -4,7 +4,14 @@
 #include <hiredis/hiredis.h>
 #include <libpq-fe.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <set>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -13,7 +20,9 @@
 #include "server/clock.h"
 #include "server/redis_connection.h"
 #include "server/server_app.h"
+#include "server/player_key.h"
 #include "test_http_client.h"
+#include "test_server_process.h"
 
 namespace gw::server::test {
 namespace {
@@ -45,6 +54,17 @@ class PgRedis : public ::testing::Test {
     // Every test starts from an empty database, so the schema is migrated each time.
     Sql("DROP SCHEMA public CASCADE; CREATE SCHEMA public;");
     RedisConnection(m_redis).Command({"FLUSHDB"});
+  }
+
+  // Every (player key, value) pair of the money reports in the database.
+  std::set<std::pair<std::string, std::int64_t>> StoredMoney() {
+    std::set<std::pair<std::string, std::int64_t>> rows;
+    PGconn* conn = PQconnectdb(m_pg.c_str());
+    PGresult* r = PQexec(conn, "SELECT p.player_key, r.value FROM reports r JOIN players p USING (player_id) WHERE r.kind = 1");
+    for (int i = 0; i < PQntuples(r); ++i) rows.emplace(PQgetvalue(r, i, 0), std::atoll(PQgetvalue(r, i, 1)));
+    PQclear(r);
+    PQfinish(conn);
+    return rows;
   }
 
   std::int64_t Sql(const std::string& sql) {
@@ -205,6 +225,51 @@ TEST_F(PgRedis, BoardsChangeAtLocalMidnightAndSurviveALostRedis) {
   RedisConnection(m_redis).Command({"FLUSHDB"});
   ServerInstance& s = Start();
   EXPECT_EQ(Call(s, List("devA", 0)), "1001|1!Alpha!2!1!5!3!4\n1!Alpha!2!1!5!3!4\n");
+}
+
+TEST_F(PgRedis, NothingAcknowledgedIsLostWhenAnInstanceDiesUnderLoad) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("gw-pg-process-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::mutex mutex;
+  std::vector<std::pair<std::string, std::int64_t>> acked;
+  std::vector<std::string> ranked;
+  {
+    ServerProcess server(dir, {"--db", m_pg, "--redis", m_redis, "--pg-connections", "2"}, false);
+    ASSERT_NE(server.Port(), 0) << server.Output();
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 4; ++c) {
+      clients.emplace_back([&, c] {
+        for (std::int64_t i = 0; !stop; ++i) {
+          std::string id = "load" + std::to_string(c) + "-" + std::to_string(i);
+          HttpResult r = i % 2 ? Get(server.Port(), "/gravewick/updateMoney.php?id=" + id + "&type=0&money=" +
+                                                        std::to_string(i))
+                               : Get(server.Port(), Rank(id, 1, 0, i + 1, 0, 0));
+          if (r.nStatus == 0) break;
+          std::lock_guard lock(mutex);
+          if (r.strBody == "0|") acked.emplace_back(PlayerKey(id), i);
+          if (r.strBody == "1004|") ranked.push_back(id);
+        }
+      });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    server.Stop(SIGKILL);
+    stop = true;
+    for (auto& t : clients) t.join();
+  }
+  fs::remove_all(dir);
+  ASSERT_GT(acked.size(), 20u);
+  ASSERT_GT(ranked.size(), 20u);
+  auto stored = StoredMoney();
+  std::size_t lost = 0;
+  for (const auto& a : acked) lost += stored.count(a) == 0 ? 1 : 0;
+  EXPECT_EQ(lost, 0u) << "of " << acked.size() << " acknowledged";
+  // Every acknowledged result is on the board another instance serves.
+  ServerInstance& next = Start();
+  for (const std::string& id : ranked) {
+    ASSERT_NE(Call(next, List(id, 0)).rfind("1001|0!", 0), 0u) << id;
+  }
 }
 
 }  // namespace

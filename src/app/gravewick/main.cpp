@@ -2,6 +2,11 @@
 //   gravewick                                  play (in a window)
 //   gravewick --screenshot FILE --scene NAME [--frames N]
 //   gravewick --benchmark N [--scene NAME]
+#include "account/save_data.h"
+#include "data/data_manager.h"
+#include "platform/files/data_paths.h"
+#include "platform/driver/registrations.h"
+#include "platform/ui/ui_library.h"
 #include "render/app/desktop_app.h"
 
 #include <CLI/CLI.hpp>
@@ -36,5 +41,26 @@ int main(int argc, char** argv) {
   options.audio = !noAudio;
   options.shadows = !noShadows;
   if (options.dataDir.empty()) options.dataDir = gw::render::DefaultDataDir();
+
+  // The player's save lives in the data folder; read it before any scene can
+  // write it, so the account in play is the player's own.
+  gw::SaveData::SetPathInputs(gw::files::PathInputs::FromEnvironment(options.dataDir));
+  gw::DataManager& data = gw::DataManager::Instance();
+  if (!data.GetLoadError().empty()) {
+    spdlog::error("{}", data.GetLoadError());
+    return 1;
+  }
+  const gw::SaveLoadResult loaded = data.LoadGame();
+  if (loaded.Damaged()) spdlog::warn("the save could not be read: {} {}", loaded.strError, loaded.strMovedTo);
+  // A damaged save that could not be set aside is never written over.
+  if (loaded.eOutcome != gw::SaveLoadOutcome::e_DamagedKept) {
+    options.saveAccount = [] { return gw::DataManager::Instance().SaveGame(); };
+  }
+
+  // What the game's scenes are made of: every controller, prefab, sound and reflection
+  // root registers itself; the UI layouts are loaded from the shipped assets.
+  gw::Registrations::RunAll();
+  const std::string uiError = gw::UiLibrary::Instance().LoadDirectory(std::string(GW_ASSETS_DIR) + "/ui");
+  if (!uiError.empty()) spdlog::error("{}", uiError);
   return gw::render::RunDesktop(options);
 }

@@ -9,7 +9,7 @@
 namespace gw::render {
 
 struct DesktopOptions {
-  std::string scene = "street";
+  std::string scene = "CompanyLogo";  // the game starts where a player meets it
   int width = 1280;
   int height = 720;
   bool fullscreen = false;

@@ -115,8 +115,10 @@ class EngineScene : public DemoScene {
   }
 
   glm::vec3 PlayerPosition() const override {
-    const GameObject* p = m_Player.get();
-    return p != nullptr ? p->transform().position() - Vector3(0, 1, 0) : glm::vec3(0.0f);
+    if (const GameObject* p = m_Player.get()) return p->transform().position() - Vector3(0, 1, 0);
+    // A loaded game scene: its character carries the Player tag.
+    const GameObjectRef tagged = m_World->FindWithTag("Player");
+    return tagged != nullptr ? tagged->transform().position() : glm::vec3(0.0f);
   }
   void AttachAudio(OpenAlDevice& device) override {
     m_World->SetAudioBackend(std::make_unique<OpenAlAudioBackend>(device));

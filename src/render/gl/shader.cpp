@@ -67,7 +67,12 @@ ShaderProgram::~ShaderProgram() {
 
 bool ShaderProgram::Build(std::string_view name, std::string_view vertexBody,
                           std::string_view fragmentBody) {
-  const std::string header = ShaderHeader(BuildProfile());
+  return Build(name, vertexBody, fragmentBody, BuildProfile());
+}
+
+bool ShaderProgram::Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+                          GlProfile profile) {
+  const std::string header = ShaderHeader(profile);
   GLuint vs = Compile(GL_VERTEX_SHADER, header + std::string(vertexBody), m_strError);
   if (vs == 0) {
     spdlog::error("shader {}: vertex stage failed: {}", name, m_strError);

@@ -4,6 +4,7 @@
 // build switches profile and nothing else.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gw::render {
 
@@ -26,6 +27,8 @@ class ShaderProgram {
   // Compiles and links; on failure logs the compiler's message with `name`
   // and returns false (the program stays unusable, draws are skipped).
   bool Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody);
+  // The same for a given profile (checking the phone shaders on a desktop driver).
+  bool Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody, GlProfile profile);
   bool Valid() const { return m_nProgram != 0; }
   unsigned int Id() const { return m_nProgram; }
   int Uniform(const char* name) const;
@@ -36,5 +39,14 @@ class ShaderProgram {
   unsigned int m_nProgram = 0;
   std::string m_strError;
 };
+
+// Every shader the desktop draws with (scene, shadow, overlay, UI), so tests can
+// compile them for each profile.
+struct ShaderSource {
+  const char* name;
+  const char* vertex;
+  const char* fragment;
+};
+std::vector<ShaderSource> BuiltInShaders();
 
 }  // namespace gw::render

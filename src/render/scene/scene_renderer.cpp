@@ -126,6 +126,10 @@ float MaxScale(const glm::mat4& m) {
 
 }  // namespace
 
+std::vector<ShaderSource> SceneShaders() {
+  return {{"lit", kLitVs, kLitFs}, {"depth", kDepthVs, kDepthFs}, {"overlay", kOverlayVs, kOverlayFs}};
+}
+
 SceneRenderer::~SceneRenderer() {
   // The owner destroys the renderer while its context is still current.
   for (auto& [model, mesh] : m_Meshes) {

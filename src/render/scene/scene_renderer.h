@@ -15,6 +15,8 @@
 
 namespace gw::render {
 
+std::vector<ShaderSource> SceneShaders();
+
 struct SceneStats {
   int drawCalls = 0;
   int itemsDrawn = 0;

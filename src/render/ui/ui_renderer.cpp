@@ -2,6 +2,7 @@
 
 #include "render/gl/gl_check.h"
 #include "render/ui/markup.h"
+#include "render/scene/scene_renderer.h"
 #include "render/ui/sprite_painter.h"
 
 #include <epoxy/gl.h>
@@ -61,6 +62,14 @@ void main() {
 
 }  // namespace
 
+std::vector<ShaderSource> UiShaders() { return {{"ui", kUiVs, kUiFs}}; }
+
+std::vector<ShaderSource> BuiltInShaders() {
+  std::vector<ShaderSource> all = SceneShaders();
+  for (const ShaderSource& s : UiShaders()) all.push_back(s);
+  return all;
+}
+
 UiRenderer::~UiRenderer() {
   for (auto& [name, tex] : m_Sprites) glDeleteTextures(1, &tex);
   if (m_nWhite != 0) glDeleteTextures(1, &m_nWhite);
@@ -106,8 +115,9 @@ unsigned int UiRenderer::SpriteTexture(const std::string& name) {
   glBindTexture(GL_TEXTURE_2D, tex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // Plain bilinear: sprites are drawn near their painted size, and trilinear
+  // filtering costs a software renderer several times as much per pixel.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

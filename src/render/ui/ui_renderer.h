@@ -12,6 +12,8 @@
 
 namespace gw::render {
 
+std::vector<ShaderSource> UiShaders();
+
 class UiRenderer {
  public:
   UiRenderer() = default;

@@ -1,0 +1,440 @@
+#include "lobby/lobby_scene.h"
+#include "lobby/lobby_widget_ops.h"
+
+#include "account/save_data.h"
+#include "data/data_manager.h"
+#include "lobby/lobby_lists.h"
+#include "net/request_catalogue.h"
+#include "net/server_requests.h"
+#include "platform/ads/advertising.h"
+#include "platform/clock/clock.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/device/device.h"
+#include "platform/encoding/number_format.h"
+#include "platform/log.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/widgets.h"
+
+namespace gw {
+
+using lobby::ShowW;
+using lobby::EnableW;
+using lobby::TextW;
+using lobby::SpriteW;
+
+LobbyScene::LobbyScene() = default;
+LobbyScene::~LobbyScene() = default;
+
+template <class T>
+T* LobbyScene::W(std::string_view name) {
+  T* w = ui::Find<T>(world(), name);
+  if (w == nullptr) LogWarning("LobbyScene: the layout has no {} \"{}\"", typeid(T).name(), name);
+  return w;
+}
+template Label* LobbyScene::W<Label>(std::string_view);
+template Sprite* LobbyScene::W<Sprite>(std::string_view);
+template Button* LobbyScene::W<Button>(std::string_view);
+template Toggle* LobbyScene::W<Toggle>(std::string_view);
+template InputField* LobbyScene::W<InputField>(std::string_view);
+template Widget* LobbyScene::W<Widget>(std::string_view);
+
+Widget* LobbyScene::Obj(std::string_view name) { return W<Widget>(name); }
+
+std::string LobbyScene::Text(int nID) { return DataManager::Instance().GetText(nID); }
+
+bool LobbyScene::Korean() const { return UsesKorean(DataManager::Instance().GetAccount().m_eLanguageOption); }
+
+bool LobbyScene::SaveAccount() {
+  const bool bOk = DataManager::Instance().SaveGame();
+  if (!bOk) LogError("LobbyScene: the account could not be saved");
+  return bOk;
+}
+
+void LobbyScene::LoadScene(const std::string& strScene) {
+  m_strRequestedScene = strScene;
+  world().LoadScene(strScene);
+}
+
+void LobbyScene::ShowNotice(int nTextID) {
+  m_strMessage = Text(nTextID);
+  SetMessageBox(true, MessageBoxType::e_None, m_strMessage, MESSAGE_TYPE::e_None);
+}
+
+void LobbyScene::ShowOkNotice(int nTextID) {
+  m_strMessage = Text(nTextID);
+  SetMessageBox(true, MessageBoxType::e_OK, m_strMessage, MESSAGE_TYPE::e_None);
+}
+
+void LobbyScene::Awake() { m_Root = reflect::ScopedRoot("LobbyScene", this); }
+
+void LobbyScene::Start() {
+  FindWidgets();
+  DataManager& dm = DataManager::Instance();
+  InitADS();
+  dm.SetIdentifier(Device::GetUniqueIdentifier());
+  InitGraphicsOption();
+  bool bDamaged = false;
+  if (SaveData::IsHaveFile(SAVE::FILE)) {
+    const SaveLoadResult result = dm.LoadGame();
+    bDamaged = result.Damaged();
+    // A save that could not be read was set aside; the fresh account must not stay
+    // unsaved under the old identifier.
+    if (bDamaged) {
+      dm.GetAccount().m_strdeviceUniqueIdentifier = dm.GetIdentifier();
+      SaveAccount();
+    }
+  } else {
+    dm.GetAccount().m_strdeviceUniqueIdentifier = dm.GetIdentifier();
+    SaveAccount();
+  }
+  m_tStaminaUsedTime = dm.GetAccount().m_tStaminaUsedTime;
+  SetLobbyStatus(LOBBY_STATUS::e_WORLDMAP);
+  EnableMapPreview(false, 0);
+  InitVariable();
+  SetPicture(dm.GetAccount().m_nCharSelectSlot);
+  PlayLobbyMusic();
+  dm.m_nGameState = 3;
+  dm.m_nGameMode = 0;
+  if (bDamaged) ShowOkNotice(TextId::SAVE_DAMAGED);
+}
+
+void LobbyScene::Update() {
+  UpdateMapPointer();
+  UpdateAccountInfo();
+  UpdateRecover();
+  UpdateNotify();
+  UpdateMessageBox();
+  UpdateRandomItemBoxEffect();
+  UpdateNetwork();
+  UpdateOption();
+  UpdateADSReward();
+  UpdateADSInter();
+  UpdateADSMessage();
+}
+
+void LobbyScene::OnDestroy() {
+  RewardBasedVideoAd& video = Advertising::Instance().GetRewardBasedVideo();
+  video.OnAdLoaded.Unsubscribe(m_nTokLoaded);
+  video.OnAdFailedToLoad.Unsubscribe(m_nTokFailed);
+  video.OnAdOpening.Unsubscribe(m_nTokOpening);
+  video.OnAdStarted.Unsubscribe(m_nTokStarted);
+  video.OnAdRewarded.Unsubscribe(m_nTokRewarded);
+  video.OnAdClosed.Unsubscribe(m_nTokClosed);
+  video.OnAdLeavingApplication.Unsubscribe(m_nTokLeft);
+  if (m_ads_interstitialAd) m_ads_interstitialAd->OnAdClosed.Unsubscribe(m_nTokInterClosed);
+}
+
+void LobbyScene::InitVariable() {
+  DataManager& dm = DataManager::Instance();
+  ShowW(m_lbStaminaRecover, false);
+  ShowW(m_lbFreeGoldCharge, false);
+  ShowW(m_lbFreeCashCharge, false);
+  ShowW(m_lbFreeStatminaCharge, false);
+  dm.m_nItemDropRate = 1;
+  m_nCharacterID = dm.GetAccount().m_nCharSelectSlot + 1001;
+  ShowW(m_objLoading, false);
+  ShowW(m_objRankNamePopup, false);
+  InitOptionMenu();
+  InitMessageBox();
+  InitAttendance();
+  InitNotify();
+  InitRandomBoxItem();
+  InitTodayTopRank();
+}
+
+void LobbyScene::InitMessageBox() {
+  ShowW(m_objMessageBox, false);
+  ShowW(m_ibMessageYes, false);
+  ShowW(m_ibMessageNo, false);
+  ShowW(m_ibMessageOK, false);
+  ShowW(m_lbMessage, false);
+}
+
+void LobbyScene::InitRandomBoxItem() { ShowW(m_objBuyRandomItem, false); }
+
+void LobbyScene::InitNotify() {
+  Account& a = DataManager::Instance().GetAccount();
+  m_tRandomBoxTime = a.m_tRandomBoxTime;
+  m_tAddCashTime = a.m_tAddCashTime;
+  m_tAddGoldTime = a.m_tAddGoldTime;
+  EnableW(m_ibRadomBox_AD, false);
+  ShowW(m_sprRadomBoxNotify_Title, false);
+  ShowW(m_sprRadomBoxNotify_Sub, false);
+  ShowW(m_sprRadomBoxNotify_Button, false);
+  ShowW(m_lbAddCash_Time, false);
+  ShowW(m_lbAddGold_Time, false);
+  m_bRandomBoxRecover = m_bAddCashRecover = m_bAddGoldRecover = false;
+  m_fAddCashRecoverViewTime = m_fAddGoldRecoverViewTime = 0.0f;
+}
+
+GameObject* LobbyScene::CharacterFigure(int nSlot) {
+  const GameObjectRef* figures[] = {&m_objPlayer_01, &m_objPlayer_02, &m_objPlayer_03, &m_objPlayer_04};
+  if (nSlot < 0 || nSlot > 3) return nullptr;
+  return figures[nSlot]->get();
+}
+
+void LobbyScene::SetLobbyStatus(LOBBY_STATUS eStatus) {
+  m_eLobbyStatus = eStatus;
+  Widget* menus[] = {m_menuWorld, m_menuOverview, m_menuInventory, m_menuCharacter, m_menuStore};
+  Button* tabs[] = {m_ibWorldBtn, m_ibOverviewBtn, m_ibInventoryBtn, m_ibCharacterBtn, m_ibStoreBtn};
+  for (Widget* m : menus) ShowW(m, false);
+  for (Button* b : tabs) EnableW(b, true);
+  for (int i = 0; i < 4; ++i) {
+    if (GameObject* f = CharacterFigure(i)) {
+      f->transform().SetLocalPosition(m_vecLobbyCharDefaultPos);
+      f->SetActive(false);
+    }
+  }
+  ShowW(m_sprWorldmapBG, true);
+  ShowW(m_objInfinite, false);
+  ShowW(m_objInfinityMode, false);
+  ShowW(m_obRankingMode, false);
+  const int n = static_cast<int>(eStatus);
+  if (n < 0 || n > 4) return;
+  ShowW(menus[n], true);
+  EnableW(tabs[n], false);
+  const int nSel = DataManager::Instance().GetAccount().m_nCharSelectSlot;
+  switch (eStatus) {
+    case LOBBY_STATUS::e_WORLDMAP:
+      SetSelectWorld();
+      ShowW(m_objStoryMode, true);
+      EnableW(m_ibStoryMode, false);
+      EnableW(m_ibInfinite, true);
+      EnableW(m_ibRanking, true);
+      break;
+    case LOBBY_STATUS::e_OVERVIEW:
+      ShowW(m_objOverview, true);
+      ShowW(m_objOverviewPopup, false);
+      if (GameObject* f = CharacterFigure(nSel)) f->SetActive(true);
+      break;
+    case LOBBY_STATUS::e_INVENTORY:
+      ShowW(m_objInvenItemEquipInfo, true);
+      ShowW(m_objInvenItemList, false);
+      ShowW(m_objInventoryWeaponInfoPopup, false);
+      ShowW(m_objInventoryItemInfoPopup, false);
+      if (GameObject* f = CharacterFigure(nSel)) f->SetActive(true);
+      break;
+    case LOBBY_STATUS::e_CHARACTER: {
+      ShowW(m_objCharacterMenu, true);
+      ShowW(m_objCharacterPopupInfo, false);
+      const Vector3 pos[] = {{-360, -210, -50}, {-120, -210, -50}, {120, -210, -50}, {360, -210, -50}};
+      for (int i = 0; i < 4; ++i) {
+        if (GameObject* f = CharacterFigure(i)) {
+          f->transform().SetLocalPosition(pos[i]);
+          f->SetActive(true);
+        }
+      }
+      SetSelectCharacter(nSel);
+      break;
+    }
+    case LOBBY_STATUS::e_STORE:
+      ShowW(m_objStoreTabRandomBox, true);
+      EnableW(m_ibRandomBoxTab, false);
+      ShowW(m_objStoreTabBuyGold, false);
+      EnableW(m_ibBuyGoldTab, true);
+      break;
+  }
+}
+
+void LobbyScene::OnPressWorldButton() {
+  if (m_eLobbyStatus == LOBBY_STATUS::e_WORLDMAP) return;
+  SetLobbyStatus(LOBBY_STATUS::e_WORLDMAP);
+}
+
+void LobbyScene::OnPressOverviewButton() {
+  if (m_eLobbyStatus == LOBBY_STATUS::e_OVERVIEW) return;
+  SetLobbyStatus(LOBBY_STATUS::e_OVERVIEW);
+  RefreshOverviewEquipInfo();
+}
+
+void LobbyScene::OnPressInventoryButton() {
+  if (m_eLobbyStatus == LOBBY_STATUS::e_INVENTORY) return;
+  SetLobbyStatus(LOBBY_STATUS::e_INVENTORY);
+  RefreshIventroyEquipedWeaponInfo();
+  RefreshIventroyEquipedItemInfo();
+}
+
+void LobbyScene::OnPressCharacterButton() {
+  if (m_eLobbyStatus == LOBBY_STATUS::e_CHARACTER) return;
+  SetLobbyStatus(LOBBY_STATUS::e_CHARACTER);
+}
+
+void LobbyScene::OnPressStoreButton() {
+  if (m_eLobbyStatus == LOBBY_STATUS::e_STORE) return;
+  SetLobbyStatus(LOBBY_STATUS::e_STORE);
+}
+
+std::string LobbyScene::GetThousandCommaText(int nNumber) {
+  if (nNumber == 0) return "0";
+  return FormatInteger(nNumber, "N0");
+}
+
+void LobbyScene::UpdateAccountInfo() {
+  DataManager& dm = DataManager::Instance();
+  Account& a = dm.GetAccount();
+  if (m_lbName != nullptr) m_lbName->SetText(dm.GetPlayerData().GetName(m_nCharacterID));
+  if (m_lbLevel != nullptr) m_lbLevel->SetText("Lv." + std::to_string(a.GetPlayer(a.m_nCharSelectSlot).m_nLevel));
+  if (m_lbGold != nullptr) m_lbGold->SetText(GetThousandCommaText(a.GetGold()));
+  const int64_t nCash = static_cast<int64_t>(a.GetCash()) + a.GetFreeCash();
+  if (m_lbCash != nullptr) {
+    m_lbCash->SetText(nCash > INT32_MAX ? FormatInteger(nCash, "N0") : GetThousandCommaText(static_cast<int>(nCash)));
+  }
+  if (m_lbStamina != nullptr) {
+    m_lbStamina->SetText(std::to_string(a.GetStamina()) + "/" + std::to_string(a.GetMaxStamina()));
+  }
+}
+
+void LobbyScene::SetMessageBox(bool bEnable, MessageBoxType Type, const std::string& strMessage,
+                               MESSAGE_TYPE eMessageType) {
+  ShowW(m_objMessageBox, bEnable);
+  if (m_lbMessage != nullptr) {
+    m_lbMessage->Show(bEnable);
+    m_lbMessage->Enable(bEnable);
+  }
+  ShowW(m_ibMessageYes, false);
+  ShowW(m_ibMessageNo, false);
+  ShowW(m_ibMessageOK, false);
+  m_eMessagBoxType = Type;
+  m_fMessageTime = 0.0f;
+  if (!bEnable) return;
+  m_eMessageType = eMessageType;
+  if (Type == MessageBoxType::e_OK) ShowW(m_ibMessageOK, true);
+  if (Type == MessageBoxType::e_YESNO) {
+    ShowW(m_ibMessageNo, true);
+    ShowW(m_ibMessageYes, true);
+  }
+  if (m_lbMessage != nullptr) m_lbMessage->SetText(strMessage);
+}
+
+void LobbyScene::UpdateMessageBox() {
+  if (m_eMessagBoxType != MessageBoxType::e_None || m_lbMessage == nullptr || !m_lbMessage->IsEnabled()) return;
+  m_fMessageTime += world().time().deltaTime();
+  if (m_fMessageTime > NOTICE_SECONDS) SetMessageBox(false, MessageBoxType::e_Disable, "", MESSAGE_TYPE::e_None);
+}
+
+void LobbyScene::OnPressMessageBoxButton(GameObject& button) {
+  SetMessageBox(false, MessageBoxType::e_Disable, "", MESSAGE_TYPE::e_None);
+  const std::string& name = button.name();
+  auto showCharacterPopupAgain = [this] {
+    ShowW(m_objCharacterPopupInfo, true);
+    if (GameObject* f = CharacterFigure(m_nSelectCharacter)) f->SetActive(true);
+  };
+  if (name == "ib_Yes") {
+    if (m_eMessageType == MESSAGE_TYPE::e_BuyGold) {
+      static const int kGold[] = {0, 1200, 2500, 7000, 15000, 31000, 80000};
+      static const int kCash[] = {0, 100, 200, 500, 1000, 2000, 5000};
+      const int n = static_cast<int>(m_eBuyItemType);
+      if (n >= 1 && n <= 6) {
+        CalcBuyGold(kGold[n], kCash[n]);
+        SaveAccount();
+      }
+    } else if (m_eMessageType == MESSAGE_TYPE::e_BuyChar) {
+      BuyCharacter(m_nSelectCharacter);
+      showCharacterPopupAgain();
+    }
+  } else if (name == "ib_No" && m_eMessageType == MESSAGE_TYPE::e_BuyChar) {
+    showCharacterPopupAgain();
+  }
+}
+
+void LobbyScene::BuyCharacter(int nSlot) {
+  struct Offer {
+    int nPrice;
+    bool bCash;
+    int nWeapon0, nWeapon1, nLevel;
+  };
+  static const Offer kOffers[] = {{30000, false, 1902, 1952, 2}, {5000, true, 1903, 1953, 3}, {7000, true, 1904, 1954, 3}};
+  if (nSlot < 1 || nSlot > 3) return;
+  Account& a = DataManager::Instance().GetAccount();
+  if (a.m_bOpenCharacter[nSlot]) return;  // unlocking twice would charge twice
+  const Offer& o = kOffers[nSlot - 1];
+  if (!CalcBuyItem(o.nPrice, o.bCash)) return;
+  a.m_bOpenCharacter[nSlot] = true;
+  if (m_lbCharSelect != nullptr) m_lbCharSelect->SetText("[ffffff]Select");
+  ShowW(m_sprUnlockMoneyIcon, false);
+  const int nCharID = 1001 + nSlot;
+  Player& p = a.GetPlayer(nSlot);
+  const int weapons[2] = {o.nWeapon0, o.nWeapon1};
+  const int durability[2] = {30, 40};
+  for (int s = 0; s < 2; ++s) {
+    a.AddInvenWeapon(weapons[s], nCharID);
+    for (InventoryWeapons& w : a.m_InventoryWeapons) {
+      if (w.nID != weapons[s]) continue;
+      w.nSlot = s;
+      w.nLevel = o.nLevel;
+      w.nDurability = durability[s];
+      w.bEquiped = true;
+      w.nChar = nCharID;
+    }
+    p.m_EquipWeapon[s] = EquipedWeapons{weapons[s], o.nLevel, durability[s]};
+  }
+  SaveAccount();
+  SendInsertCharacter(nSlot);
+}
+
+bool LobbyScene::CalcBuyItem(int nRemoveMoney, bool bUseCash) {
+  Account& a = DataManager::Instance().GetAccount();
+  if (nRemoveMoney < 0) return false;  // a negative price would pay the player
+  if (bUseCash) {
+    const int64_t nHeld = static_cast<int64_t>(a.GetCash()) + a.GetFreeCash();
+    if (nHeld < nRemoveMoney) {
+      ShowNotice(1010);
+      return false;
+    }
+    const requests::CashPayment pay = requests::SplitCashPayment(nRemoveMoney, a.GetFreeCash());
+    a.RemoveFreeCash(pay.nFreeCash);
+    if (pay.nCash > 0) a.RemoveCash(pay.nCash);
+    SendCashPayment(pay);
+    SaveAccount();
+    return true;
+  }
+  if (a.GetGold() < nRemoveMoney) {
+    ShowNotice(1009);
+    return false;
+  }
+  a.RemoveGold(nRemoveMoney);
+  SendUpdateMoney(requests::e_MONEY_GOLD, -static_cast<int64_t>(nRemoveMoney));
+  SaveAccount();
+  return true;
+}
+
+void LobbyScene::PulseMarker(Sprite* spr, bool& bBlink, float fDt) {
+  if (spr == nullptr || !spr->IsVisible()) return;
+  float a = spr->Alpha();
+  if (bBlink) {
+    a += 2.0f * fDt;
+    if (a >= 1.0f) {
+      a = 1.0f;
+      bBlink = false;
+    }
+  } else {
+    a -= 2.0f * fDt;
+    if (a <= 0.0f) {
+      a = 0.0f;
+      bBlink = true;
+    }
+  }
+  spr->SetAlpha(a);
+}
+
+void LobbyScene::UpdateNotify() {
+  const float dt = world().time().deltaTime();
+  PulseMarker(m_sprAttendanceNew, m_bAttendanceNotifyBlink, dt);
+  PulseMarker(m_sprAttendCheckNew, m_bAttendCheckNotifyBlink, dt);
+  PulseMarker(m_sprAttendRewardNew, m_bAttendRewardNotifyBlink, dt);
+  if (m_sprRadomBoxNotify_Title == nullptr || !m_sprRadomBoxNotify_Title->IsVisible()) return;
+  // The three free-box markers pulse as one; the title marker decides the turn.
+  const float before = m_sprRadomBoxNotify_Title->Alpha();
+  bool bBlink = m_bRandomBoxNotifyBlink;
+  PulseMarker(m_sprRadomBoxNotify_Title, bBlink, dt);
+  const float after = m_sprRadomBoxNotify_Title->Alpha();
+  const bool bTurned = bBlink != m_bRandomBoxNotifyBlink;
+  for (Sprite* s : {m_sprRadomBoxNotify_Sub, m_sprRadomBoxNotify_Button}) {
+    if (s == nullptr) continue;
+    s->SetAlpha(bTurned ? after : s->Alpha() + (after - before));
+  }
+  m_bRandomBoxNotifyBlink = bBlink;
+}
+
+}  // namespace gw

@@ -1,0 +1,170 @@
+// Daily attendance: one check-in per calendar day, 28 rewards a month, and a second
+// helping of the day's reward for watching an advert.
+
+#include "data/data_manager.h"
+#include "lobby/lobby_lists.h"
+#include "lobby/lobby_scene.h"
+#include "lobby/lobby_widget_ops.h"
+#include "net/request_catalogue.h"
+#include "net/server_requests.h"
+#include "platform/clock/clock.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/ui/widgets.h"
+
+namespace gw {
+
+using lobby::ShowW;
+using lobby::EnableW;
+using lobby::TextW;
+using lobby::SpriteW;
+
+namespace {
+
+
+enum class RewardKind { Gold, Cash, Item, Box, Weapon };
+struct DayReward {
+  RewardKind eKind;
+  int nValue;
+};
+const DayReward kRewards[28] = {
+    {RewardKind::Gold, 500},   {RewardKind::Item, 1301}, {RewardKind::Gold, 1000}, {RewardKind::Box, 0},
+    {RewardKind::Item, 1101},  {RewardKind::Gold, 1500}, {RewardKind::Cash, 100},  {RewardKind::Gold, 2000},
+    {RewardKind::Item, 1302},  {RewardKind::Item, 1102}, {RewardKind::Box, 0},     {RewardKind::Item, 1103},
+    {RewardKind::Gold, 2500},  {RewardKind::Cash, 500},  {RewardKind::Gold, 3000}, {RewardKind::Item, 1303},
+    {RewardKind::Item, 1104},  {RewardKind::Box, 0},     {RewardKind::Item, 1105}, {RewardKind::Gold, 3500},
+    {RewardKind::Cash, 1000},  {RewardKind::Gold, 4000}, {RewardKind::Item, 1304}, {RewardKind::Item, 1106},
+    {RewardKind::Box, 0},      {RewardKind::Item, 1107}, {RewardKind::Gold, 5000}, {RewardKind::Weapon, 0},
+};
+
+std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+}  // namespace
+
+void LobbyScene::InitAttendance() {
+  Account& a = DataManager::Instance().GetAccount();
+  const DateTime now = Clock::Now();
+  const DateTime& last = a.m_tAttendanceDate;
+  if (last.Year() != now.Year() || last.Month() != now.Month()) a.m_nAttendanceCount = 0;
+  a.m_nAttendanceCount = std::clamp(a.m_nAttendanceCount, 0, 28);
+  // The day buttons are made once, in the board's grid.
+  Widget* grid = Obj("grid_Attendance");
+  for (int i = 0; i < 28; ++i) {
+    if (m_btnAttendance[i] == nullptr && grid != nullptr) {
+      GameObjectRef day = world().Instantiate("UI/Lobby/AttendanceDay", &grid->transform());
+      if (day) {
+        day->SetName("AttendanceDay" + Two(i + 1));
+        for (Label* l : CollectWidgets<Label>(*day)) {
+          if (l->Name() == "lb_AttendanceDay") l->SetText("Day " + std::to_string(i + 1));
+        }
+        for (Button* b : CollectWidgets<Button>(*day)) b->gameObject().SetName("ib_Attendance" + Two(i + 1));
+        m_btnAttendance[i] = day->AddComponent<AttendanceButton>();
+      }
+    }
+    if (m_btnAttendance[i] == nullptr) continue;
+    m_btnAttendance[i]->InitComponent();
+    m_btnAttendance[i]->SetEnableButton(false);
+    m_btnAttendance[i]->SetAttendanceCheck(false);
+  }
+  if (grid != nullptr) {
+    if (auto* g = grid->gameObject().GetComponent<Grid>()) g->Reposition();
+  }
+  EnableAttendance(false);
+  EnableW(m_btnAttendanceCheck, false);
+  const bool b2X = a.m_bAttendanceReward2X;
+  EnableW(m_btnAttendanceReward, b2X);
+  ShowW(m_sprAttendRewardNew, b2X);
+  ShowW(m_sprAttendanceNew, b2X);
+  ShowW(m_sprAttendCheckNew, false);
+  for (int i = 0; i < a.m_nAttendanceCount; ++i) {
+    if (m_btnAttendance[i] != nullptr) m_btnAttendance[i]->SetAttendanceCheck(true);
+  }
+  const bool bNewDay = last.Year() != now.Year() || last.Month() != now.Month() || last.Day() != now.Day();
+  if (bNewDay && a.m_nAttendanceCount < 28) {
+    if (m_btnAttendance[a.m_nAttendanceCount] != nullptr) m_btnAttendance[a.m_nAttendanceCount]->SetEnableButton(true);
+    EnableW(m_btnAttendanceCheck, true);
+    ShowW(m_sprAttendanceNew, true);
+    ShowW(m_sprAttendCheckNew, true);
+    a.m_bAttendanceReward2X = false;
+    ShowW(m_sprAttendRewardNew, false);
+    EnableW(m_btnAttendanceReward, false);
+  }
+}
+
+void LobbyScene::OnPressAttendance() { EnableAttendance(!m_bEnableAttendance); }
+
+void LobbyScene::EnableAttendance(bool bEnable) {
+  m_bEnableAttendance = bEnable;
+  ShowW(m_objAttendance, bEnable);
+  TextW(m_lbAttendance, Text(1314));
+  TextW(m_lbAttendanceCheck, Text(1315));
+  TextW(m_lbAttendanceReward2X, Text(1316));
+  TextW(m_lbAttendanceClose, Text(1305));
+}
+
+void LobbyScene::OnPressAttendanceCheck() {
+  Account& a = DataManager::Instance().GetAccount();
+  if (a.m_nAttendanceCount >= 28) return;
+  // One check-in per calendar day, even when the board was left open across midnight
+  // and pressed twice.
+  const DateTime now = Clock::Now();
+  const DateTime& last = a.m_tAttendanceDate;
+  if (last.Year() == now.Year() && last.Month() == now.Month() && last.Day() == now.Day()) return;
+  const int nNext = a.m_nAttendanceCount;
+  if (m_btnAttendance[nNext] != nullptr) {
+    m_btnAttendance[nNext]->SetAttendanceCheck(true);
+    m_btnAttendance[nNext]->SetEnableButton(false);
+  }
+  EnableW(m_btnAttendanceCheck, false);
+  EnableW(m_btnAttendanceReward, true);
+  ShowW(m_sprAttendRewardNew, true);
+  a.m_nAttendanceCount += 1;
+  a.m_bAttendanceReward2X = true;
+  a.m_tAttendanceDate = now;
+  ShowW(m_sprAttendCheckNew, false);
+  AttendanceReward();
+  SaveAccount();
+  SendUpdateAttendance();
+}
+
+void LobbyScene::OnPressAttendanceReward() { OnClickShowRewardVideo(ADS_REWARD::e_ATTENDANCE); }
+
+void LobbyScene::AttendanceReward() {
+  const int nCount = DataManager::Instance().GetAccount().m_nAttendanceCount;
+  ShowW(m_objBuyRandomItem, true);
+  if (m_sprBuyItemPic != nullptr) m_sprBuyItemPic->SetSize(255.0f, 255.0f);
+  TextW(m_lbBuyItemClose, Text(1305));
+  if (nCount < 1 || nCount > 28) return;
+  const DayReward& r = kRewards[nCount - 1];
+  switch (r.eKind) {
+    case RewardKind::Gold: AttendRewardGold(r.nValue); break;
+    case RewardKind::Cash: AttendRewardCash(r.nValue); break;
+    case RewardKind::Item: AttendRewardItem(r.nValue); break;
+    case RewardKind::Box: OpenRandomBoxItem(0); break;
+    case RewardKind::Weapon: OpenRandomBoxWeapon(true); break;
+  }
+}
+
+void LobbyScene::AttendRewardGold(int nGold) {
+  DataManager::Instance().GetAccount().AddGold(nGold);
+  SendUpdateMoney(requests::e_MONEY_GOLD, nGold);
+  m_nLastBoxItemID = 0;
+  if (m_sprBuyItemPic != nullptr) m_sprBuyItemPic->SetSpriteName("ui_gold");
+  TextW(m_lbBuyItemName, std::to_string(nGold) + " Golds");
+  TextW(m_lbBuyItemComment, "");
+}
+
+void LobbyScene::AttendRewardCash(int nCash) {
+  DataManager::Instance().GetAccount().AddFreeCash(nCash);
+  m_nLastBoxItemID = 0;
+  if (m_sprBuyItemPic != nullptr) m_sprBuyItemPic->SetSpriteName("ui_cash");
+  TextW(m_lbBuyItemName, std::to_string(nCash) + " Cash-Point");
+  TextW(m_lbBuyItemComment, "");
+}
+
+void LobbyScene::AttendRewardItem(int nItemID) {
+  DataManager::Instance().GetAccount().AddInvenItem(nItemID);
+  ShowRevealItem(nItemID, false);
+}
+
+}  // namespace gw

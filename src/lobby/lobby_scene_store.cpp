@@ -1,0 +1,211 @@
+// The store: random boxes, weapon draws, gold packs and the weapon catalogue.
+
+#include "data/data_manager.h"
+#include "lobby/lobby_lists.h"
+#include "lobby/lobby_rules.h"
+#include "lobby/lobby_scene.h"
+#include "lobby/lobby_widget_ops.h"
+#include "net/request_catalogue.h"
+#include "net/server_requests.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/math/euler.h"
+#include "platform/random/random.h"
+#include "platform/ui/widgets.h"
+
+namespace gw {
+
+using lobby::ShowW;
+using lobby::EnableW;
+using lobby::TextW;
+using lobby::SpriteW;
+
+void LobbyScene::OnPressStoreSubTab(GameObject& button) {
+  if (m_ibRandomBoxTab != nullptr) m_ibRandomBoxTab->Enable(true);
+  if (m_ibBuyGoldTab != nullptr) m_ibBuyGoldTab->Enable(true);
+  const std::string& name = button.name();
+  if (name == "ib_storeRandomBox") {
+    ShowW(m_objStoreTabRandomBox, true);
+    ShowW(m_objStoreTabBuyGold, false);
+    if (m_ibRandomBoxTab != nullptr) m_ibRandomBoxTab->Enable(false);
+  } else if (name == "ib_storeGold") {
+    ShowW(m_objStoreTabRandomBox, false);
+    ShowW(m_objStoreTabBuyGold, true);
+    if (m_ibBuyGoldTab != nullptr) m_ibBuyGoldTab->Enable(false);
+  }
+}
+
+void LobbyScene::OnPressBuyRandomBox(GameObject& button) {
+  const std::string& name = button.name();
+  if (name == "ib_BuyRandomBox_Gold") {
+    if (CalcBuyItem(1000, false)) OpenRandomBoxItem(0);
+  } else if (name == "ib_BuyRandomBox_Cash") {
+    if (CalcBuyItem(100, true)) OpenRandomBoxItem(1);
+  } else if (name == "ib_BuyRandomBox_AD") {
+    OnClickShowRewardVideo(ADS_REWARD::e_RANDOMBOX);
+  }
+}
+
+void LobbyScene::ShowRevealItem(int nItemID, bool bOwnSize) {
+  const ItemData& items = DataManager::Instance().GetItemData();
+  m_nLastBoxItemID = nItemID;
+  if (m_sprBuyItemPic != nullptr) {
+    m_sprBuyItemPic->SetSpriteName(items.GetPicture(nItemID));
+    if (bOwnSize) {
+      m_sprBuyItemPic->SetSize(static_cast<float>(items.GetWidth(nItemID)), static_cast<float>(items.GetHeight(nItemID)));
+    }
+  }
+  TextW(m_lbBuyItemName, Korean() ? items.GetNameKr(nItemID) : items.GetName(nItemID));
+  TextW(m_lbBuyItemComment, Korean() ? items.GetComment_kr(nItemID) : items.GetComment(nItemID));
+}
+
+void LobbyScene::OpenRandomBoxItem(int /*nType*/) {
+  DataManager& dm = DataManager::Instance();
+  Account& a = dm.GetAccount();
+  ShowW(m_objStoreTabRandomBox, false);
+  ShowW(m_objBuyRandomItem, true);
+  TextW(m_lbBuyItemClose, Text(1305));
+  const int r = Random::Int(0, 99);
+  int nItem = 0;
+  if (r <= 14) {
+    nItem = 1001 + Random::Int(0, 4);
+  } else if (r <= 39) {
+    nItem = 1101 + Random::Int(0, 6);
+  } else if (r <= 49) {
+    const int s = Random::Int(0, 9);
+    nItem = s <= 4 ? 1201 : (s <= 7 ? 1202 : 1203);
+  } else if (r <= 64) {
+    const int s = Random::Int(0, 9);
+    nItem = s <= 2 ? 1301 : (s <= 5 ? 1302 : (s <= 7 ? 1303 : 1304));
+  } else if (r <= 74) {
+    nItem = 1501;
+  } else if (r <= 84) {
+    a.AddStamina(Random::Int(1, 3));
+    nItem = 1401;
+  } else {
+    nItem = OpenRandomBoxWeapon(false);
+  }
+  ShowRevealItem(nItem, true);
+  switch (dm.GetItemData().GetType(nItem)) {
+    case ITEM_TYPE::e_AMMO:
+    case ITEM_TYPE::e_ENCHANT:
+    case ITEM_TYPE::e_MAGAZINE:
+    case ITEM_TYPE::e_CONSUME:
+    case ITEM_TYPE::e_GRENADE:
+      a.AddInvenItem(nItem);
+      break;
+    default:
+      break;
+  }
+}
+
+int LobbyScene::OpenRandomBoxWeapon(bool bViewAquireImg) {
+  DataManager& dm = DataManager::Instance();
+  Account& a = dm.GetAccount();
+  const int n = Random::Int(0, 24);
+  int nID = 0;
+  auto pick3 = [](int b, int x, int y, int z) { return b <= 39 ? x : (b <= 74 ? y : z); };
+  if (n <= 9) {
+    const int b = Random::Int(0, 99);
+    nID = b <= 34 ? 2001 : (b <= 59 ? 2002 : (b <= 79 ? 2003 : (b <= 89 ? 2004 : 2005)));
+  } else if (n <= 14) {
+    nID = Random::Int(0, 99) <= 49 ? 2101 : 2203;
+  } else if (n <= 16) {
+    nID = pick3(Random::Int(0, 99), 2201, 2202, 2203);
+  } else if (n <= 18) {
+    nID = pick3(Random::Int(0, 99), 2301, 2302, 2303);
+  } else if (n <= 21) {
+    nID = pick3(Random::Int(0, 99), 2401, 2402, 2403);
+  } else if (n <= 23) {
+    nID = Random::Int(0, 99) <= 69 ? 2501 : 2502;
+  } else {
+    nID = Random::Int(0, 99) <= 69 ? 2503 : 2504;
+  }
+  bool bOwned = false;
+  for (const InventoryWeapons& w : a.m_InventoryWeapons) bOwned = bOwned || w.nID == nID;
+  if (bOwned || !a.AddInvenWeapon(nID, 0)) {
+    // A weapon already owned turns into enchant material of its type.
+    const int nMat = EnchantMaterialOf(dm.GetWeaponData().GetType(nID));
+    if (nMat > 0 && bOwned) {
+      const int nUnits = 2 * dm.GetItemData().GetLevel(nID);
+      for (int i = 0; i < nUnits; ++i) a.AddInvenItem(nMat);
+    }
+  }
+  if (bViewAquireImg) ShowRevealItem(nID, true);
+  return nID;
+}
+
+void LobbyScene::OnPressBuyItemClose() {
+  ShowW(m_objBuyRandomItem, false);
+  ShowW(m_objStoreTabRandomBox, true);
+}
+
+void LobbyScene::UpdateRandomItemBoxEffect() {
+  if (m_sprBuyItemEffect == nullptr) return;
+  Transform& t = m_sprBuyItemEffect->transform();
+  t.SetLocalRotation(t.localRotation() * AngleAxis(world().time().deltaTime() * 100.0f, Vector3(0, 0, 1)));
+}
+
+void LobbyScene::OnPressBuyGoldButton(GameObject& button) {
+  const Account& a = DataManager::Instance().GetAccount();
+  if (a.GetGold() > 299999) {
+    ShowOkNotice(1040);
+    return;
+  }
+  const std::string& name = button.name();
+  int n = 0;
+  if (name.size() == 19 && name.rfind("ib_Gold0", 0) == 0 && name.substr(9) == "_BuyButton") n = name[8] - '0';
+  if (n < 1 || n > 6) return;
+  m_eBuyItemType = static_cast<BUY_ITEM>(n);
+  m_strMessage = Text(1014 + n) + "\n" + Text(1021);
+  SetMessageBox(true, MessageBoxType::e_YESNO, m_strMessage, MESSAGE_TYPE::e_BuyGold);
+}
+
+void LobbyScene::CalcBuyGold(int nAddGold, int nRemoveCash) {
+  Account& a = DataManager::Instance().GetAccount();
+  if (static_cast<int64_t>(a.GetCash()) + a.GetFreeCash() < nRemoveCash) {
+    ShowNotice(1010);
+    return;
+  }
+  a.AddGold(nAddGold);
+  SendUpdateMoney(requests::e_MONEY_GOLD, nAddGold);
+  const requests::CashPayment pay = requests::SplitCashPayment(nRemoveCash, a.GetFreeCash());
+  a.RemoveFreeCash(pay.nFreeCash);
+  if (pay.nCash > 0) a.RemoveCash(pay.nCash);
+  SendCashPayment(pay);
+}
+
+void LobbyScene::OnPressOpenWeaponItem(GameObject& button) {
+  const WeaponData& weapons = DataManager::Instance().GetWeaponData();
+  ShowW(m_objStoreWeaponList, false);
+  ShowW(m_objStoreWeaponPopup, true);
+  m_bStoreWeponListEnable = false;
+  const std::string& name = button.name();
+  const std::string strWeapon = name.size() > 3 ? name.substr(3) : "";
+  m_nBuyWeaponID = weapons.GetID(strWeapon);
+  const int id = m_nBuyWeaponID;
+  TextW(m_lbStoreWeaponName, weapons.GetName(id));
+  if (m_sprStoreWeaponPic != nullptr) m_sprStoreWeaponPic->SetSpriteName("Gun_" + weapons.GetPicture(id));
+  const int nDamage = weapons.GetDamage(id);
+  std::string s;
+  s += "- Max Bullet : " + std::to_string(weapons.GetBullet(id)) + "\n";
+  s += "- Magargines : " + std::to_string(weapons.GetMagazine(id)) + "\n";
+  s += "- Reload : " + ShortestFloatText(weapons.GetReload(id)) + "/s\n";
+  s += "- Refire : " + ShortestFloatText(weapons.GetRefire(id)) + "/s\n";
+  s += "- Damage : " + ShortestFloatText(static_cast<float>(nDamage) * 0.9f) + "-" + ShortestFloatText(static_cast<float>(nDamage) * 1.1f) + "\n";
+  s += "- Accurate : " + std::to_string(weapons.GetAccurate(id)) + "\n";
+  s += "- Critical : " + ShortestFloatText(weapons.GetCritical(id)) + "%\n";
+  s += "- Range : " + std::to_string(weapons.GetDamageRange(id)) + "%";
+  TextW(m_lbStoreWeaponState, s);
+  TextW(m_lbStoreWeaponPrice, "");
+}
+
+void LobbyScene::OnPressCloseWeponItem() {
+  ShowW(m_objStoreWeaponPopup, false);
+  ShowW(m_objStoreWeaponList, true);
+  m_bStoreWeponListEnable = true;
+}
+
+void LobbyScene::OnPressBuyWeaponItem() { OnPressCloseWeponItem(); }
+
+}  // namespace gw
