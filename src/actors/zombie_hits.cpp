@@ -1,19 +1,14 @@
 #include "actors/zombie_hits.h"
 
 #include "actors/zombie_manager.h"
-#include "platform/core/game_object.h"
-#include "platform/log.h"
 
 namespace gw {
 
 namespace {
-// The zombie's own damage operations are still being built; until they land the hits
-// are logged so a game shows what reached whom.
-void DefaultBullet(ZombieManager& z, int nHitPieced) {
-  LogInfo("bullet hit {} (hit {})", z.gameObject().name(), nHitPieced);
-}
-void DefaultBomb(ZombieManager& z) { LogInfo("blast hit {}", z.gameObject().name()); }
-void DefaultPunch(ZombieManager& z, int nDamage) { LogInfo("punch hit {} ({})", z.gameObject().name(), nDamage); }
+// Every hit lands on the zombie's own damage rules; tests swap these to watch the hits.
+void DefaultBullet(ZombieManager& z, int nHitPieced) { z.SetDamage(nHitPieced); }
+void DefaultBomb(ZombieManager& z) { z.SetBombDamage(); }
+void DefaultPunch(ZombieManager& z, int nDamage) { z.SetPunchDamage(nDamage); }
 }  // namespace
 
 std::function<void(ZombieManager&, int)> ZombieHits::s_Bullet = DefaultBullet;
