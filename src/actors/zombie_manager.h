@@ -7,6 +7,7 @@
 // straight ahead.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -76,9 +77,12 @@ class ZombieManager : public Behaviour {
   void StartEating();
   void OnBump();
 
-  // Damage taken (bullets, blasts and punches arrive in a later step of the game; the
-  // hooks are here so they have a place to land).
+  // Damage taken. A bullet sets its weapon's accuracy, then hits; nHitPieced counts the
+  // zombies this bullet has passed through, this one included.
   void SetDamageRate(int nRate) { m_nDamageRate = nRate; }
+  void SetDamage(int nHitPieced);
+  void SetBombDamage();
+  void SetPunchDamage(int nDamage);
   // Marks the zombie dead with the given death motion (0 or 1): collider off, vertical
   // position frozen, death animation.
   void SetDead(int nDeadMotion);
@@ -109,6 +113,25 @@ class ZombieManager : public Behaviour {
   static float InfinityHP(float fPlayTime, float fBaseHP, MONSTER_CLASS eClass);
   // GetHP(day) * class * DayFactor(day).
   static float StoryHP(float fDayHP, int nDay, MONSTER_CLASS eClass);
+
+  // What a kill earns. Gold is drawn from [nGoldMin, nGoldMax]; nLevel is the killer's
+  // character level.
+  struct KillCredit {
+    int nScore = 0;
+    int nExp = 0;
+    int nGoldMin = 0;
+    int nGoldMax = 0;
+  };
+  static KillCredit KillCreditFor(int nDay, MONSTER_CLASS eClass, int nLevel, bool bNight);
+  // A bullet's damage for accuracy draw p, attack a and the pierce count; 0 when p * a
+  // is below 100 (the bullet grazes).
+  static int BulletDamage(int nRoll, int nAttack, int nHitPieced);
+
+  // The drop roll: the item id a kill leaves, 0 for none. `draw(a, b)` gives a whole
+  // number from a to b; the draws come in the order the roll makes them.
+  using DrawFn = std::function<int(int, int)>;
+  static int RollDropItem(int nDropRate, const DrawFn& draw);
+  static int RollDropItem(int nDropRate);  // with the game's random service
 
   // Animation helpers: cross-fade (0.5) or start at once; both remember the state.
   void AnimationFade(const std::string& strName);
@@ -171,6 +194,11 @@ class ZombieManager : public Behaviour {
   bool InGame() const;
   bool ResultFreeze() const;
   bool PlayerAlive() const;
+  // The shared part of every hit: health bar, knock-back, damage number, hit points.
+  void ApplyHit(int nDamage, bool bHitVoice);
+  void ComboStep();
+  // True when this hit killed the zombie (death motion, voice, credit, kill count).
+  bool CheckKill(bool bToPlayerHeight);
 };
 
 const reflect::TypeInfo& ReflectType(const ZombieManager*);

@@ -220,10 +220,6 @@ void ZombieManager::UpdateDead() {
   world().Destroy(gameObject());
 }
 
-void ZombieManager::OnDropItem(const Vector3& /*vecPos*/) {
-  // The drop roll belongs to the pickups; until they exist a dead zombie leaves nothing.
-}
-
 // ------------------------------------------------------------------ poison
 
 void ZombieManager::UpdatePoison() {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "actors/combat_prefabs.h"
 #include "actors/player_control.h"
 #include "audio/sound_manager.h"
 #include "data/data_manager.h"
@@ -314,6 +315,8 @@ void GameControl::BindScene() {
 
 void RegisterGameControl() {
   ControllerRegistry::Instance().Register<GameControl>("GameControl");
+  // The bullets, punches and grenades the controller creates come with it.
+  RegisterCombatPrefabs();
   UiHandlers::Register<GameControl>("OnPressPauseMenu", &GameControl::OnPressPauseMenu);
   UiHandlers::Register<GameControl>("OnPressResume", &GameControl::OnPressResume);
   UiHandlers::Register<GameControl>("OnpressBackToLobby", &GameControl::OnpressBackToLobby);

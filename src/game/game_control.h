@@ -109,6 +109,24 @@ class GameControl : public Behaviour {
   void OnPressItemSlot(GameObject& button);
   bool SetEquipDropItem(int nItemID);
   void SetAmmoBox();
+  // Rolls the damage of one shot of a weapon slot into the selected character's attack.
+  void SetPlayerToMonsterDamage(int nWeaponSlot);
+
+  // The weapon rules as plain functions (also used by tests and tools).
+  // The in-game record of one equipped weapon: the table row, the weapon's level and
+  // durability, the magazine bonus of the equipped items, and the item and character
+  // damage factors (1 when they do not apply).
+  static Weapons WeaponRecord(const Weapons& table, int nLevel, int nDurability, int nMagazineBonus,
+                              float fItemFactor, float fCharFactor);
+  // The damage item and the character slot with the bonus of a weapon type (0 and -1 for
+  // types without them).
+  static int DamageItemOf(WEAPON_TYPE eType);
+  static int BonusCharacterSlotOf(WEAPON_TYPE eType);
+  // One shot's damage from the draws b (spread percent), s (0 adds, 1 takes away) and r
+  // (0..99, critical below fCritical).
+  static int ShotDamage(int nDamage, int b, int s, int r, float fCritical);
+  // The bullet resource of a weapon type.
+  static const char* BulletResource(WEAPON_TYPE eType);
 
   // ---------------------------------------------------------------- results, adverts
   void InitADS();
@@ -281,6 +299,16 @@ class GameControl : public Behaviour {
   void ApplyMovementStick(float x, float y, bool bAimStick, float fAimX, float fAimY, float fSlideFactor);
   void PlayMoveAnimation(bool bMove);
   void SetPlayerHeading(float fYaw);
+  // Weapons and items.
+  void StartReload();
+  void FireWeapon(PlayerControl& player, bool bMove, bool bWeaponShown);
+  void StartPunch(PlayerControl& player, bool bMove, bool bWeaponShown);
+  void UpdatePunchTimer(PlayerControl* player, bool bMove);
+  // Action step 4 of a throw; false when no throw is under way (the step ends).
+  bool UpdateGrenadeThrow(PlayerControl* player, bool bMove);
+  void UpdateGrenadeTimer(PlayerControl* player, bool bMove);
+  void ClearItemSlot(int nSlot);
+  void FillItemSlot(int nSlot, int nItemID, bool bUsable);
 
   reflect::ScopedRoot m_Root;
   Ref<PlayerControl> m_Player;

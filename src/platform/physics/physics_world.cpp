@@ -127,6 +127,9 @@ PhysicsWorld::PhysicsWorld(World& world) : m_world(&world) {
   m_dynamics->setForceUpdateAllAabbs(false);
   m_filter = std::make_unique<PairFilter>(m_layerMatrix);
   m_dynamics->getPairCache()->setOverlapFilterCallback(m_filter.get());
+  // Solve each island on its own rather than gathering them into batches: a body that
+  // touches nothing then costs the solver nothing, and most walking characters are alone.
+  m_dynamics->getSolverInfo().m_minimumSolverBatchSize = 1;
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -21,16 +21,25 @@ constexpr int kOnTop = 100000;
 void SyncHouseAdPanel(World& world) {
   auto* house = dynamic_cast<HouseAdProvider*>(&Advertising::Instance().Provider());
   const bool showing = house != nullptr && house->IsShowing();
+  // Only this function makes the panel, so remembering it spares a scan of every object
+  // each frame; the scan stays for a panel another world made.
+  static GameObjectRef s_Panel;
   GameObjectRef panel;
-  for (const GameObjectRef& ref : world.AllObjects()) {
-    if (ref && ref->name() == kPanelName && ref->GetComponent<Panel>() != nullptr && !ref->isDestroying()) panel = ref;
+  if (s_Panel && &s_Panel->world() == &world && !s_Panel->isDestroying()) {
+    panel = s_Panel;
+  } else if (showing || s_Panel) {
+    for (const GameObjectRef& ref : world.AllObjects()) {
+      if (ref && ref->name() == kPanelName && ref->GetComponent<Panel>() != nullptr && !ref->isDestroying()) panel = ref;
+    }
   }
   if (!showing) {
     if (panel) world.Destroy(panel);
+    if (panel == s_Panel) s_Panel.reset();
     return;
   }
   if (!panel) {
     panel = world.CreateGameObject(kPanelName);
+    s_Panel = panel;
     auto* back = panel->AddComponent<Panel>();
     back->SetSize(static_cast<float>(world.screen().width), static_cast<float>(world.screen().height));
     back->SetSpriteName("house_ad_bg");

@@ -1,5 +1,7 @@
 #include "render/app/desktop_app.h"
 
+#include "platform/files/data_paths.h"
+
 #include "render/app/demo_scenes.h"
 #include "render/app/engine_scene.h"
 #include "render/audio/openal_device.h"
@@ -137,11 +139,8 @@ FrameStats SummariseFrameTimes(std::vector<double> ms) {
 }
 
 std::string DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
-    return (std::filesystem::path(xdg) / "gravewick").string();
-  }
-  const char* home = std::getenv("HOME");
-  return (std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share" / "gravewick").string();
+  // The same folder rule as the save file, so settings and saves sit side by side.
+  return files::DataDirectory(files::PathInputs::FromEnvironment()).string();
 }
 
 int RunDesktop(const DesktopOptions& options) {

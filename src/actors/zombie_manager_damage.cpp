@@ -1,0 +1,140 @@
+// Bullet, grenade and punch hits: damage, knock-back, the combo step and what a kill earns.
+
+#include "account/account.h"
+#include "account/player.h"
+#include "actors/monster_damage_view.h"
+#include "actors/zombie_manager.h"
+#include "audio/sound_manager.h"
+#include "data/data_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/random/random.h"
+#include "platform/ui/widgets.h"
+
+namespace gw {
+
+namespace {
+// The selected character of the account, or none outside a game with an account.
+const Player* SelectedPlayer() {
+  std::shared_ptr<Account> account = DataManager::Instance().GetAccountPtr();
+  return account != nullptr ? &account->GetPlayer() : nullptr;
+}
+}  // namespace
+
+// ------------------------------------------------------------------ rules
+
+int ZombieManager::BulletDamage(int nRoll, int nAttack, int nHitPieced) {
+  const long long pa = static_cast<long long>(nRoll) * nAttack;
+  if (pa < 100) return 0;
+  int d = static_cast<int>(pa / 100);
+  // Each further zombie a bullet passes through shares the damage out: the second takes
+  // 90 %, the third 60 %, ...
+  if (nHitPieced >= 2) d = static_cast<int>(static_cast<float>(d / nHitPieced) * 1.8f);
+  return d;
+}
+
+ZombieManager::KillCredit ZombieManager::KillCreditFor(int nDay, MONSTER_CLASS eClass, int nLevel, bool bNight) {
+  const int c = ToInt(eClass);
+  const int l = nLevel / 3;
+  const int base = c * (nDay + 2 * ((nDay / 3) * 15 + 15));
+  const int exp = 2 * (nDay + 2) * (c + 1) - l;
+  KillCredit k;
+  if (bNight) {
+    k.nScore = 2 * base;
+    k.nExp = 2 * exp;
+    k.nGoldMin = 10;
+    k.nGoldMax = nDay / 2 + 39;
+  } else {
+    k.nScore = base;
+    k.nExp = exp;
+    k.nGoldMin = 5;
+    k.nGoldMax = nDay / 2 + 19;
+  }
+  return k;
+}
+
+// ------------------------------------------------------------------ hits
+
+void ZombieManager::ApplyHit(int nDamage, bool bHitVoice) {
+  m_fHPViewCount = 2.5f;
+  if (m_sldHPBar != nullptr) {
+    m_sldHPBar->Enable(true);
+    m_sldHPBar->SetAlpha(2.5f);
+  }
+  if (Random::Int(0, 9) == 0) transform().Translate(Vector3(0.0f, 0.0f, -1.0f));
+  if (bHitVoice) {
+    const int n = Random::Int(0, 9);
+    if (n <= 7) {
+      if (SoundManager* sound = SoundManager::Instance()) sound->PlayZombieHitSound(m_eMonsterSoundType, n);
+    }
+  }
+  if (m_mstDamage != nullptr) m_mstDamage->SetDamage(nDamage);
+  m_fHP -= static_cast<float>(nDamage);
+}
+
+void ZombieManager::ComboStep() {
+  DataManager& dm = DataManager::Instance();
+  if (dm.m_bComboFlag) {
+    dm.m_nCombo += 1;
+    if (dm.m_nCombo >= dm.m_nMaxCombo) dm.m_nMaxCombo = dm.m_nCombo;
+  }
+  dm.m_fComboFalgCount = 0.0f;
+  dm.m_bComboFlag = true;
+}
+
+bool ZombieManager::CheckKill(bool bToPlayerHeight) {
+  if (m_fHP > 0.0f) return false;
+  if (bToPlayerHeight) {
+    // A blast can leave the body hanging in the air or sunk into a slope.
+    if (m_objPlayer == nullptr) FindPlayer();
+    if (m_objPlayer != nullptr) {
+      const Vector3 p = transform().position();
+      transform().SetPosition(Vector3(p.x, m_objPlayer->transform().position().y, p.z));
+    }
+  }
+  SetDead(Random::Int(0, 1));
+
+  const int n = Random::Int(0, m_eClass == MONSTER_CLASS::e_NORMAL ? 11 : 7);
+  if (n <= 8) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayZombieDeathSound(m_eMonsterSoundType, n);
+  }
+
+  DataManager& dm = DataManager::Instance();
+  const Player* player = SelectedPlayer();
+  const KillCredit k = KillCreditFor(dm.m_nDay, m_eClass, player != nullptr ? player->GetLevel() : 0, dm.m_bNight);
+  dm.m_nScore += k.nScore;
+  dm.m_nExp += k.nExp;
+  dm.m_nGold += Random::Int(k.nGoldMin, k.nGoldMax);
+  dm.m_nKillZombie += 1;
+  return true;
+}
+
+void ZombieManager::SetDamage(int nHitPieced) {
+  if (m_bDead || m_bNoPieceDamage) return;
+  m_bNoPieceDamage = true;
+  m_fNoPieceDamageCount = 0.0f;
+  const int p = Random::Int(m_nDamageRate, 100);
+  const Player* player = SelectedPlayer();
+  const int a = player != nullptr ? player->GetAttack() : 0;
+  if (static_cast<long long>(p) * a < 100) return;
+  ApplyHit(BulletDamage(p, a, nHitPieced), true);
+  DataManager::Instance().m_nHitZombie += 1;
+  ComboStep();
+  CheckKill(false);
+}
+
+void ZombieManager::SetBombDamage() {
+  if (m_bDead) return;
+  ApplyHit(Random::Int(90, 179), false);
+  ComboStep();
+  CheckKill(true);
+}
+
+void ZombieManager::SetPunchDamage(int nDamage) {
+  if (m_bDead) return;
+  ApplyHit(nDamage, false);
+  ComboStep();
+  CheckKill(false);
+}
+
+}  // namespace gw
