@@ -1,6 +1,7 @@
 #include "platform/scene/scene_loader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +15,11 @@
 namespace gw {
 
 namespace {
+
+// A scene file is outside input: nesting beyond this is refused before the recursive
+// reader can exhaust the stack, and an oversized file before pugixml copies it.
+constexpr int kMaxObjectDepth = 64;
+constexpr std::size_t kMaxSceneBytes = 16u << 20;
 
 class LineMap {
  public:
@@ -58,7 +64,10 @@ struct Parser {
     Fail(node, std::string("attribute '") + attr + "' must be true or false: '" + v + "'");
   }
 
-  SceneObjectDesc Object(const pugi::xml_node& node) const {
+  SceneObjectDesc Object(const pugi::xml_node& node, int depth) const {
+    if (depth > kMaxObjectDepth) {
+      Fail(node, "objects are nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+    }
     SceneObjectDesc d;
     d.line = Line(node);
     for (const pugi::xml_attribute a : node.attributes()) {
@@ -96,7 +105,7 @@ struct Parser {
       if (child.type() != pugi::node_element) continue;
       const std::string n = child.name();
       if (n == "object") {
-        d.children.push_back(Object(child));
+        d.children.push_back(Object(child, depth + 1));
       } else if (n == "component") {
         SceneElement e;
         e.file = file;
@@ -159,6 +168,9 @@ GameObject* BuildObject(World& world, const SceneObjectDesc& d, Transform* paren
 }  // namespace
 
 SceneDescription ParseSceneText(const std::string& text, const std::string& fileLabel) {
+  if (text.size() > kMaxSceneBytes) {
+    throw SceneError(fileLabel + ":0: the scene file is larger than " + std::to_string(kMaxSceneBytes) + " bytes");
+  }
   const LineMap lines(text);
   pugi::xml_document doc;
   const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
@@ -176,7 +188,7 @@ SceneDescription ParseSceneText(const std::string& text, const std::string& file
     if (child.type() != pugi::node_element) continue;
     const std::string n = child.name();
     if (n == "object") {
-      scene.objects.push_back(p.Object(child));
+      scene.objects.push_back(p.Object(child, 1));
     } else if (n == "controller") {
       if (!scene.controllerClass.empty()) p.Fail(child, "a scene has one <controller>");
       scene.controllerClass = child.attribute("class").value();
@@ -194,6 +206,10 @@ SceneDescription ParseSceneText(const std::string& text, const std::string& file
 SceneDescription ParseSceneFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SceneError(path + ":0: cannot open the scene file");
+  std::error_code ec;
+  if (const auto bytes = std::filesystem::file_size(path, ec); !ec && bytes > kMaxSceneBytes) {
+    throw SceneError(path + ":0: the scene file is larger than " + std::to_string(kMaxSceneBytes) + " bytes");
+  }
   std::ostringstream ss;
   ss << in.rdbuf();
   if (in.bad()) throw SceneError(path + ":0: cannot read the scene file");

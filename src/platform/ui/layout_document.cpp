@@ -63,6 +63,11 @@ constexpr AttrRule kAttributes[] = {
     {"cellHeight", AttrType::Number, Bit(WidgetKind::Grid)},
 };
 
+// A layout file is outside input: nesting beyond this is refused before the recursive
+// reader can exhaust the stack, and an oversized file before pugixml copies it.
+constexpr int kMaxWidgetDepth = 64;
+constexpr std::size_t kMaxLayoutBytes = 8u << 20;
+
 constexpr const char* kKindNames[] = {"panel",    "label", "sprite", "button", "toggle",
                                       "slider",   "progress", "input", "grid", "scroll"};
 
@@ -90,12 +95,17 @@ bool ParseFlag(std::string_view s, bool& out) {
 
 class Parser {
  public:
-  Parser(std::string_view text, std::string file) : m_Text(text), m_strFile(std::move(file)) {}
+  Parser(std::string_view text, std::string file) : m_Text(text), m_strFile(std::move(file)) {
+    for (std::size_t i = 0; i < m_Text.size(); ++i) {
+      if (m_Text[i] == '\n') m_Newlines.push_back(static_cast<std::ptrdiff_t>(i));
+    }
+  }
 
+  // Binary search over the newline offsets: counting from the start for every widget
+  // made a large file with many widgets take quadratic time.
   int LineOf(std::ptrdiff_t offset) const {
     if (offset < 0) return 1;
-    const auto end = m_Text.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(m_Text.size()));
-    return 1 + static_cast<int>(std::count(m_Text.begin(), end, '\n'));
+    return 1 + static_cast<int>(std::lower_bound(m_Newlines.begin(), m_Newlines.end(), offset) - m_Newlines.begin());
   }
   std::string Where(const pugi::xml_node& node) const {
     return m_strFile + ":" + std::to_string(LineOf(node.offset_debug())) + ": ";
@@ -106,7 +116,10 @@ class Parser {
     return false;
   }
 
-  bool Widget(const pugi::xml_node& element, LayoutNode& out) {
+  bool Widget(const pugi::xml_node& element, LayoutNode& out, int depth) {
+    if (depth > kMaxWidgetDepth) {
+      return Fail(element, "widgets are nested more than " + std::to_string(kMaxWidgetDepth) + " deep");
+    }
     auto kind = WidgetKindFromName(element.name());
     if (!kind) return Fail(element, std::string("unknown widget <") + element.name() + ">");
     out.m_eKind = *kind;
@@ -144,7 +157,7 @@ class Parser {
     for (const pugi::xml_node& child : element.children()) {
       if (child.type() != pugi::node_element) continue;
       LayoutNode node;
-      if (!Widget(child, node)) return false;
+      if (!Widget(child, node, depth + 1)) return false;
       out.m_Children.push_back(std::move(node));
     }
     return true;
@@ -152,6 +165,10 @@ class Parser {
 
   LayoutParseResult Run() {
     LayoutParseResult result;
+    if (m_Text.size() > kMaxLayoutBytes) {
+      result.m_strError = m_strFile + ":0: the file is larger than " + std::to_string(kMaxLayoutBytes) + " bytes";
+      return result;
+    }
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
         doc.load_buffer(m_Text.data(), m_Text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
@@ -196,7 +213,7 @@ class Parser {
       if (!m_strError.empty()) break;
       LayoutDefinition def;
       def.m_strKey = key;
-      if (!Widget(widgets[0], def.m_Root)) break;
+      if (!Widget(widgets[0], def.m_Root, 1)) break;
       result.m_Layouts.push_back(std::move(def));
     }
     result.m_strError = m_strError;
@@ -206,6 +223,7 @@ class Parser {
 
  private:
   std::string_view m_Text;
+  std::vector<std::ptrdiff_t> m_Newlines;
   std::string m_strFile;
   std::string m_strError;
 };
@@ -259,6 +277,12 @@ LayoutParseResult ParseLayoutFile(const std::filesystem::path& path) {
   if (!in) {
     LayoutParseResult r;
     r.m_strError = path.string() + ":0: cannot open the file";
+    return r;
+  }
+  std::error_code ec;
+  if (const auto bytes = std::filesystem::file_size(path, ec); !ec && bytes > kMaxLayoutBytes) {
+    LayoutParseResult r;
+    r.m_strError = path.string() + ":0: the file is larger than " + std::to_string(kMaxLayoutBytes) + " bytes";
     return r;
   }
   std::ostringstream buffer;
