@@ -47,14 +47,14 @@ const char* const MIGRATIONS[] = {
 // Board entry: score = -value so ascending order is best first; the member starts
 // with the zero-padded time so equal values put the earlier result first. A
 // player's current member is kept in a hash; an entry is replaced only by a better
-// one, so replies applied out of order by several instances still converge.
+// one, so replies applied out of order by several instances still converge. Two
+// results of one player in the same clock tick share a member, so the score decides.
 const char* const PUT_SCRIPT = R"lua(
 local cur = redis.call('HGET', KEYS[2], ARGV[1])
 local n = tonumber(ARGV[2])
 if cur then
-  if cur == ARGV[3] then return 0 end
   local s = tonumber(redis.call('ZSCORE', KEYS[1], cur))
-  if s and (s < n or (s == n and cur < ARGV[3])) then return 0 end
+  if s and (s < n or (s == n and cur <= ARGV[3])) then return 0 end
   redis.call('ZREM', KEYS[1], cur)
 end
 redis.call('ZADD', KEYS[1], n, ARGV[3])

@@ -185,6 +185,15 @@ TEST_F(PgRedis, InstancesShareNamesAndBoards) {
                                       "3!!1!2!900!1!1\n");
 }
 
+TEST_F(PgRedis, ABetterResultInTheSameClockTickMovesThePlayerUp) {
+  ServerInstance& s = Start();
+  Call(s, Rank("devA", 1, 0, 100, 0, 0));
+  Call(s, Rank("devB", 1, 0, 150, 0, 0));
+  // No clock step: devA's better result carries the same time as its first one.
+  Call(s, Rank("devA", 1, 0, 200, 0, 0));
+  EXPECT_EQ(Call(s, List("devA", 0)), "1001|1!!1!0!200!0!0\n1!!1!0!200!0!0\n2!!1!0!150!0!0\n");
+}
+
 TEST_F(PgRedis, ConcurrentResultsFromSeveralInstancesConvergeToTheBest) {
   ServerInstance& a = Start();
   ServerInstance& b = Start();

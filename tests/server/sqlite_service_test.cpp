@@ -125,6 +125,14 @@ TEST_F(SqliteService, NamesAreUniqueWithoutRegardToCaseAndRefusedWhenTheyWouldBr
   EXPECT_EQ(Call(Name("devC", "renamed")).strBody, "1003|");
 }
 
+TEST_F(SqliteService, ABetterResultInTheSameClockTickMovesThePlayerUp) {
+  Call(Rank("devA", "", 1, 0, 100, 0, 0));
+  Call(Rank("devB", "", 1, 0, 150, 0, 0));
+  // No clock step: devA's better result carries the same time as its first one.
+  Call(Rank("devA", "", 1, 0, 200, 0, 0));
+  EXPECT_EQ(Call(List("devA", 0)).strBody, "1001|1!!1!0!200!0!0\n1!!1!0!200!0!0\n2!!1!0!150!0!0\n");
+}
+
 TEST_F(SqliteService, BoardShowsOwnStandingFirstThenTheTopWithTiesToTheEarlierResult) {
   Call(Name("devA", "Alpha"));
   Call(Name("devB", "Bravo"));
