@@ -1,0 +1,55 @@
+#pragma once
+
+// The built-in player. It plays through a driver session exactly as a person would:
+// the lobby's buttons, the two touch sticks and the HUD buttons. It reads what is on
+// screen and where things are (driver "get", "find", "ui"), never writes game state.
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace gw {
+
+class DriverSession;
+
+namespace bot {
+
+enum class PlayMode { Story, Infinity, Rank };
+
+// "story", "infinity", "rank"; false for anything else.
+bool ParsePlayMode(const std::string& text, PlayMode& mode);
+const char* PlayModeName(PlayMode mode);
+
+struct GameRequest {
+  PlayMode eMode = PlayMode::Story;
+  int nDay = 1;        // story: 1 ... 25; ignored otherwise
+  bool bNight = false;  // story only
+  // Simulated seconds after which the bot gives up (outcome "timeout").
+  float fMaxSeconds = 900.0f;
+};
+
+struct GameOutcome {
+  // "cleared" (story exit reached or night survived), "died", "ending" (day 25
+  // cleared: the ending scene ran), "timeout", "refused" (the lobby would not start
+  // the game, e.g. no stamina or the day is locked; strDetail says why).
+  std::string strOutcome;
+  std::string strDetail;
+  int nStars = 0;
+  int nScore = 0;
+  int nKills = 0;
+  float fTime = 0.0f;  // simulated seconds in the game scene
+  int nGold = 0;
+  int nFreeCash = 0;
+  int nExp = 0;
+
+  nlohmann::json ToJson() const;
+};
+
+// Plays one game. Starts from the lobby (loads it when another scene is current),
+// launches the game through the world map, plays it, closes the result popup (or
+// watches the ending) and returns once the lobby is current again.
+GameOutcome PlayGame(DriverSession& session, const GameRequest& request);
+
+}  // namespace bot
+}  // namespace gw
