@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/driver/driver_session.h"
@@ -46,7 +48,25 @@ bool IsGrenade(int id) { return id == 1501; }
 
 Pilot::Pilot(BotIo& io, const GameRequest& request, int nDecideFrames)
     : m_Io(io), m_Request(request), m_nDecideFrames(std::max(1, nDecideFrames)),
-      m_Rng(static_cast<std::mt19937::result_type>(request.nDay * 7919 + (request.bNight ? 1 : 0))) {}
+      m_Rng(static_cast<std::mt19937::result_type>(request.nDay * 7919 + (request.bNight ? 1 : 0))),
+      m_bTrace(std::getenv("GW_BOT_TRACE") != nullptr) {}
+
+void Pilot::Trace(const char* what) {
+  m_szLastAction = what;
+  if (!m_bTrace) return;
+  int alive = 0;
+  float nearest = 99.0f;
+  for (const SeenZombie& z : m_Zombies) {
+    if (!z.bAlive) continue;
+    ++alive;
+    nearest = std::min(nearest, z.fDist);
+  }
+  std::fprintf(stderr, "bot %7.2f pos %7.2f %7.2f hp %.2f clip %d/%d spare %d rl %d zombies %d alive %d near %.1f %s\n",
+               static_cast<double>(m_fClock), static_cast<double>(m_vecPlayer.x), static_cast<double>(m_vecPlayer.z),
+               static_cast<double>(m_fHP), m_Loadout.nClip, m_Loadout.nClipSize, m_Loadout.nSpare,
+               m_Loadout.bReloading ? 1 : 0, static_cast<int>(m_Zombies.size()), alive, static_cast<double>(nearest),
+               what);
+}
 
 void Pilot::LookAtMap() {
   // The static layout is the map as drawn: read once, it never changes in a game.
@@ -57,32 +77,48 @@ void Pilot::LookAtMap() {
   m_bEasy = m_Io.GetInt("Account.m_nController", 0) <= 0;
 }
 
-Pilot::End Pilot::Play(float fMaxSeconds, float& fGameTime) {
+void Pilot::Begin() {
   LookAtMap();
   SenseLoadout(true);
   m_vecProgressPos = m_vecPlayer;
-  End end = End::Timeout;
-  const double start = m_Io.Time();
-  for (;;) {
-    Sense();
-    if (!m_Io.Has("GameControl.m_bResult")) {
-      end = End::Lost;
-      break;
-    }
-    if (m_bResult) {
-      end = End::Result;
-      break;
-    }
-    if (m_fClock >= fMaxSeconds) break;
-    Decide();
-    m_Io.Step(m_nDecideFrames);
-    m_fClock = static_cast<float>(m_Io.Time() - start);
+  m_fStart = m_Io.Time();
+  m_fClock = 0.0f;
+}
+
+bool Pilot::Tick(float fMaxSeconds, End& end) {
+  Sense();
+  if (!m_Io.Has("GameControl.m_bResult")) {
+    end = End::Lost;
+    return false;
   }
-  fGameTime = m_fClock;
-  // Hands off the controls.
+  if (m_bResult) {
+    end = End::Result;
+    return false;
+  }
+  if (m_fClock >= fMaxSeconds) {
+    end = End::Timeout;
+    return false;
+  }
+  Decide();
+  m_Io.Step(m_nDecideFrames);
+  m_fClock = static_cast<float>(m_Io.Time() - m_fStart);
+  return true;
+}
+
+void Pilot::HandsOff() {
   if (m_bFiring) HoldFire(false);
   if (m_bPunching) m_Io.Release("ib_Punch"), m_bPunching = false;
   m_Io.StickOff("Joystick0");
+  m_bWalking = false;
+}
+
+Pilot::End Pilot::Play(float fMaxSeconds, float& fGameTime) {
+  Begin();
+  End end = End::Timeout;
+  while (Tick(fMaxSeconds, end)) {
+  }
+  fGameTime = m_fClock;
+  HandsOff();
   return end;
 }
 
@@ -373,6 +409,7 @@ void Pilot::Decide() {
   const bool throwing = m_fClock < m_fThrowUntil;
   if (throwing) {
     StandStill();
+    Trace("throwing");
     return;
   }
 
@@ -384,6 +421,7 @@ void Pilot::Decide() {
     if (UseItem(7) || m_Io.Press("ib_Grenade")) {
       m_fLastGrenade = m_fClock;
       m_fThrowUntil = m_fClock + 0.6f;
+      Trace("grenade");
       return;
     }
   }
@@ -391,7 +429,10 @@ void Pilot::Decide() {
   // Too many within reach: step out of the crowd before fighting on.
   if (crowd >= kCrowdCount || (m_fHP < 0.3f && crowd >= 1)) {
     if (m_bFiring) HoldFire(false);
-    if (Flee()) return;
+    if (Flee()) {
+      Trace("flee");
+      return;
+    }
   }
 
   // Close enough to touch: punch.
@@ -399,6 +440,7 @@ void Pilot::Decide() {
     if (m_bFiring) HoldFire(false);
     StandStill();
     Punch();
+    Trace("punch");
     return;
   }
   if (m_bPunching) Punch();
@@ -409,6 +451,7 @@ void Pilot::Decide() {
     if (l.nClip == 0 && !l.bReloading && l.nSpare > 0) m_Io.Press("ib_Reload");
     StandStill();
     HoldFire(true);
+    Trace("fire");
     return;
   }
   HoldFire(false);
@@ -418,6 +461,7 @@ void Pilot::Decide() {
     m_Io.Press("ib_Reload");
   }
   FollowGoal();
+  Trace("walk");
 }
 
 }  // namespace gw::bot
