@@ -7,6 +7,7 @@
 #include "platform/ads/advertising.h"
 #include "platform/camera/camera.h"
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
 #include "platform/ui/widgets.h"
 #include "result_fixture.h"
 
@@ -302,6 +303,20 @@ TEST_F(ResultButton, DyingOnTheLastDayShowsThePopupInsteadOfTheEnding) {
   EXPECT_NE(SceneName(), "Ending_Airport");
   EXPECT_TRUE(gc().m_bResultPopup);
   EXPECT_EQ(account().m_nDay, 0);
+}
+
+TEST_F(ResultButton, ASecondGameCountsOnlyItsOwnZombies) {
+  Play(1);
+  dm().m_nZombieCount = 40;
+  dm().m_nKillZombie = 12;
+  gc().SetResult(true);
+  Seconds(2.1f);
+  gc().OnPressResultPopup();
+  Step(1);
+  ASSERT_EQ(SceneName(), "Lobby");
+  Play(1);
+  EXPECT_EQ(dm().m_nKillZombie, 0);
+  EXPECT_EQ(dm().m_nZombieCount, static_cast<int>(m_pSession->world().FindGameObjectsWithTag("Enemy").size()));
 }
 
 }  // namespace
