@@ -23,6 +23,9 @@ constexpr int kGrenadeCount = 4;
 constexpr float kHealBelow = 0.45f;
 constexpr float kWaypointReach = 0.9f;
 constexpr float kPickupRange = 9.0f;
+// From these days on the zombies take more than a clip each (by day, by night).
+constexpr int kDayToughFrom = 12;
+constexpr int kNightToughFrom = 5;
 
 float Flat(const Vector3& a, const Vector3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
@@ -387,6 +390,24 @@ void Pilot::FollowGoal() {
   if (!m_Path.empty()) Walk(m_Path.front());
 }
 
+bool Pilot::AwayFrom(const Vector3& point) {
+  // The reachable point a few steps off that is furthest from `point`, toward the exit
+  // on the way out.
+  float bestScore = -1e9f;
+  Vector3 best = m_vecPlayer;
+  for (int i = 0; i < 16; ++i) {
+    const float a = static_cast<float>(i) * 0.39269908f;
+    const Vector3 p(m_vecPlayer.x + std::cos(a) * 4.0f, 0.0f, m_vecPlayer.z + std::sin(a) * 4.0f);
+    if (!m_Grid.WalkClear(m_vecPlayer, p)) continue;
+    float score = Flat(p, point) + std::min(m_Grid.Clearance(p), 3.0f) * 0.5f;
+    if (m_Request.eMode == PlayMode::Story && !m_Request.bNight && m_bHaveExit) score -= Flat(p, m_vecExit) * 0.3f;
+    if (score > bestScore) bestScore = score, best = p;
+  }
+  if (bestScore <= -1e8f) return false;
+  Walk(best);
+  return true;
+}
+
 bool Pilot::Flee() {
   // Away from the crowd's centre, to the most open reachable point a few steps off.
   Vector3 centre(0.0f);
@@ -417,14 +438,18 @@ bool Pilot::Flee() {
 bool Pilot::Hopeless() const {
   // Shots that kill little: the zombies of this day are too tough for this weapon, so
   // fighting only costs time and health.
-  return m_nShots >= 12 && (m_nKills == 0 || m_nShots / m_nKills > 15);
+  if (m_nShots >= 12 && (m_nKills == 0 || m_nShots / m_nKills > 15)) return true;
+  // The day number tells before the bullets do: late days' zombies take far more than
+  // a clip each, and at night they keep coming.
+  return m_Request.eMode == PlayMode::Story && m_Request.nDay >= (m_Request.bNight ? kNightToughFrom : kDayToughFrom);
 }
 
 void Pilot::Decide() {
   if (m_bDead) return;
   const Loadout& l = m_Loadout;
   const bool travel = m_Request.eMode == PlayMode::Story && !m_Request.bNight;
-  const bool hopeless = Hopeless();
+  // Low on health the way out matters more than the kills.
+  const bool hopeless = Hopeless() || (travel && m_fHP < 0.35f);
 
   // Where the walk goes next, for telling the zombies in the way from the others.
   Vector3 heading(0.0f);
@@ -476,18 +501,36 @@ void Pilot::Decide() {
   }
 
   // A pack close by: a grenade (slot first, then the throw button). While its fuse
-  // burns the zombies near it run to it instead of after the character, which is the
-  // way out when bullets do little.
-  const int wantPack = travel && hopeless ? 2 : kGrenadeCount;
-  const bool chased = travel && hopeless && nearest != nullptr && nearest->fDist < 4.0f;
-  if ((pack >= wantPack || chased) && m_fClock - m_fLastGrenade > 4.5f && !l.bReloading) {
-    if (m_bFiring) HoldFire(false);
+  // burns the zombies run to it instead of after the character, which is the way to
+  // live when bullets do little: one grenade after the other, thrown toward the nearest
+  // zombie, and walk away from it.
+  const bool danger = hopeless && nearest != nullptr && nearest->fDist < (travel ? 8.0f : 12.0f);
+  bool haveGrenade = m_Request.bGrenadeButton;
+  for (int i = 0; i < 3; ++i) haveGrenade = haveGrenade || (l.bItemUsable[i] && IsGrenade(l.nItems[i]));
+  if (haveGrenade && (pack >= kGrenadeCount || danger) && m_fClock - m_fLastGrenade > 4.1f && !l.bReloading) {
     if (m_bPunching) Punch();
     StandStill();
-    if (UseItem(7) || m_Io.Press("ib_Grenade")) {
+    // A touch of the fire button turns the character toward the nearest zombie.
+    if (m_bFiring) {
+      HoldFire(false);
+    } else if (nearest != nullptr) {
+      m_Io.Press("ib_Fire");
+      m_Io.Release("ib_Fire");
+    }
+    if (UseItem(7) || (m_Request.bGrenadeButton && m_Io.Press("ib_Grenade"))) {
       m_fLastGrenade = m_fClock;
-      m_fThrowUntil = m_fClock + 0.6f;
+      m_fThrowUntil = m_fClock + 0.55f;
+      if (nearest != nullptr) m_vecGrenade = nearest->vecPos;
       Trace("grenade");
+      return;
+    }
+  }
+
+  // A grenade burning: keep away from where the zombies gather.
+  if (hopeless && m_fClock - m_fLastGrenade < 4.5f && Flat(m_vecGrenade, m_vecPlayer) < 10.0f) {
+    HoldFire(false);
+    if (AwayFrom(m_vecGrenade)) {
+      Trace("away");
       return;
     }
   }
@@ -516,8 +559,8 @@ void Pilot::Decide() {
   // In sight and in range: stand and shoot; the auto-aim turns toward the nearest. On
   // the way to the exit only the ones in the way are worth it when bullets kill little.
   const bool canShoot = l.nClip > 0 || l.bReloading || l.nSpare > 0;
-  const float range = travel ? (hopeless ? 7.0f : 11.0f) : kFireRange;
-  const bool worth = !travel || !hopeless || blocked;
+  const float range = travel ? (hopeless ? 7.0f : 11.0f) : (hopeless ? 5.0f : kFireRange);
+  const bool worth = !hopeless || (travel ? blocked : m_fClock - m_fLastGrenade > 4.1f);
   if (nearest != nullptr && nearest->bInSight && nearest->fDist < range && worth && canShoot) {
     if (l.nClip == 0 && !l.bReloading && l.nSpare > 0) m_Io.Press("ib_Reload");
     StandStill();
