@@ -202,7 +202,7 @@ Vector3 Pilot::RoamPoint() {
   // player who stands still, open ground keeps the sight lines long.
   std::uniform_real_distribution<float> angle(0.0f, 6.2831853f), radius(8.0f, 20.0f);
   Vector3 best = m_vecPlayer;
-  float bestScore = -1.0f;
+  float bestScore = -1e9f;
   for (int i = 0; i < 24; ++i) {
     const float a = angle(m_Rng), r = radius(m_Rng);
     const Vector3 p(m_vecPlayer.x + std::cos(a) * r, 0.0f, m_vecPlayer.z + std::sin(a) * r);
@@ -229,10 +229,18 @@ Vector3 Pilot::ChooseGoal() {
       const float d = Flat(b, m_vecPlayer);
       if (d < best) best = d, near = &b;
     }
-    if (near != nullptr && (!day || best < 40.0f)) return *near;
+    if (near != nullptr && (!day || best < 40.0f)) {
+      m_bRoaming = false;
+      return *near;
+    }
   }
-  if (day && m_bHaveExit) return m_vecExit;
-  if (m_bHaveGoal && Flat(m_vecGoal, m_vecPlayer) > 1.5f) return m_vecGoal;
+  if (day && m_bHaveExit) {
+    m_bRoaming = false;
+    return m_vecExit;
+  }
+  // A roaming goal holds until it is reached.
+  if (m_bHaveGoal && m_bRoaming) return m_vecGoal;
+  m_bRoaming = true;
   return RoamPoint();
 }
 
@@ -293,7 +301,7 @@ void Pilot::FollowGoal() {
     if (m_Path.empty()) m_Path.push_back(m_vecGoal);
   }
   while (m_Path.size() > 1 && Flat(m_Path.front(), m_vecPlayer) < kWaypointReach) m_Path.erase(m_Path.begin());
-  if (!m_Path.empty() && Flat(m_Path.front(), m_vecPlayer) < 0.3f) {
+  if ((m_bRoaming && Flat(m_vecGoal, m_vecPlayer) < 1.2f) || (!m_Path.empty() && Flat(m_Path.front(), m_vecPlayer) < 0.3f)) {
     // Arrived: a roaming goal is used up.
     m_bHaveGoal = false;
     m_Path.clear();
