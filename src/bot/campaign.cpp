@@ -155,7 +155,7 @@ int RunCampaign(const CampaignOptions& options, std::ostream& out) {
       watch.violations().Add("after game " + std::to_string(games), "the bot did not hand back to the lobby");
       lobby.EnterLobby();
     }
-    line["objects"] = watch.AfterGame(games);
+    line["objects"] = watch.AfterGame(games, outcome.strOutcome != "refused");
     const std::string save = CheckSaveFile(session.DataDir());
     line["save"] = save.empty() ? "ok" : save;
     if (!save.empty()) ++saveFailures;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 
 #include "account/account.h"
 #include "data/data_manager.h"
+#include "platform/core/game_object.h"
 #include "platform/core/world.h"
 
 namespace gw::bot {
@@ -152,6 +154,11 @@ std::size_t ResidentBytes() {
 }
 
 InvariantWatch::InvariantWatch(World& world, bool bEveryFrame) : m_World(world) {
+  // What the account holds now is the starting point: only what is added later must
+  // have been sorted in.
+  const Account& a = DataManager::Instance().GetAccount();
+  m_LastWeaponIds = Ids(a.m_InventoryWeapons);
+  m_LastItemIds = Ids(a.m_InventoryItems);
   if (bEveryFrame) {
     m_nHook = m_World.AddFrameHook(FramePhase::FrameEnd, "invariants", [this](World& w) { OnFrame(w); });
   }
@@ -182,18 +189,36 @@ void InvariantWatch::CheckNow(const std::string& strWhere) {
   for (const std::string& what : found) m_Violations.Add(strWhere, what);
 }
 
-std::size_t InvariantWatch::AfterGame(int nGame) {
-  m_nLobbyObjects = m_World.objectCount();
+std::size_t InvariantWatch::AfterGame(int nGame, bool bFreshLobby) {
   m_nLastRss = ResidentBytes();
+  if (!bFreshLobby) {
+    // The lobby the game was refused in is still the one the bot used before: its
+    // objects (a request channel made by a purchase, say) are its own.
+    CheckNow("after game " + std::to_string(nGame));
+    return m_World.objectCount();
+  }
+  m_nLobbyObjects = m_World.objectCount();
+  std::map<std::string, int> names;
+  for (const GameObjectRef& o : m_World.AllObjects()) {
+    if (o) ++names[o->name()];
+  }
   if (!m_bHaveBaseline) {
     m_bHaveBaseline = true;
     m_nFirstLobbyObjects = m_nLobbyObjects;
     m_nFirstRss = m_nLastRss;
+    m_FirstLobbyNames = std::move(names);
   } else if (m_nLobbyObjects > m_nFirstLobbyObjects) {
     // The lobby is the same scene after every game: anything more is left over.
+    std::string extra;
+    for (const auto& [name, count] : names) {
+      const auto first = m_FirstLobbyNames.find(name);
+      const int before = first == m_FirstLobbyNames.end() ? 0 : first->second;
+      if (count > before) extra += (extra.empty() ? "" : ", ") + name + " x" + std::to_string(count - before);
+    }
     m_Violations.Add("after game " + std::to_string(nGame),
                      "the lobby holds " + std::to_string(m_nLobbyObjects) + " objects, " +
-                         std::to_string(m_nLobbyObjects - m_nFirstLobbyObjects) + " more than after the first game");
+                         std::to_string(m_nLobbyObjects - m_nFirstLobbyObjects) +
+                         " more than after the first game (" + extra + ")");
   }
   CheckNow("after game " + std::to_string(nGame));
   return m_nLobbyObjects;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,9 @@ class InvariantWatch {
   // Checks the current state now (also what the frame hook runs).
   void CheckNow(const std::string& strWhere);
   // Call with the lobby current after a game: objects and memory against the first
-  // return; returns this game's object count.
-  std::size_t AfterGame(int nGame);
+  // return; returns the object count. `bFreshLobby`: the game was played, so the lobby
+  // was opened anew (a refused game leaves the old lobby, whose objects are not compared).
+  std::size_t AfterGame(int nGame, bool bFreshLobby);
 
   Violations& violations() { return m_Violations; }
   std::uint64_t Frames() const { return m_nFrames; }
@@ -85,6 +87,7 @@ class InvariantWatch {
   std::size_t m_nMaxObjects = 0;
   std::size_t m_nFirstLobbyObjects = 0;
   std::size_t m_nLobbyObjects = 0;
+  std::map<std::string, int> m_FirstLobbyNames;
   std::size_t m_nFirstRss = 0;
   std::size_t m_nLastRss = 0;
   bool m_bHaveBaseline = false;

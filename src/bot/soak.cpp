@@ -84,7 +84,7 @@ int RunSoak(const SoakOptions& options, std::ostream& out) {
       watch.violations().Add("after game " + std::to_string(i + 1), "the bot did not hand back to the lobby");
       lobby.EnterLobby();
     }
-    line["objects"] = watch.AfterGame(i + 1);
+    line["objects"] = watch.AfterGame(i + 1, outcome.strOutcome != "refused");
     if (i == 0) rssAfterFirst = ResidentBytes();
     line["rss_kib"] = ResidentBytes() / 1024;
     const std::string save = CheckSaveFile(session.DataDir());
