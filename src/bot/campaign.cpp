@@ -31,6 +31,7 @@ Json AccountJson(const Account& a) {
   return {{"gold", a.GetGold()},      {"cash", a.GetCash()},
           {"free_cash", a.GetFreeCash()}, {"stamina", a.GetStamina()},
           {"level", a.GetPlayer(a.m_nCharSelectSlot).GetLevel()},
+          {"exp", a.GetPlayer(a.m_nCharSelectSlot).GetExp()},
           {"day", a.m_nDay},          {"night", a.m_nNight},
           {"attendance", a.m_nAttendanceCount}};
 }
@@ -53,6 +54,8 @@ StoryStep NextStoryStep(int nDaysCleared, int nNightsCleared) {
   }
   return step;
 }
+
+int StaminaPerStart(const std::string& strAds) { return strAds == "none" || strAds == "fail" ? 3 : 1; }
 
 std::string CheckSaveFile(const std::filesystem::path& dataDir) {
   (void)dataDir;  // the session already points the save folder there
@@ -105,6 +108,7 @@ int RunCampaign(const CampaignOptions& options, std::ostream& out) {
   DriverSession session(driver);
   InvariantWatch watch(session.world(), options.bEveryFrame);
   LobbyActions lobby(session, options.budget);
+  lobby.fnAfterCommand = [&watch](const std::string& command) { watch.CheckNow("lobby " + command); };
   lobby.EnterLobby();
 
   const int limit = options.nMaxGames > 0 ? options.nMaxGames : kSafetyGames;
@@ -135,7 +139,7 @@ int RunCampaign(const CampaignOptions& options, std::ostream& out) {
       ++daysSlept;
       gamesToday = 0;
     }
-    if (DataManager::Instance().GetAccount().GetStamina() <= 0) lobby.WaitForStamina(visit);
+    lobby.WaitForStamina(visit, StaminaPerStart(options.strAds));
     lobby.Visit(visit);
     checkIns += visit.bCheckedIn ? 1 : 0;
 

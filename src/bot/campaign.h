@@ -51,6 +51,10 @@ struct StoryStep {
 };
 StoryStep NextStoryStep(int nDaysCleared, int nNightsCleared);
 
+// Stamina a story start may take: without a loadable interstitial advert the start
+// button only asks for one on its first two presses, and every press costs a point.
+int StaminaPerStart(const std::string& strAds);
+
 // Reads the save file of `dataDir` as the save tool does and checks the account in it
 // with the account rules and against the account in play; "" when all is well.
 std::string CheckSaveFile(const std::filesystem::path& dataDir);

@@ -66,6 +66,18 @@ std::vector<int> Ids(const std::array<Entry, N>& entries) {
   return ids;
 }
 
+// The ids in array order up to the last entry in use, for a report.
+template <class Entry, std::size_t N>
+std::string IdList(const std::array<Entry, N>& entries) {
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (entries[i].nID != 0) end = i + 1;
+  }
+  std::string text;
+  for (std::size_t i = 0; i < end; ++i) text += (i == 0 ? "" : " ") + std::to_string(entries[i].nID);
+  return text;
+}
+
 // True when `now` holds an id that `before` did not (both sorted).
 bool GainedAnId(const std::vector<int>& before, const std::vector<int>& now) {
   return !std::includes(before.begin(), before.end(), now.begin(), now.end());
@@ -182,8 +194,17 @@ void InvariantWatch::CheckNow(const std::string& strWhere) {
   CheckCounters(dm, found);
   // Additions sort the whole inventory; emptying an entry may leave a hole until then.
   std::vector<int> weaponIds = Ids(a.m_InventoryWeapons), itemIds = Ids(a.m_InventoryItems);
-  if (!WeaponsSorted(a, GainedAnId(m_LastWeaponIds, weaponIds))) found.push_back("m_InventoryWeapons is not sorted by id");
-  if (!ItemsSorted(a, GainedAnId(m_LastItemIds, itemIds))) found.push_back("m_InventoryItems is not sorted by id");
+  // An entry emptied since the last look (the driver may run several actions between
+  // two frames) may leave a hole even right after an addition.
+  auto added = [](const std::vector<int>& before, const std::vector<int>& now) {
+    return GainedAnId(before, now) && !GainedAnId(now, before);
+  };
+  if (!WeaponsSorted(a, added(m_LastWeaponIds, weaponIds))) {
+    found.push_back("m_InventoryWeapons is not sorted by id: " + IdList(a.m_InventoryWeapons));
+  }
+  if (!ItemsSorted(a, added(m_LastItemIds, itemIds))) {
+    found.push_back("m_InventoryItems is not sorted by id: " + IdList(a.m_InventoryItems));
+  }
   m_LastWeaponIds = std::move(weaponIds);
   m_LastItemIds = std::move(itemIds);
   for (const std::string& what : found) m_Violations.Add(strWhere, what);

@@ -75,6 +75,7 @@ Account& LobbyActions::account() { return DataManager::Instance().GetAccount(); 
 
 Json LobbyActions::Cmd(const Json& command, LobbyVisit* visit) {
   Json reply = m_Session.Handle(command);
+  if (fnAfterCommand && command.value("cmd", std::string()) != "get") fnAfterCommand(command.dump());
   if (visit != nullptr && !reply.value("ok", false)) {
     visit->vecErrors.push_back(command.dump() + " -> " + reply.value("error", std::string("not ok")));
   }
@@ -135,16 +136,16 @@ void LobbyActions::SleepUntilNextMorning(LobbyVisit& visit) {
   Cmd({{"cmd", "scene"}, {"name", "Lobby"}}, &visit);
 }
 
-void LobbyActions::WaitForStamina(LobbyVisit& visit) {
+void LobbyActions::WaitForStamina(LobbyVisit& visit, int nNeeded) {
   EnterLobby();
   // One point comes back per whole hour since the stamina clock started; the lobby
   // counts it in its next frame.
-  for (int hour = 0; hour < 48 && account().GetStamina() <= 0; ++hour) {
+  for (int hour = 0; hour < 48 && account().GetStamina() < nNeeded; ++hour) {
     m_Session.Handle({{"cmd", "clock"}, {"advance", 3600}});
     visit.nClockSeconds += 3600;
     Step();
   }
-  if (account().GetStamina() <= 0) visit.vecErrors.push_back("stamina did not come back after 48 hours");
+  if (account().GetStamina() < nNeeded) visit.vecErrors.push_back("stamina did not come back after 48 hours");
 }
 
 void LobbyActions::CheckIn(LobbyVisit& visit) {

@@ -6,6 +6,7 @@
 // buy a random box with what is left. Everything goes through the lobby's buttons and
 // the driver's clock; the account is only read, never written.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,8 @@ class LobbyActions {
   // The clock moves to the next morning (08:00 of the following day) and the lobby is
   // opened again, as when the player comes back the next day.
   void SleepUntilNextMorning(LobbyVisit& visit);
-  // With no stamina, the clock moves on hour by hour until one point has come back.
-  void WaitForStamina(LobbyVisit& visit);
+  // Below `nNeeded` stamina, the clock moves on hour by hour until enough has come back.
+  void WaitForStamina(LobbyVisit& visit, int nNeeded = 1);
   // The day's check-in on the attendance board, when the board offers one.
   void CheckIn(LobbyVisit& visit);
   // Gold repair of every equipped weapon that is worn, while the gold lasts.
@@ -66,6 +67,10 @@ class LobbyActions {
 
   // Everything above in a player's order (sleep and stamina are the caller's choice).
   void Visit(LobbyVisit& visit);
+
+  // Called after every command the lobby actions send (the campaign checks its rules
+  // there as well as after every frame: many commands run between two frames).
+  std::function<void(const std::string& strCommand)> fnAfterCommand;
 
   // How a weapon of the table compares at a level (damage per second with accuracy).
   static double WeaponScore(int nWeaponID, int nLevel);

@@ -62,6 +62,7 @@ int RunSoak(const SoakOptions& options, std::ostream& out) {
   OpenEverything(session);
   InvariantWatch watch(session.world(), options.bEveryFrame);
   LobbyActions lobby(session, options.budget);
+  lobby.fnAfterCommand = [&watch](const std::string& command) { watch.CheckNow("lobby " + command); };
 
   std::map<std::string, int> outcomes;
   int saveFailures = 0;
@@ -70,7 +71,7 @@ int RunSoak(const SoakOptions& options, std::ostream& out) {
     LobbyVisit visit;
     // Every fifth game the player comes back the next morning.
     if (i > 0 && i % 5 == 0) lobby.SleepUntilNextMorning(visit);
-    if (DataManager::Instance().GetAccount().GetStamina() <= 0) lobby.WaitForStamina(visit);
+    lobby.WaitForStamina(visit, StaminaPerStart(options.strAds));
     lobby.Visit(visit);
     const GameRequest request = SoakGame(i, options.fGameSeconds);
     const std::uint64_t framesBefore = watch.Frames();
