@@ -106,6 +106,7 @@ int RunCampaign(const CampaignOptions& options, std::ostream& out) {
   driver.strAds = options.strAds;
   driver.strDataDir = options.strDataDir;
   DriverSession session(driver);
+  if (options.fnSessionStarted) options.fnSessionStarted(session);
   InvariantWatch watch(session.world(), options.bEveryFrame);
   LobbyActions lobby(session, options.budget);
   lobby.fnAfterCommand = [&watch](const std::string& command) { watch.CheckNow("lobby " + command); };

@@ -37,6 +37,9 @@ struct CampaignOptions {
   LobbyBudget budget;
   // Who plays the games: the bot unless a test puts a stand-in here.
   std::function<GameOutcome(DriverSession&, const GameRequest&)> fnPlay;
+  // Called once the session is made, before the lobby first opens (tests use it to
+  // watch the server link).
+  std::function<void(DriverSession& session)> fnSessionStarted;
   // Called after each game's line is written, with the lobby current (tests use it to
   // disturb the run, e.g. to stop the server).
   std::function<void(int nGame, DriverSession& session)> fnAfterGame;
