@@ -123,15 +123,34 @@ Pilot::End Pilot::Play(float fMaxSeconds, float& fGameTime) {
 }
 
 void Pilot::Sense() {
+  ++m_nTick;
   m_bResult = m_Io.GetBool("GameControl.m_bResult");
   m_bDead = m_Io.GetBool("GameControl.m_bPlayerDead");
   m_Io.GetVector("GameControl.PlayerPosition", m_vecPlayer);
-  m_fHP = m_Io.GetFloat("ui.sld_HPBar.value", m_fHP);
-  SenseZombies();
+  // Looks cost frames of their own: the crowd and the health bar are read often only
+  // while something is close.
+  const bool close = m_fNearest < 8.0f;
+  if (m_nTick % (close ? 2 : 4) == 1) {
+    SenseZombies();
+  } else {
+    for (SeenZombie& z : m_Zombies) z.fDist = Flat(z.vecPos, m_vecPlayer);
+  }
+  m_fNearest = 1e9f;
+  SeenZombie* nearest = nullptr;
+  for (SeenZombie& z : m_Zombies) {
+    z.bInSight = false;
+    if (z.bAlive && z.fDist < m_fNearest) m_fNearest = z.fDist, nearest = &z;
+  }
+  // Only the nearest matters for shooting: the auto-aim turns toward it.
+  if (nearest != nullptr && nearest->fDist < kFireRange) nearest->bInSight = m_Grid.SightClear(m_vecPlayer, nearest->vecPos);
+  if (m_fClock - m_fLastHPLook > (m_fNearest < 3.0f ? 0.25f : 1.0f)) {
+    m_fHP = m_Io.GetFloat("ui.sld_HPBar.value", m_fHP);
+    m_fLastHPLook = m_fClock;
+  }
   const bool full = m_fClock - m_fLastLoadoutLook > 1.0f;
   SenseLoadout(full);
   if (full) m_fLastLoadoutLook = m_fClock;
-  if (m_fClock - m_fLastPickupLook > 0.5f) {
+  if (m_fClock - m_fLastPickupLook > 0.75f) {
     SensePickups();
     m_fLastPickupLook = m_fClock;
   }
@@ -139,28 +158,31 @@ void Pilot::Sense() {
 
 void Pilot::SenseZombies() {
   std::vector<SeenObject> now = m_Io.Find("Enemy");
+  // The same zombie a look ago is the nearest old one (old ones sorted along x, so
+  // only a narrow band is searched); one that has not moved at all for a few looks
+  // while it could see the player lies dead.
+  std::sort(m_Zombies.begin(), m_Zombies.end(),
+            [](const SeenZombie& a, const SeenZombie& b) { return a.vecPos.x < b.vecPos.x; });
+  constexpr float kSame = 0.75f;
   std::vector<SeenZombie> next;
   next.reserve(now.size());
   for (const SeenObject& o : now) {
     SeenZombie z;
     z.vecPos = o.vecPosition;
     z.fDist = Flat(z.vecPos, m_vecPlayer);
-    // The same zombie a look ago is the nearest old one; one that has not moved at
-    // all for a few looks while it could see the player lies dead.
-    float best = 0.75f;
+    auto it = std::lower_bound(m_Zombies.begin(), m_Zombies.end(), z.vecPos.x - kSame,
+                               [](const SeenZombie& a, float x) { return a.vecPos.x < x; });
+    float best = kSame;
     const SeenZombie* before = nullptr;
-    for (const SeenZombie& old : m_Zombies) {
-      const float d = Flat(old.vecPos, z.vecPos);
-      if (d < best) best = d, before = &old;
+    for (; it != m_Zombies.end() && it->vecPos.x <= z.vecPos.x + kSame; ++it) {
+      const float d = Flat(it->vecPos, z.vecPos);
+      if (d < best) best = d, before = &*it;
     }
     if (before != nullptr && best < 0.002f) z.nStill = before->nStill + 1;
     z.bAlive = z.nStill < 3 || z.fDist < 2.5f;
     next.push_back(z);
   }
   m_Zombies.swap(next);
-  for (SeenZombie& z : m_Zombies) {
-    z.bInSight = z.bAlive && z.fDist < kFireRange && m_Grid.SightClear(m_vecPlayer, z.vecPos);
-  }
 }
 
 void Pilot::SenseLoadout(bool bFull) {
@@ -216,12 +238,14 @@ void Pilot::HoldFire(bool bHold) {
 
 void Pilot::Punch() {
   if (m_bPunching) {
-    // One press gives one punch; let go so the next one can start.
+    // One press gives one punch; letting go ends it, so hold it a little first.
+    if (m_fClock - m_fPunchSince < 0.12f) return;
     m_Io.Release("ib_Punch");
     m_bPunching = false;
     return;
   }
   m_bPunching = m_Io.Press("ib_Punch");
+  m_fPunchSince = m_fClock;
 }
 
 void Pilot::StandStill() {

@@ -99,10 +99,14 @@ class Pilot {
   double m_fStart = 0.0;  // world time when it began
   bool m_bFiring = false;
   bool m_bPunching = false;
+  float m_fPunchSince = 0.0f;
   float m_fThrowUntil = -1.0f;  // no firing while a grenade leaves the hand
   float m_fLastGrenade = -100.0f;
   float m_fLastHeal = -100.0f;
   float m_fLastPickupLook = -100.0f;
+  float m_fLastHPLook = -100.0f;
+  float m_fNearest = 1e9f;  // the nearest living zombie at the last look
+  int m_nTick = 0;
   float m_fLastLoadoutLook = -100.0f;
   bool m_bWalking = false;
   Vector3 m_vecGoal{0.0f};

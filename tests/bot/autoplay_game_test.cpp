@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -16,12 +14,6 @@
 
 namespace gw::bot {
 namespace {
-
-bool HudHasResultPopup() {
-  std::ifstream in(std::string(GW_ASSETS_DIR) + "/ui/game/hud.xml");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return text.find("ib_ResultOK") != std::string::npos;
-}
 
 class BotGame : public ::testing::Test {
  protected:
@@ -57,15 +49,11 @@ TEST_F(BotGame, ClearsDayOneWithAStarAndTheLobbyRecordsIt) {
     const GameOutcome out = Play(request, false);
     SCOPED_TRACE("seed " + std::to_string(seed) + ": " + out.ToJson().dump());
     EXPECT_GT(out.fTime, 5.0f);
-    // Until the result popup is part of the HUD there are no stars to read.
-    const bool popup = HudHasResultPopup();
-    if (out.strOutcome == "cleared" && (out.nStars >= 1 || !popup)) {
+    if (out.strOutcome == "cleared" && out.nStars >= 1) {
       ++cleared;
       // The popup's button was pressed: progress and pay are in the account, and the
       // lobby is back.
-      if (popup) {
-        EXPECT_EQ(io->GetInt("Account.m_nDay"), 1);
-      }
+      EXPECT_EQ(io->GetInt("Account.m_nDay"), 1);
       EXPECT_TRUE(io->Has("LobbyScene.m_nStage"));
     }
   }
