@@ -1,5 +1,7 @@
 #include "bot/bot_io.h"
 
+#include <chrono>
+
 #include "platform/driver/driver_session.h"
 
 namespace gw::bot {
@@ -12,7 +14,9 @@ Json BotIo::Send(const Json& command) { return m_Session.Handle(command); }
 
 void BotIo::Step(int frames) {
   if (frames <= 0) return;
+  const auto before = std::chrono::steady_clock::now();
   const Json reply = Send({{"cmd", "step"}, {"frames", frames}});
+  m_fStepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
   const double now = reply.value("time", m_fTime);
   if (now > m_fTime) m_fDt = static_cast<float>((now - m_fTime) / frames);
   m_fTime = now;

@@ -35,6 +35,8 @@ class BotIo {
   void Step(int frames);
   float Dt() const { return m_fDt; }
   double Time() const { return m_fTime; }
+  // Wall-clock seconds spent inside the game's frames (the rest is the bot's own cost).
+  double StepSeconds() const { return m_fStepSeconds; }
 
   // The current scene's name ("" when unknown).
   std::string SceneName();
@@ -67,6 +69,7 @@ class BotIo {
   DriverSession& m_Session;
   float m_fDt = 1.0f / 60.0f;
   double m_fTime = 0.0;  // world time after the last step
+  double m_fStepSeconds = 0.0;
 };
 
 }  // namespace bot

@@ -114,6 +114,9 @@ std::string LaunchGame(BotIo& io, const GameRequest& request) {
     if (io.GetBool("ui.obj_MapPreviewPopup.visible")) io.Press("ib_PreviewClose");
     if (io.CanPress(mode)) io.Press(mode);
     io.Step(1);
+    // The ranking view asks the server for its lists behind a loading overlay; a player
+    // waits for it (an unanswered request gives up on its own).
+    for (int i = 0; i < 150 && io.GetBool("ui.obj_Loading.visible"); ++i) io.Step(12);
     TakeLobbyNotice(io);
     SetToggle(io, "tg_ItemDropInfinity", request.bDoubleDrops);
     startButton = "ib_InfinityStart";

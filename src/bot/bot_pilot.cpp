@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/driver/driver_session.h"
@@ -46,7 +48,25 @@ bool IsGrenade(int id) { return id == 1501; }
 
 Pilot::Pilot(BotIo& io, const GameRequest& request, int nDecideFrames)
     : m_Io(io), m_Request(request), m_nDecideFrames(std::max(1, nDecideFrames)),
-      m_Rng(static_cast<std::mt19937::result_type>(request.nDay * 7919 + (request.bNight ? 1 : 0))) {}
+      m_Rng(static_cast<std::mt19937::result_type>(request.nDay * 7919 + (request.bNight ? 1 : 0))),
+      m_bTrace(std::getenv("GW_BOT_TRACE") != nullptr) {}
+
+void Pilot::Trace(const char* what) {
+  m_szLastAction = what;
+  if (!m_bTrace) return;
+  int alive = 0;
+  float nearest = 99.0f;
+  for (const SeenZombie& z : m_Zombies) {
+    if (!z.bAlive) continue;
+    ++alive;
+    nearest = std::min(nearest, z.fDist);
+  }
+  std::fprintf(stderr, "bot %7.2f pos %7.2f %7.2f hp %.2f clip %d/%d spare %d rl %d zombies %d alive %d near %.1f %s\n",
+               static_cast<double>(m_fClock), static_cast<double>(m_vecPlayer.x), static_cast<double>(m_vecPlayer.z),
+               static_cast<double>(m_fHP), m_Loadout.nClip, m_Loadout.nClipSize, m_Loadout.nSpare,
+               m_Loadout.bReloading ? 1 : 0, static_cast<int>(m_Zombies.size()), alive, static_cast<double>(nearest),
+               what);
+}
 
 void Pilot::LookAtMap() {
   // The static layout is the map as drawn: read once, it never changes in a game.
@@ -57,45 +77,80 @@ void Pilot::LookAtMap() {
   m_bEasy = m_Io.GetInt("Account.m_nController", 0) <= 0;
 }
 
-Pilot::End Pilot::Play(float fMaxSeconds, float& fGameTime) {
+void Pilot::Begin() {
   LookAtMap();
   SenseLoadout(true);
   m_vecProgressPos = m_vecPlayer;
-  End end = End::Timeout;
-  const double start = m_Io.Time();
-  for (;;) {
-    Sense();
-    if (!m_Io.Has("GameControl.m_bResult")) {
-      end = End::Lost;
-      break;
-    }
-    if (m_bResult) {
-      end = End::Result;
-      break;
-    }
-    if (m_fClock >= fMaxSeconds) break;
-    Decide();
-    m_Io.Step(m_nDecideFrames);
-    m_fClock = static_cast<float>(m_Io.Time() - start);
+  m_fStart = m_Io.Time();
+  m_fClock = 0.0f;
+}
+
+bool Pilot::Tick(float fMaxSeconds, End& end) {
+  Sense();
+  if (!m_Io.Has("GameControl.m_bResult")) {
+    end = End::Lost;
+    return false;
   }
-  fGameTime = m_fClock;
-  // Hands off the controls.
+  if (m_bResult) {
+    end = End::Result;
+    return false;
+  }
+  if (m_fClock >= fMaxSeconds) {
+    end = End::Timeout;
+    return false;
+  }
+  Decide();
+  m_Io.Step(m_nDecideFrames);
+  m_fClock = static_cast<float>(m_Io.Time() - m_fStart);
+  return true;
+}
+
+void Pilot::HandsOff() {
   if (m_bFiring) HoldFire(false);
   if (m_bPunching) m_Io.Release("ib_Punch"), m_bPunching = false;
   m_Io.StickOff("Joystick0");
+  m_bWalking = false;
+}
+
+Pilot::End Pilot::Play(float fMaxSeconds, float& fGameTime) {
+  Begin();
+  End end = End::Timeout;
+  while (Tick(fMaxSeconds, end)) {
+  }
+  fGameTime = m_fClock;
+  HandsOff();
   return end;
 }
 
 void Pilot::Sense() {
+  ++m_nTick;
   m_bResult = m_Io.GetBool("GameControl.m_bResult");
   m_bDead = m_Io.GetBool("GameControl.m_bPlayerDead");
   m_Io.GetVector("GameControl.PlayerPosition", m_vecPlayer);
-  m_fHP = m_Io.GetFloat("ui.sld_HPBar.value", m_fHP);
-  SenseZombies();
+  // Looks cost frames of their own: the crowd and the health bar are read often only
+  // while something is close.
+  const bool close = m_fNearest < 8.0f;
+  if (m_nTick % (close ? 2 : 4) == 1) {
+    SenseZombies();
+  } else {
+    for (SeenZombie& z : m_Zombies) z.fDist = Flat(z.vecPos, m_vecPlayer);
+  }
+  m_fNearest = 1e9f;
+  SeenZombie* nearest = nullptr;
+  for (SeenZombie& z : m_Zombies) {
+    z.bInSight = false;
+    if (z.bAlive && z.fDist < m_fNearest) m_fNearest = z.fDist, nearest = &z;
+  }
+  // Only the nearest matters for shooting: the auto-aim turns toward it.
+  if (nearest != nullptr && nearest->fDist < kFireRange) nearest->bInSight = m_Grid.SightClear(m_vecPlayer, nearest->vecPos);
+  if (m_fClock - m_fLastHPLook > (m_fNearest < 3.0f ? 0.25f : 1.0f)) {
+    m_fHP = m_Io.GetFloat("ui.sld_HPBar.value", m_fHP);
+    m_fLastHPLook = m_fClock;
+  }
   const bool full = m_fClock - m_fLastLoadoutLook > 1.0f;
   SenseLoadout(full);
   if (full) m_fLastLoadoutLook = m_fClock;
-  if (m_fClock - m_fLastPickupLook > 0.5f) {
+  if (m_fClock - m_fLastPickupLook > 0.75f) {
     SensePickups();
     m_fLastPickupLook = m_fClock;
   }
@@ -103,28 +158,31 @@ void Pilot::Sense() {
 
 void Pilot::SenseZombies() {
   std::vector<SeenObject> now = m_Io.Find("Enemy");
+  // The same zombie a look ago is the nearest old one (old ones sorted along x, so
+  // only a narrow band is searched); one that has not moved at all for a few looks
+  // while it could see the player lies dead.
+  std::sort(m_Zombies.begin(), m_Zombies.end(),
+            [](const SeenZombie& a, const SeenZombie& b) { return a.vecPos.x < b.vecPos.x; });
+  constexpr float kSame = 0.75f;
   std::vector<SeenZombie> next;
   next.reserve(now.size());
   for (const SeenObject& o : now) {
     SeenZombie z;
     z.vecPos = o.vecPosition;
     z.fDist = Flat(z.vecPos, m_vecPlayer);
-    // The same zombie a look ago is the nearest old one; one that has not moved at
-    // all for a few looks while it could see the player lies dead.
-    float best = 0.75f;
+    auto it = std::lower_bound(m_Zombies.begin(), m_Zombies.end(), z.vecPos.x - kSame,
+                               [](const SeenZombie& a, float x) { return a.vecPos.x < x; });
+    float best = kSame;
     const SeenZombie* before = nullptr;
-    for (const SeenZombie& old : m_Zombies) {
-      const float d = Flat(old.vecPos, z.vecPos);
-      if (d < best) best = d, before = &old;
+    for (; it != m_Zombies.end() && it->vecPos.x <= z.vecPos.x + kSame; ++it) {
+      const float d = Flat(it->vecPos, z.vecPos);
+      if (d < best) best = d, before = &*it;
     }
     if (before != nullptr && best < 0.002f) z.nStill = before->nStill + 1;
     z.bAlive = z.nStill < 3 || z.fDist < 2.5f;
     next.push_back(z);
   }
   m_Zombies.swap(next);
-  for (SeenZombie& z : m_Zombies) {
-    z.bInSight = z.bAlive && z.fDist < kFireRange && m_Grid.SightClear(m_vecPlayer, z.vecPos);
-  }
 }
 
 void Pilot::SenseLoadout(bool bFull) {
@@ -180,12 +238,14 @@ void Pilot::HoldFire(bool bHold) {
 
 void Pilot::Punch() {
   if (m_bPunching) {
-    // One press gives one punch; let go so the next one can start.
+    // One press gives one punch; letting go ends it, so hold it a little first.
+    if (m_fClock - m_fPunchSince < 0.12f) return;
     m_Io.Release("ib_Punch");
     m_bPunching = false;
     return;
   }
   m_bPunching = m_Io.Press("ib_Punch");
+  m_fPunchSince = m_fClock;
 }
 
 void Pilot::StandStill() {
@@ -373,6 +433,7 @@ void Pilot::Decide() {
   const bool throwing = m_fClock < m_fThrowUntil;
   if (throwing) {
     StandStill();
+    Trace("throwing");
     return;
   }
 
@@ -384,6 +445,7 @@ void Pilot::Decide() {
     if (UseItem(7) || m_Io.Press("ib_Grenade")) {
       m_fLastGrenade = m_fClock;
       m_fThrowUntil = m_fClock + 0.6f;
+      Trace("grenade");
       return;
     }
   }
@@ -391,7 +453,10 @@ void Pilot::Decide() {
   // Too many within reach: step out of the crowd before fighting on.
   if (crowd >= kCrowdCount || (m_fHP < 0.3f && crowd >= 1)) {
     if (m_bFiring) HoldFire(false);
-    if (Flee()) return;
+    if (Flee()) {
+      Trace("flee");
+      return;
+    }
   }
 
   // Close enough to touch: punch.
@@ -399,6 +464,7 @@ void Pilot::Decide() {
     if (m_bFiring) HoldFire(false);
     StandStill();
     Punch();
+    Trace("punch");
     return;
   }
   if (m_bPunching) Punch();
@@ -409,6 +475,7 @@ void Pilot::Decide() {
     if (l.nClip == 0 && !l.bReloading && l.nSpare > 0) m_Io.Press("ib_Reload");
     StandStill();
     HoldFire(true);
+    Trace("fire");
     return;
   }
   HoldFire(false);
@@ -418,6 +485,7 @@ void Pilot::Decide() {
     m_Io.Press("ib_Reload");
   }
   FollowGoal();
+  Trace("walk");
 }
 
 }  // namespace gw::bot

@@ -45,6 +45,14 @@ class Pilot {
   // the simulated seconds played.
   End Play(float fMaxSeconds, float& fGameTime);
 
+  // The same in pieces, for callers that count frames themselves: Begin once when the
+  // game scene is up, then Tick (look, decide, step the frames) while it returns true.
+  void Begin();
+  bool Tick(float fMaxSeconds, End& end);
+  // Lets go of every button and stick.
+  void HandsOff();
+  float Clock() const { return m_fClock; }
+
  private:
   void LookAtMap();
   void Sense();
@@ -52,6 +60,7 @@ class Pilot {
   void SenseLoadout(bool bFull);
   void SensePickups();
   void Decide();
+  void Trace(const char* what);
 
   // Actions.
   void Walk(const Vector3& target);
@@ -82,15 +91,22 @@ class Pilot {
   std::vector<SeenObject> m_Pickups;
   std::vector<Vector3> m_AmmoBoxes;
   Loadout m_Loadout;
+  bool m_bTrace = false;  // GW_BOT_TRACE set: a line per decision on standard error
+  const char* m_szLastAction = "";
 
   // What the bot is doing.
   float m_fClock = 0.0f;  // simulated seconds since the game began
+  double m_fStart = 0.0;  // world time when it began
   bool m_bFiring = false;
   bool m_bPunching = false;
+  float m_fPunchSince = 0.0f;
   float m_fThrowUntil = -1.0f;  // no firing while a grenade leaves the hand
   float m_fLastGrenade = -100.0f;
   float m_fLastHeal = -100.0f;
   float m_fLastPickupLook = -100.0f;
+  float m_fLastHPLook = -100.0f;
+  float m_fNearest = 1e9f;  // the nearest living zombie at the last look
+  int m_nTick = 0;
   float m_fLastLoadoutLook = -100.0f;
   bool m_bWalking = false;
   Vector3 m_vecGoal{0.0f};
