@@ -145,6 +145,7 @@ void Pilot::Sense() {
   if (nearest != nullptr && nearest->fDist < kFireRange) nearest->bInSight = m_Grid.SightClear(m_vecPlayer, nearest->vecPos);
   if (m_fClock - m_fLastHPLook > (m_fNearest < 3.0f ? 0.25f : 1.0f)) {
     m_fHP = m_Io.GetFloat("ui.sld_HPBar.value", m_fHP);
+    m_fEndurance = m_Io.GetFloat("ui.sld_EnduranceBar.value", m_fEndurance);
     m_fLastHPLook = m_fClock;
   }
   const bool full = m_fClock - m_fLastLoadoutLook > 1.0f;
@@ -197,6 +198,8 @@ void Pilot::SenseLoadout(bool bFull) {
     return;
   }
   l.nClipSize = m_Io.GetInt(w + ".nBullet", l.nClipSize);
+  m_nShots = m_Io.GetInt("DataManager.m_nFireCount", m_nShots);
+  m_nKills = m_Io.GetInt("DataManager.m_nKillZombie", m_nKills);
   const Json weapons = m_Io.Get("GameControl.m_stWeapon");
   const Json spare = m_Io.Get("GameControl.m_nLeftBullet");
   for (int i = 0; i < 3; ++i) {
@@ -357,7 +360,18 @@ void Pilot::FollowGoal() {
     m_fDetourUntil = m_fClock + 0.6f;
     m_Path.clear();
   }
-  if (newGoal || m_Path.empty() || m_fClock - m_fPathTime > 3.0f) {
+  // On the way out the path keeps away from the zombies (awake or asleep), so it is
+  // planned again more often while some are about.
+  const bool travel = m_Request.eMode == PlayMode::Story && !m_Request.bNight;
+  const float replan = travel && m_fNearest < 25.0f ? 1.0f : 3.0f;
+  if (newGoal || m_Path.empty() || m_fClock - m_fPathTime > replan) {
+    if (travel) {
+      std::vector<Vector3> danger;
+      for (const SeenZombie& z : m_Zombies) {
+        if ((z.bAlive || z.fDist > 20.0f) && z.fDist < 40.0f) danger.push_back(z.vecPos);
+      }
+      m_Grid.SetDanger(danger, 6.0f, 5.0f);
+    }
     m_Path = m_Grid.Path(m_vecPlayer, m_vecGoal);
     m_fPathTime = m_fClock;
     if (m_Path.empty()) m_Path.push_back(m_vecGoal);
@@ -400,19 +414,43 @@ bool Pilot::Flee() {
   return true;
 }
 
+bool Pilot::Hopeless() const {
+  // Shots that kill little: the zombies of this day are too tough for this weapon, so
+  // fighting only costs time and health.
+  return m_nShots >= 12 && (m_nKills == 0 || m_nShots / m_nKills > 15);
+}
+
 void Pilot::Decide() {
   if (m_bDead) return;
   const Loadout& l = m_Loadout;
+  const bool travel = m_Request.eMode == PlayMode::Story && !m_Request.bNight;
+  const bool hopeless = Hopeless();
+
+  // Where the walk goes next, for telling the zombies in the way from the others.
+  Vector3 heading(0.0f);
+  if (!m_Path.empty()) {
+    heading = m_Path.front() - m_vecPlayer;
+    heading.y = 0.0f;
+    const float len = std::sqrt(heading.x * heading.x + heading.z * heading.z);
+    heading = len > 1e-4f ? heading / len : Vector3(0.0f);
+  }
 
   // Zombies by distance; the game's auto-aim picks the nearest living one.
   const SeenZombie* nearest = nullptr;
   int crowd = 0, pack = 0;
+  bool blocked = false;
   for (const SeenZombie& z : m_Zombies) {
     if (!z.bAlive) continue;
     if (nearest == nullptr || z.fDist < nearest->fDist) nearest = &z;
     if (z.fDist < kCrowdRange) ++crowd;
     if (z.fDist < kGrenadeRange) ++pack;
+    const float ax = z.vecPos.x - m_vecPlayer.x, az = z.vecPos.z - m_vecPlayer.z;
+    const float along = ax * heading.x + az * heading.z;
+    const float side = std::fabs(ax * heading.z - az * heading.x);
+    if (along > 0.0f && along < 7.0f && side < 1.6f) blocked = true;
   }
+  const bool ahead = nearest != nullptr && heading != Vector3(0.0f) &&
+                     (nearest->vecPos.x - m_vecPlayer.x) * heading.x + (nearest->vecPos.z - m_vecPlayer.z) * heading.z > 0.0f;
 
   // Health first.
   if (m_fHP < kHealBelow && m_fClock - m_fLastHeal > 1.0f && UseItem(4)) m_fLastHeal = m_fClock;
@@ -437,8 +475,12 @@ void Pilot::Decide() {
     return;
   }
 
-  // A pack close by: a grenade (slot first, then the throw button).
-  if (pack >= kGrenadeCount && m_fClock - m_fLastGrenade > 4.0f && !l.bReloading) {
+  // A pack close by: a grenade (slot first, then the throw button). While its fuse
+  // burns the zombies near it run to it instead of after the character, which is the
+  // way out when bullets do little.
+  const int wantPack = travel && hopeless ? 2 : kGrenadeCount;
+  const bool chased = travel && hopeless && nearest != nullptr && nearest->fDist < 4.0f;
+  if ((pack >= wantPack || chased) && m_fClock - m_fLastGrenade > 4.5f && !l.bReloading) {
     if (m_bFiring) HoldFire(false);
     if (m_bPunching) Punch();
     StandStill();
@@ -451,7 +493,7 @@ void Pilot::Decide() {
   }
 
   // Too many within reach: step out of the crowd before fighting on.
-  if (crowd >= kCrowdCount || (m_fHP < 0.3f && crowd >= 1)) {
+  if (crowd >= kCrowdCount || (m_fHP < 0.3f && crowd >= 1) || (hopeless && !travel && crowd >= 1)) {
     if (m_bFiring) HoldFire(false);
     if (Flee()) {
       Trace("flee");
@@ -459,8 +501,10 @@ void Pilot::Decide() {
     }
   }
 
-  // Close enough to touch: punch.
-  if (nearest != nullptr && nearest->fDist < kPunchRange) {
+  // Close enough to touch: punch, unless it is behind on the way out and the legs are
+  // still fresh.
+  const bool outrun = travel && hopeless && !ahead && m_fEndurance > 0.05f;
+  if (nearest != nullptr && nearest->fDist < kPunchRange && !outrun) {
     if (m_bFiring) HoldFire(false);
     StandStill();
     Punch();
@@ -469,9 +513,12 @@ void Pilot::Decide() {
   }
   if (m_bPunching) Punch();
 
-  // In sight and in range: stand and shoot; the auto-aim turns toward the nearest.
+  // In sight and in range: stand and shoot; the auto-aim turns toward the nearest. On
+  // the way to the exit only the ones in the way are worth it when bullets kill little.
   const bool canShoot = l.nClip > 0 || l.bReloading || l.nSpare > 0;
-  if (nearest != nullptr && nearest->bInSight && canShoot) {
+  const float range = travel ? (hopeless ? 7.0f : 11.0f) : kFireRange;
+  const bool worth = !travel || !hopeless || blocked;
+  if (nearest != nullptr && nearest->bInSight && nearest->fDist < range && worth && canShoot) {
     if (l.nClip == 0 && !l.bReloading && l.nSpare > 0) m_Io.Press("ib_Reload");
     StandStill();
     HoldFire(true);
@@ -481,8 +528,16 @@ void Pilot::Decide() {
   HoldFire(false);
 
   // Quiet moment: top the clip up.
-  if (!l.bReloading && l.nSpare > 0 && l.nClip < l.nClipSize / 2 && (nearest == nullptr || nearest->fDist > 12.0f)) {
-    m_Io.Press("ib_Reload");
+  const bool quiet = nearest == nullptr || nearest->fDist > 12.0f;
+  if (!l.bReloading && l.nSpare > 0 && l.nClip < l.nClipSize / 2 && quiet) m_Io.Press("ib_Reload");
+
+  // Out of breath with nobody near: get it back standing (half speed otherwise).
+  if (m_bResting && (m_fEndurance >= 0.9f || !quiet)) m_bResting = false;
+  if (!m_bResting && m_fEndurance <= 0.02f && (nearest == nullptr || nearest->fDist > 15.0f)) m_bResting = true;
+  if (m_bResting) {
+    StandStill();
+    Trace("rest");
+    return;
   }
   FollowGoal();
   Trace("walk");

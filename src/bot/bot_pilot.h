@@ -60,6 +60,7 @@ class Pilot {
   void SenseLoadout(bool bFull);
   void SensePickups();
   void Decide();
+  bool Hopeless() const;
   void Trace(const char* what);
 
   // Actions.
@@ -82,6 +83,10 @@ class Pilot {
   // What was seen.
   Vector3 m_vecPlayer{0.0f};
   float m_fHP = 1.0f;
+  float m_fEndurance = 1.0f;
+  int m_nShots = 0;
+  int m_nKills = 0;
+  bool m_bResting = false;
   bool m_bResult = false;
   bool m_bDead = false;
   bool m_bEasy = true;
