@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bot/autoplay_cli.h"
+#include "bot/campaign_cli.h"
 #include "platform/driver/driver_script.h"
 #include "platform/driver/driver_session.h"
 #include "platform/log.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
   app.add_flag("--night", night, "autoplay: play the story day by night");
   app.add_option("--max-seconds", maxSeconds, "autoplay: simulated seconds before the bot gives up")
       ->capture_default_str();
+  gw::bot::CampaignCli campaign;
+  gw::bot::AddCampaignOptions(app, campaign);
   CLI11_PARSE(app, argc, argv);
 
   if (!logFile.empty() && !gw::log::AddFile(logFile)) return 2;
@@ -75,7 +78,7 @@ int main(int argc, char** argv) {
     std::cerr << "gravewick-sim: --autoplay plays by itself; it does not take --drive or --script\n";
     return 2;
   }
-  if (!drive && script.empty() && !autoplay) {
+  if (!drive && script.empty() && !autoplay && !campaign.Wanted()) {
     std::cerr << "gravewick-sim: nothing to do; use --drive, --script FILE or --autoplay (see --help)\n";
     return 2;
   }
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    if (campaign.Wanted()) return gw::bot::RunCampaignCli(campaign, options, replies);
     gw::DriverSession session(options);
     if (autoplay) return gw::bot::RunAutoplay(session, request, options.nSeed, replies);
     if (!script.empty()) {
