@@ -58,6 +58,12 @@ StoryStep NextStoryStep(int nDaysCleared, int nNightsCleared);
 // button only asks for one on its first two presses, and every press costs a point.
 int StaminaPerStart(const std::string& strAds);
 
+// With the recording stand-in for the server ("fake"), every report is answered as the
+// real server does ("0|", stored), so requests do not pile up unanswered over a long run;
+// `ForgetSentRequests` drops the record of what was sent (once per game).
+void AnswerReportsLikeTheServer(DriverSession& session);
+void ForgetSentRequests(DriverSession& session);
+
 // Reads the save file of `dataDir` as the save tool does and checks the account in it
 // with the account rules and against the account in play; "" when all is well.
 std::string CheckSaveFile(const std::filesystem::path& dataDir);
