@@ -8,6 +8,7 @@
 
 #include "platform/core/world.h"
 #include "platform/log.h"
+#include "platform/physics/bullet_tuning.h"
 #include "platform/physics/capsule_box_algorithm.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collider_proxy.h"
@@ -56,29 +57,6 @@ Collider* PrimaryCollider(const GameObject& o) {
   return first;
 }
 
-// The Bullet world with one step skipped when nothing needs it: predictive contacts are
-// only made for bodies with continuous collision detection, yet the stock step predicts
-// every active body's motion once more to find that out.
-class DynamicsWorld : public btDiscreteDynamicsWorld {
- public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
- protected:
-  void createPredictiveContacts(btScalar timeStep) override {
-    bool anyContinuous = false;
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-      btRigidBody* body = m_nonStaticRigidBodies[i];
-      body->setHitFraction(1.f);
-      anyContinuous = anyContinuous || body->getCcdSquareMotionThreshold() != btScalar(0);
-    }
-    if (anyContinuous && getDispatchInfo().m_useContinuous) {
-      btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
-    } else {
-      releasePredictiveContacts();
-    }
-  }
-};
-
 }  // namespace
 
 // Decides which pairs Bullet looks at, before any narrow-phase work.
@@ -119,7 +97,7 @@ PhysicsWorld::PhysicsWorld(World& world) : m_world(&world) {
   // character is not re-inserted in the tree (and searched for new pairs) every step.
   broadphase->m_prediction = btScalar(0.25);
   m_broadphase = std::move(broadphase);
-  m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  m_solver = std::make_unique<ContactOnlySolver>();
   m_dynamics = std::make_unique<DynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(), m_config.get());
   m_dynamics->setGravity(Bt(m_gravity));
   // Static colliders only change when game code moves them, and then their bounds are
@@ -127,9 +105,16 @@ PhysicsWorld::PhysicsWorld(World& world) : m_world(&world) {
   m_dynamics->setForceUpdateAllAabbs(false);
   m_filter = std::make_unique<PairFilter>(m_layerMatrix);
   m_dynamics->getPairCache()->setOverlapFilterCallback(m_filter.get());
-  // Solve each island on its own rather than gathering them into batches: a body that
-  // touches nothing then costs the solver nothing, and most walking characters are alone.
+  // Solve each island on its own rather than gathering them into batches, and hand the
+  // solver only the bodies with contact points (ContactOnlySolver): a walking character
+  // that touches nothing then costs the solver nothing.
   m_dynamics->getSolverInfo().m_minimumSolverBatchSize = 1;
+  // Five passes instead of Bullet's ten: characters pushing through a crowd and props
+  // settling on the ground look the same, at half the solver's work per contact.
+  m_dynamics->getSolverInfo().m_numIterations = 5;
+  // No body uses continuous collision detection (the engine has no switch for it), so
+  // bounds need not cover the pose a body is predicted to reach.
+  m_dynamics->getDispatchInfo().m_useContinuous = false;
 }
 
 PhysicsWorld::~PhysicsWorld() {
