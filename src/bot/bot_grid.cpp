@@ -146,9 +146,40 @@ bool NavGrid::LineClear(const Vector3& a, const Vector3& b, const std::vector<st
   return true;
 }
 
+void NavGrid::SetDanger(const std::vector<Vector3>& points, float fRadius, float fWeight) {
+  m_Danger.clear();
+  if (Empty() || points.empty()) return;
+  m_Danger.assign(m_Blocked.size(), 0.0f);
+  const int r = static_cast<int>(std::ceil(fRadius / m_fCell));
+  for (const Vector3& p : points) {
+    int cx, cz;
+    if (!ToCell(p, cx, cz)) continue;
+    for (int z = std::max(0, cz - r); z <= std::min(m_nHeight - 1, cz + r); ++z) {
+      for (int x = std::max(0, cx - r); x <= std::min(m_nWidth - 1, cx + r); ++x) {
+        const float dx = static_cast<float>(x - cx), dz = static_cast<float>(z - cz);
+        const float d = std::sqrt(dx * dx + dz * dz) * m_fCell;
+        if (d < fRadius) m_Danger[Index(x, z)] += fWeight * (1.0f - d / fRadius);
+      }
+    }
+  }
+}
+
 bool NavGrid::SightClear(const Vector3& a, const Vector3& b) const { return LineClear(a, b, m_Solid); }
 
 bool NavGrid::WalkClear(const Vector3& a, const Vector3& b) const { return LineClear(a, b, m_Blocked); }
+
+bool NavGrid::Calm(const Vector3& a, const Vector3& b) const {
+  // A shortcut may not run through a danger the planned cells went around.
+  if (m_Danger.empty()) return true;
+  const float dx = b.x - a.x, dz = b.z - a.z;
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::sqrt(dx * dx + dz * dz) / m_fCell)));
+  for (int i = 0; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    int cx, cz;
+    if (ToCell(Vector3(a.x + dx * t, 0.0f, a.z + dz * t), cx, cz) && m_Danger[Index(cx, cz)] > 0.5f) return false;
+  }
+  return true;
+}
 
 int NavGrid::NearestOpen(int cx, int cz) const {
   for (int r = 0; r < std::max(m_nWidth, m_nHeight); ++r) {
@@ -208,7 +239,8 @@ std::vector<Vector3> NavGrid::Path(const Vector3& a, const Vector3& b) const {
         if (m_Blocked[j]) continue;
         if (dx != 0 && dz != 0 && (m_Blocked[Index(cx + dx, cz)] || m_Blocked[Index(cx, cz + dz)])) continue;
         const float near = m_Distance[j] < 6 ? static_cast<float>(6 - m_Distance[j]) * 0.3f : 0.0f;
-        const float step = (dx != 0 && dz != 0 ? 1.41421356f : 1.0f) + near;
+        const float danger = m_Danger.empty() ? 0.0f : m_Danger[j];
+        const float step = (dx != 0 && dz != 0 ? 1.41421356f : 1.0f) + near + danger;
         if (cost[i] + step < cost[j]) {
           cost[j] = cost[i] + step;
           from[j] = i;
@@ -232,7 +264,9 @@ std::vector<Vector3> NavGrid::Path(const Vector3& a, const Vector3& b) const {
   std::size_t k = 0;
   while (k < cells.size()) {
     std::size_t far = k;
-    for (std::size_t j = k + 1; j < cells.size() && WalkClear(from_point, cells[j]); ++j) far = j;
+    for (std::size_t j = k + 1; j < cells.size() && WalkClear(from_point, cells[j]) && Calm(from_point, cells[j]); ++j) {
+      far = j;
+    }
     out.push_back(cells[far]);
     from_point = cells[far];
     k = far + 1;

@@ -42,6 +42,10 @@ class NavGrid {
   // Nothing solid on the straight line (bullets' view); the character's clearance is
   // not needed.
   bool SightClear(const Vector3& a, const Vector3& b) const;
+
+  // Extra cost for walking near these points (zombies): paths bend away from them.
+  // Replaces the previous set; an empty list clears it.
+  void SetDanger(const std::vector<Vector3>& points, float fRadius, float fWeight);
   // The character can walk straight from a to b.
   bool WalkClear(const Vector3& a, const Vector3& b) const;
   bool Walkable(const Vector3& p) const;
@@ -54,6 +58,7 @@ class NavGrid {
   Vector3 CellCentre(int cx, int cz) const;
   bool LineClear(const Vector3& a, const Vector3& b, const std::vector<std::uint8_t>& blocked) const;
   int NearestOpen(int cx, int cz) const;
+  bool Calm(const Vector3& a, const Vector3& b) const;
 
   float m_fCell;
   float m_fClearance;
@@ -62,6 +67,7 @@ class NavGrid {
   std::vector<std::uint8_t> m_Solid;    // an obstacle covers the cell
   std::vector<std::uint8_t> m_Blocked;  // too close to an obstacle to stand on
   std::vector<std::uint8_t> m_Distance;  // cells to the nearest solid cell, capped
+  std::vector<float> m_Danger;           // extra step cost per cell, empty when none
 };
 
 }  // namespace bot

@@ -60,6 +60,7 @@ class Pilot {
   void SenseLoadout(bool bFull);
   void SensePickups();
   void Decide();
+  bool Hopeless() const;
   void Trace(const char* what);
 
   // Actions.
@@ -72,6 +73,7 @@ class Pilot {
   Vector3 ChooseGoal();
   Vector3 RoamPoint();
   bool Flee();
+  bool AwayFrom(const Vector3& point);
 
   BotIo& m_Io;
   GameRequest m_Request;
@@ -82,6 +84,10 @@ class Pilot {
   // What was seen.
   Vector3 m_vecPlayer{0.0f};
   float m_fHP = 1.0f;
+  float m_fEndurance = 1.0f;
+  int m_nShots = 0;
+  int m_nKills = 0;
+  bool m_bResting = false;
   bool m_bResult = false;
   bool m_bDead = false;
   bool m_bEasy = true;
@@ -102,6 +108,7 @@ class Pilot {
   float m_fPunchSince = 0.0f;
   float m_fThrowUntil = -1.0f;  // no firing while a grenade leaves the hand
   float m_fLastGrenade = -100.0f;
+  Vector3 m_vecGrenade{0.0f};  // where the last grenade was aimed
   float m_fLastHeal = -100.0f;
   float m_fLastPickupLook = -100.0f;
   float m_fLastHPLook = -100.0f;
