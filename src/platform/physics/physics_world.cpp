@@ -393,17 +393,19 @@ void PhysicsWorld::SyncTransforms() {
     ColliderProxy& p = *m_proxies[i];
     const bool want = p.collider->enabled() && p.object->activeInHierarchy();
     if (!want) {
-      RemoveFromWorld(p);
+      if (p.inWorld) RemoveFromWorld(p);
       continue;
     }
     Transform& t = p.object->transform();
+    const std::uint64_t stamp = t.changeStamp();  // walks the parents: once per proxy
+    const bool moved = p.stamp != stamp;
     bool rebuild = p.dirty || !p.body || p.colliderVersion != p.collider->version() ||
                    (p.rigidbody != nullptr && p.rigidbody->version() != p.rigidbodyVersion);
-    if (!rebuild && p.stamp != t.changeStamp() && t.lossyScale() != p.builtScale) rebuild = true;
+    if (!rebuild && moved && t.lossyScale() != p.builtScale) rebuild = true;
     if (rebuild) Rebuild(p);
     if (!p.inWorld) {
       AddToWorld(p);
-    } else if (p.stamp != t.changeStamp()) {
+    } else if (p.stamp != stamp) {
       PushPose(p);
     }
   }
