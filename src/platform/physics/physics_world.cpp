@@ -380,6 +380,7 @@ void PhysicsWorld::PushPose(ColliderProxy& p) {
   btRigidBody& b = *p.body;
   b.setWorldTransform(xf);
   b.setInterpolationWorldTransform(xf);
+  p.synced = xf;
   if (p.motion == ColliderProxy::Motion::Dynamic) {
     b.activate(true);
   } else if (p.inWorld && p.motion == ColliderProxy::Motion::Static) {
@@ -439,6 +440,10 @@ void PhysicsWorld::PullPoses() {
     ColliderProxy& p = *pp;
     if (p.motion != ColliderProxy::Motion::Dynamic || !p.inWorld || !p.body->isActive()) continue;
     const btTransform& xf = p.body->getWorldTransform();
+    // Unmoved (nothing pushed it, no velocity): the transform already holds this pose,
+    // and writing it back would only round it and mark the object moved.
+    if (xf == p.synced) continue;
+    p.synced = xf;
     const Quaternion rot = glm::normalize(Gw(xf.getRotation()));
     const Vector3 pos = Gw(xf.getOrigin()) - rot * p.scaledCenter;
     Transform& t = p.object->transform();
