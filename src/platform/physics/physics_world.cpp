@@ -27,6 +27,14 @@ ColliderProxy* ProxyOf(const btCollisionObject* o) {
   return o != nullptr ? static_cast<ColliderProxy*>(o->getUserPointer()) : nullptr;
 }
 
+// The id a body carries for its proxy (see Rebuild); bodies made elsewhere carry
+// Bullet's default user indices, which read as kNoProxyId.
+constexpr std::uint64_t kNoProxyId = ~std::uint64_t(0);
+std::uint64_t IdOf(const btCollisionObject* o) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(o->getUserIndex())) |
+         static_cast<std::uint64_t>(static_cast<std::uint32_t>(o->getUserIndex2())) << 32;
+}
+
 // A new pair counts as touching once the shapes really meet; it then stays touching
 // while Bullet keeps contact points for it (up to its small breaking distance), so a
 // body resting on the ground does not flicker in and out of contact.
@@ -338,6 +346,10 @@ void PhysicsWorld::Rebuild(ColliderProxy& p) {
   p.body = std::make_unique<btRigidBody>(info);
   btRigidBody& b = *p.body;
   b.setUserPointer(&p);
+  // The proxy's id also rides on the body itself, so collecting contacts reads it without
+  // a trip to the proxy.
+  b.setUserIndex(static_cast<int>(static_cast<std::uint32_t>(p.id)));
+  b.setUserIndex2(static_cast<int>(static_cast<std::uint32_t>(p.id >> 32)));
   int flags = b.getCollisionFlags();
   if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (p.motion == M::Kinematic) {
@@ -488,14 +500,15 @@ void PhysicsWorld::CollectContacts() {
     btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     if (points == 0) continue;
-    ColliderProxy* a = ProxyOf(m->getBody0());
-    ColliderProxy* b = ProxyOf(m->getBody1());
-    if (a == nullptr || b == nullptr) continue;
-    const Key key = std::minmax(a->id, b->id);
+    const Key key = std::minmax(IdOf(m->getBody0()), IdOf(m->getBody1()));
+    if (key.second == kNoProxyId) continue;  // a body that is not one of ours
     if (wasTouching(key)) {
       now.push_back(key);
       continue;
     }
+    ColliderProxy* a = ProxyOf(m->getBody0());
+    ColliderProxy* b = ProxyOf(m->getBody1());
+    if (a == nullptr || b == nullptr) continue;
     bool meets = false;
     for (int j = 0; j < points && !meets; ++j) meets = m->getContactPoint(j).getDistance() <= kTouchDistance;
     if (!meets) continue;
