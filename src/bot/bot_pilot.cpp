@@ -23,6 +23,9 @@ constexpr int kGrenadeCount = 4;
 constexpr float kHealBelow = 0.45f;
 constexpr float kWaypointReach = 0.9f;
 constexpr float kPickupRange = 9.0f;
+// From these days on the zombies take more than a clip each (by day, by night).
+constexpr int kDayToughFrom = 12;
+constexpr int kNightToughFrom = 5;
 
 float Flat(const Vector3& a, const Vector3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
@@ -50,23 +53,6 @@ Pilot::Pilot(BotIo& io, const GameRequest& request, int nDecideFrames)
     : m_Io(io), m_Request(request), m_nDecideFrames(std::max(1, nDecideFrames)),
       m_Rng(static_cast<std::mt19937::result_type>(request.nDay * 7919 + (request.bNight ? 1 : 0))),
       m_bTrace(std::getenv("GW_BOT_TRACE") != nullptr) {}
-
-void Pilot::Trace(const char* what) {
-  m_szLastAction = what;
-  if (!m_bTrace) return;
-  int alive = 0;
-  float nearest = 99.0f;
-  for (const SeenZombie& z : m_Zombies) {
-    if (!z.bAlive) continue;
-    ++alive;
-    nearest = std::min(nearest, z.fDist);
-  }
-  std::fprintf(stderr, "bot %7.2f pos %7.2f %7.2f hp %.2f clip %d/%d spare %d rl %d zombies %d alive %d near %.1f %s\n",
-               static_cast<double>(m_fClock), static_cast<double>(m_vecPlayer.x), static_cast<double>(m_vecPlayer.z),
-               static_cast<double>(m_fHP), m_Loadout.nClip, m_Loadout.nClipSize, m_Loadout.nSpare,
-               m_Loadout.bReloading ? 1 : 0, static_cast<int>(m_Zombies.size()), alive, static_cast<double>(nearest),
-               what);
-}
 
 void Pilot::LookAtMap() {
   // The static layout is the map as drawn: read once, it never changes in a game.
@@ -120,113 +106,6 @@ Pilot::End Pilot::Play(float fMaxSeconds, float& fGameTime) {
   fGameTime = m_fClock;
   HandsOff();
   return end;
-}
-
-void Pilot::Sense() {
-  ++m_nTick;
-  m_bResult = m_Io.GetBool("GameControl.m_bResult");
-  m_bDead = m_Io.GetBool("GameControl.m_bPlayerDead");
-  m_Io.GetVector("GameControl.PlayerPosition", m_vecPlayer);
-  // Looks cost frames of their own: the crowd and the health bar are read often only
-  // while something is close.
-  const bool close = m_fNearest < 8.0f;
-  if (m_nTick % (close ? 2 : 4) == 1) {
-    SenseZombies();
-  } else {
-    for (SeenZombie& z : m_Zombies) z.fDist = Flat(z.vecPos, m_vecPlayer);
-  }
-  m_fNearest = 1e9f;
-  SeenZombie* nearest = nullptr;
-  for (SeenZombie& z : m_Zombies) {
-    z.bInSight = false;
-    if (z.bAlive && z.fDist < m_fNearest) m_fNearest = z.fDist, nearest = &z;
-  }
-  // Only the nearest matters for shooting: the auto-aim turns toward it.
-  if (nearest != nullptr && nearest->fDist < kFireRange) nearest->bInSight = m_Grid.SightClear(m_vecPlayer, nearest->vecPos);
-  if (m_fClock - m_fLastHPLook > (m_fNearest < 3.0f ? 0.25f : 1.0f)) {
-    m_fHP = m_Io.GetFloat("ui.sld_HPBar.value", m_fHP);
-    m_fEndurance = m_Io.GetFloat("ui.sld_EnduranceBar.value", m_fEndurance);
-    m_fLastHPLook = m_fClock;
-  }
-  const bool full = m_fClock - m_fLastLoadoutLook > 1.0f;
-  SenseLoadout(full);
-  if (full) m_fLastLoadoutLook = m_fClock;
-  if (m_fClock - m_fLastPickupLook > 0.75f) {
-    SensePickups();
-    m_fLastPickupLook = m_fClock;
-  }
-}
-
-void Pilot::SenseZombies() {
-  std::vector<SeenObject> now = m_Io.Find("Enemy");
-  // The same zombie a look ago is the nearest old one (old ones sorted along x, so
-  // only a narrow band is searched); one that has not moved at all for a few looks
-  // while it could see the player lies dead.
-  std::sort(m_Zombies.begin(), m_Zombies.end(),
-            [](const SeenZombie& a, const SeenZombie& b) { return a.vecPos.x < b.vecPos.x; });
-  constexpr float kSame = 0.75f;
-  std::vector<SeenZombie> next;
-  next.reserve(now.size());
-  for (const SeenObject& o : now) {
-    SeenZombie z;
-    z.vecPos = o.vecPosition;
-    z.fDist = Flat(z.vecPos, m_vecPlayer);
-    auto it = std::lower_bound(m_Zombies.begin(), m_Zombies.end(), z.vecPos.x - kSame,
-                               [](const SeenZombie& a, float x) { return a.vecPos.x < x; });
-    float best = kSame;
-    const SeenZombie* before = nullptr;
-    for (; it != m_Zombies.end() && it->vecPos.x <= z.vecPos.x + kSame; ++it) {
-      const float d = Flat(it->vecPos, z.vecPos);
-      if (d < best) best = d, before = &*it;
-    }
-    if (before != nullptr && best < 0.002f) z.nStill = before->nStill + 1;
-    z.bAlive = z.nStill < 3 || z.fDist < 2.5f;
-    next.push_back(z);
-  }
-  m_Zombies.swap(next);
-}
-
-void Pilot::SenseLoadout(bool bFull) {
-  Loadout& l = m_Loadout;
-  l.nSlot = m_Io.GetInt("GameControl.m_nWeaponSelectSlot", l.nSlot);
-  const std::string w = "GameControl.m_stWeapon[" + std::to_string(l.nSlot) + "]";
-  l.nClip = m_Io.GetInt(w + ".nCurrBullet", l.nClip);
-  l.nSpare = m_Io.GetInt("GameControl.m_nLeftBullet[" + std::to_string(l.nSlot) + "]", l.nSpare);
-  l.bReloading = m_Io.GetBool("GameControl.m_bReload", l.bReloading);
-  if (!bFull) {
-    if (l.nSlot >= 0 && l.nSlot < 3) l.nAmmo[l.nSlot] = l.nClip + l.nSpare;
-    return;
-  }
-  l.nClipSize = m_Io.GetInt(w + ".nBullet", l.nClipSize);
-  m_nShots = m_Io.GetInt("DataManager.m_nFireCount", m_nShots);
-  m_nKills = m_Io.GetInt("DataManager.m_nKillZombie", m_nKills);
-  const Json weapons = m_Io.Get("GameControl.m_stWeapon");
-  const Json spare = m_Io.Get("GameControl.m_nLeftBullet");
-  for (int i = 0; i < 3; ++i) {
-    if (weapons.is_array() && static_cast<int>(weapons.size()) > i) {
-      l.nWeaponIds[i] = weapons[i].value("nID", 0);
-      l.nAmmo[i] = weapons[i].value("nCurrBullet", 0);
-    }
-    if (spare.is_array() && static_cast<int>(spare.size()) > i && spare[i].is_number()) l.nAmmo[i] += spare[i].get<int>();
-  }
-  const Json items = m_Io.Get("GameControl.m_nItemSlot");
-  const Json usable = m_Io.Get("GameControl.m_bItemTypeConsume");
-  for (int i = 0; i < 3; ++i) {
-    l.nItems[i] = items.is_array() && static_cast<int>(items.size()) > i ? items[i].get<int>() : 0;
-    l.bItemUsable[i] = usable.is_array() && static_cast<int>(usable.size()) > i && usable[i].get<bool>();
-  }
-}
-
-void Pilot::SensePickups() {
-  m_Pickups.clear();
-  m_AmmoBoxes.clear();
-  for (SeenObject& o : m_Io.Find("Item")) {
-    if (o.strName == "Items_AmmoBox") {
-      m_AmmoBoxes.push_back(o.vecPosition);
-    } else {
-      m_Pickups.push_back(std::move(o));
-    }
-  }
 }
 
 void Pilot::HoldFire(bool bHold) {
@@ -387,6 +266,24 @@ void Pilot::FollowGoal() {
   if (!m_Path.empty()) Walk(m_Path.front());
 }
 
+bool Pilot::AwayFrom(const Vector3& point) {
+  // The reachable point a few steps off that is furthest from `point`, toward the exit
+  // on the way out.
+  float bestScore = -1e9f;
+  Vector3 best = m_vecPlayer;
+  for (int i = 0; i < 16; ++i) {
+    const float a = static_cast<float>(i) * 0.39269908f;
+    const Vector3 p(m_vecPlayer.x + std::cos(a) * 4.0f, 0.0f, m_vecPlayer.z + std::sin(a) * 4.0f);
+    if (!m_Grid.WalkClear(m_vecPlayer, p)) continue;
+    float score = Flat(p, point) + std::min(m_Grid.Clearance(p), 3.0f) * 0.5f;
+    if (m_Request.eMode == PlayMode::Story && !m_Request.bNight && m_bHaveExit) score -= Flat(p, m_vecExit) * 0.3f;
+    if (score > bestScore) bestScore = score, best = p;
+  }
+  if (bestScore <= -1e8f) return false;
+  Walk(best);
+  return true;
+}
+
 bool Pilot::Flee() {
   // Away from the crowd's centre, to the most open reachable point a few steps off.
   Vector3 centre(0.0f);
@@ -417,14 +314,18 @@ bool Pilot::Flee() {
 bool Pilot::Hopeless() const {
   // Shots that kill little: the zombies of this day are too tough for this weapon, so
   // fighting only costs time and health.
-  return m_nShots >= 12 && (m_nKills == 0 || m_nShots / m_nKills > 15);
+  if (m_nShots >= 12 && (m_nKills == 0 || m_nShots / m_nKills > 15)) return true;
+  // The day number tells before the bullets do: late days' zombies take far more than
+  // a clip each, and at night they keep coming.
+  return m_Request.eMode == PlayMode::Story && m_Request.nDay >= (m_Request.bNight ? kNightToughFrom : kDayToughFrom);
 }
 
 void Pilot::Decide() {
   if (m_bDead) return;
   const Loadout& l = m_Loadout;
   const bool travel = m_Request.eMode == PlayMode::Story && !m_Request.bNight;
-  const bool hopeless = Hopeless();
+  // Low on health the way out matters more than the kills.
+  const bool hopeless = Hopeless() || (travel && m_fHP < 0.35f);
 
   // Where the walk goes next, for telling the zombies in the way from the others.
   Vector3 heading(0.0f);
@@ -476,18 +377,36 @@ void Pilot::Decide() {
   }
 
   // A pack close by: a grenade (slot first, then the throw button). While its fuse
-  // burns the zombies near it run to it instead of after the character, which is the
-  // way out when bullets do little.
-  const int wantPack = travel && hopeless ? 2 : kGrenadeCount;
-  const bool chased = travel && hopeless && nearest != nullptr && nearest->fDist < 4.0f;
-  if ((pack >= wantPack || chased) && m_fClock - m_fLastGrenade > 4.5f && !l.bReloading) {
-    if (m_bFiring) HoldFire(false);
+  // burns the zombies run to it instead of after the character, which is the way to
+  // live when bullets do little: one grenade after the other, thrown toward the nearest
+  // zombie, and walk away from it.
+  const bool danger = hopeless && nearest != nullptr && nearest->fDist < (travel ? 8.0f : 12.0f);
+  bool haveGrenade = m_Request.bGrenadeButton;
+  for (int i = 0; i < 3; ++i) haveGrenade = haveGrenade || (l.bItemUsable[i] && IsGrenade(l.nItems[i]));
+  if (haveGrenade && (pack >= kGrenadeCount || danger) && m_fClock - m_fLastGrenade > 4.1f && !l.bReloading) {
     if (m_bPunching) Punch();
     StandStill();
-    if (UseItem(7) || m_Io.Press("ib_Grenade")) {
+    // A touch of the fire button turns the character toward the nearest zombie.
+    if (m_bFiring) {
+      HoldFire(false);
+    } else if (nearest != nullptr) {
+      m_Io.Press("ib_Fire");
+      m_Io.Release("ib_Fire");
+    }
+    if (UseItem(7) || (m_Request.bGrenadeButton && m_Io.Press("ib_Grenade"))) {
       m_fLastGrenade = m_fClock;
-      m_fThrowUntil = m_fClock + 0.6f;
+      m_fThrowUntil = m_fClock + 0.55f;
+      if (nearest != nullptr) m_vecGrenade = nearest->vecPos;
       Trace("grenade");
+      return;
+    }
+  }
+
+  // A grenade burning: keep away from where the zombies gather.
+  if (hopeless && m_fClock - m_fLastGrenade < 4.5f && Flat(m_vecGrenade, m_vecPlayer) < 10.0f) {
+    HoldFire(false);
+    if (AwayFrom(m_vecGrenade)) {
+      Trace("away");
       return;
     }
   }
@@ -516,8 +435,8 @@ void Pilot::Decide() {
   // In sight and in range: stand and shoot; the auto-aim turns toward the nearest. On
   // the way to the exit only the ones in the way are worth it when bullets kill little.
   const bool canShoot = l.nClip > 0 || l.bReloading || l.nSpare > 0;
-  const float range = travel ? (hopeless ? 7.0f : 11.0f) : kFireRange;
-  const bool worth = !travel || !hopeless || blocked;
+  const float range = travel ? (hopeless ? 7.0f : 11.0f) : (hopeless ? 5.0f : kFireRange);
+  const bool worth = !hopeless || (travel ? blocked : m_fClock - m_fLastGrenade > 4.1f);
   if (nearest != nullptr && nearest->bInSight && nearest->fDist < range && worth && canShoot) {
     if (l.nClip == 0 && !l.bReloading && l.nSpare > 0) m_Io.Press("ib_Reload");
     StandStill();

@@ -73,6 +73,7 @@ class Pilot {
   Vector3 ChooseGoal();
   Vector3 RoamPoint();
   bool Flee();
+  bool AwayFrom(const Vector3& point);
 
   BotIo& m_Io;
   GameRequest m_Request;
@@ -107,6 +108,7 @@ class Pilot {
   float m_fPunchSince = 0.0f;
   float m_fThrowUntil = -1.0f;  // no firing while a grenade leaves the hand
   float m_fLastGrenade = -100.0f;
+  Vector3 m_vecGrenade{0.0f};  // where the last grenade was aimed
   float m_fLastHeal = -100.0f;
   float m_fLastPickupLook = -100.0f;
   float m_fLastHPLook = -100.0f;

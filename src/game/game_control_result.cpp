@@ -253,7 +253,9 @@ void GameControl::UpdateResult() {
         sound->PlayAudioClip(m_acResult[alive ? 0 : 1], kJingleVolume, false);
       }
     }
+    // The minimap goes with its camera: a frozen map has nothing to say over the popup.
     if (m_MiniMapCamera != nullptr) m_MiniMapCamera->SetEnabled(false);
+    ShowW(m_sprInGameMap, false);
     ShowW(m_objResultPopup, true);
     m_bResultPopup = true;
     if (m_fResultOpenCount < kCountFrom) return;

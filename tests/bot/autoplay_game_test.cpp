@@ -111,17 +111,27 @@ TEST_F(BotGame, AGameTheLobbyWillNotStartIsRefusedWithItsReason) {
   }
 }
 
-TEST_F(BotGame, UnlockedNightIsPlayedByNight) {
+TEST_F(BotGame, SurvivesTheFirstNightOnceItsDayIsCleared) {
   Open(2);
   GameRequest request;
-  request.nDay = 2;
   request.bNight = true;
-  request.fMaxSeconds = 30.0f;
   const GameOutcome out = Play(request, true);
   SCOPED_TRACE(out.ToJson().dump());
-  EXPECT_NE(out.strOutcome, "refused");
-  EXPECT_TRUE(io->GetBool("DataManager.m_bNight"));
-  EXPECT_EQ(io->GetInt("DataManager.m_nDay"), 2);
+  EXPECT_EQ(out.strOutcome, "cleared");
+  EXPECT_GE(out.nStars, 1);
+  EXPECT_NEAR(out.fTime, 300.0f, 1.0f);  // a night ends on its clock
+  EXPECT_EQ(io->GetInt("Account.m_nNight"), 1);
+}
+
+TEST_F(BotGame, TheLastDayEndsAtTheAirportAndComesBackToTheLobby) {
+  Open(1);
+  GameRequest request;
+  request.nDay = 25;
+  const GameOutcome out = Play(request, true);
+  SCOPED_TRACE(out.ToJson().dump());
+  EXPECT_EQ(out.strOutcome, "ending");
+  EXPECT_TRUE(io->Has("LobbyScene.m_nStage"));
+  EXPECT_EQ(io->GetInt("Account.m_nDay"), 25);
 }
 
 }  // namespace

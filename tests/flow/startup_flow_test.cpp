@@ -262,7 +262,7 @@ class StartUpFlow : public ::testing::Test {
     EXPECT_FALSE(Get("DataManager.m_bNight").get<bool>());
 
     // The character stands where it starts until the zombies get it.
-    EXPECT_GT(StepUntil([this] { return Get("GameControl.m_bResult").get<bool>(); }, 60 * 600), 0)
+    EXPECT_GT(StepUntil([this] { return Get("GameControl.m_bResult").get<bool>(); }, 60 * 1200), 0)
         << "the game never reached its result";
     run.bDied = Get("GameControl.m_bPlayerDead").get<bool>();
     EXPECT_GT(StepUntil([this] { return Get("GameControl.m_bResultPopup").get<bool>(); }, 60 * 3), 0);

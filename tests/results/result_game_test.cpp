@@ -210,6 +210,7 @@ TEST_F(ResultPopup, AFrameLongerThanTheOpeningStillOpensThePopup) {
   EXPECT_TRUE(gc().m_bResultPopup);
   EXPECT_TRUE(gc().m_objResultPopup->IsVisible());
   EXPECT_FALSE(gc().m_MiniMapCamera->enabled());
+  EXPECT_FALSE(gc().m_sprInGameMap->IsVisible());
 }
 
 TEST_F(ResultButton, PaysRecordsSavesAndLeavesOnce) {

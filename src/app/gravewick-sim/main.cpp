@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
   app.add_flag("--night", night, "autoplay: play the story day by night");
   app.add_option("--max-seconds", maxSeconds, "autoplay: simulated seconds before the bot gives up")
       ->capture_default_str();
+  bool noGrenadeButton = false;
+  app.add_flag("--no-grenade-button", noGrenadeButton, "autoplay: throw only the grenades of the item slots");
   gw::bot::CampaignCli campaign;
   gw::bot::AddCampaignOptions(app, campaign);
   CLI11_PARSE(app, argc, argv);
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     request.fMaxSeconds = maxSeconds;
+    request.bGrenadeButton = !noGrenadeButton;
   }
   if ((drive || !script.empty()) && autoplay) {
     std::cerr << "gravewick-sim: --autoplay plays by itself; it does not take --drive or --script\n";

@@ -243,8 +243,7 @@ void Animator::ApplyPose() {
     if (b.target == nullptr || !b.target->object) b.target = FindJoint(*b.joint);
     if (Joint* j = b.target) {
       Transform& t = j->object->transform();
-      t.SetLocalRotation(j->restRotation * pose.rotation);
-      t.SetLocalPosition(j->restPosition + pose.offset);
+      t.SetLocalPositionAndRotation(j->restPosition + pose.offset, j->restRotation * pose.rotation);
     }
   }
 }

@@ -27,6 +27,14 @@ ColliderProxy* ProxyOf(const btCollisionObject* o) {
   return o != nullptr ? static_cast<ColliderProxy*>(o->getUserPointer()) : nullptr;
 }
 
+// The id a body carries for its proxy (see Rebuild); bodies made elsewhere carry
+// Bullet's default user indices, which read as kNoProxyId.
+constexpr std::uint64_t kNoProxyId = ~std::uint64_t(0);
+std::uint64_t IdOf(const btCollisionObject* o) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(o->getUserIndex())) |
+         static_cast<std::uint64_t>(static_cast<std::uint32_t>(o->getUserIndex2())) << 32;
+}
+
 // A new pair counts as touching once the shapes really meet; it then stays touching
 // while Bullet keeps contact points for it (up to its small breaking distance), so a
 // body resting on the ground does not flicker in and out of contact.
@@ -338,6 +346,10 @@ void PhysicsWorld::Rebuild(ColliderProxy& p) {
   p.body = std::make_unique<btRigidBody>(info);
   btRigidBody& b = *p.body;
   b.setUserPointer(&p);
+  // The proxy's id also rides on the body itself, so collecting contacts reads it without
+  // a trip to the proxy.
+  b.setUserIndex(static_cast<int>(static_cast<std::uint32_t>(p.id)));
+  b.setUserIndex2(static_cast<int>(static_cast<std::uint32_t>(p.id >> 32)));
   int flags = b.getCollisionFlags();
   if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (p.motion == M::Kinematic) {
@@ -380,6 +392,7 @@ void PhysicsWorld::PushPose(ColliderProxy& p) {
   btRigidBody& b = *p.body;
   b.setWorldTransform(xf);
   b.setInterpolationWorldTransform(xf);
+  p.synced = xf;
   if (p.motion == ColliderProxy::Motion::Dynamic) {
     b.activate(true);
   } else if (p.inWorld && p.motion == ColliderProxy::Motion::Static) {
@@ -393,17 +406,19 @@ void PhysicsWorld::SyncTransforms() {
     ColliderProxy& p = *m_proxies[i];
     const bool want = p.collider->enabled() && p.object->activeInHierarchy();
     if (!want) {
-      RemoveFromWorld(p);
+      if (p.inWorld) RemoveFromWorld(p);
       continue;
     }
     Transform& t = p.object->transform();
+    const std::uint64_t stamp = t.changeStamp();  // walks the parents: once per proxy
+    const bool moved = p.stamp != stamp;
     bool rebuild = p.dirty || !p.body || p.colliderVersion != p.collider->version() ||
                    (p.rigidbody != nullptr && p.rigidbody->version() != p.rigidbodyVersion);
-    if (!rebuild && p.stamp != t.changeStamp() && t.lossyScale() != p.builtScale) rebuild = true;
+    if (!rebuild && moved && t.lossyScale() != p.builtScale) rebuild = true;
     if (rebuild) Rebuild(p);
     if (!p.inWorld) {
       AddToWorld(p);
-    } else if (p.stamp != t.changeStamp()) {
+    } else if (p.stamp != stamp) {
       PushPose(p);
     }
   }
@@ -437,6 +452,10 @@ void PhysicsWorld::PullPoses() {
     ColliderProxy& p = *pp;
     if (p.motion != ColliderProxy::Motion::Dynamic || !p.inWorld || !p.body->isActive()) continue;
     const btTransform& xf = p.body->getWorldTransform();
+    // Unmoved (nothing pushed it, no velocity): the transform already holds this pose,
+    // and writing it back would only round it and mark the object moved.
+    if (xf == p.synced) continue;
+    p.synced = xf;
     const Quaternion rot = glm::normalize(Gw(xf.getRotation()));
     const Vector3 pos = Gw(xf.getOrigin()) - rot * p.scaledCenter;
     Transform& t = p.object->transform();
@@ -481,14 +500,15 @@ void PhysicsWorld::CollectContacts() {
     btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     if (points == 0) continue;
-    ColliderProxy* a = ProxyOf(m->getBody0());
-    ColliderProxy* b = ProxyOf(m->getBody1());
-    if (a == nullptr || b == nullptr) continue;
-    const Key key = std::minmax(a->id, b->id);
+    const Key key = std::minmax(IdOf(m->getBody0()), IdOf(m->getBody1()));
+    if (key.second == kNoProxyId) continue;  // a body that is not one of ours
     if (wasTouching(key)) {
       now.push_back(key);
       continue;
     }
+    ColliderProxy* a = ProxyOf(m->getBody0());
+    ColliderProxy* b = ProxyOf(m->getBody1());
+    if (a == nullptr || b == nullptr) continue;
     bool meets = false;
     for (int j = 0; j < points && !meets; ++j) meets = m->getContactPoint(j).getDistance() <= kTouchDistance;
     if (!meets) continue;
