@@ -307,7 +307,8 @@ void GameControl::BindScene() {
     m_MiniMapCamera->SetRect(ViewportRect{0.76f, 0.6f, 0.22f, 0.38f});
     m_MiniMapCamera->SetDepth(1.0f);
   }
-  if (Sprite* map = sprite("spr_InGameMap")) {
+  m_sprInGameMap = sprite("spr_InGameMap");
+  if (Sprite* map = m_sprInGameMap) {
     InGameMap* marker = map->gameObject().GetComponent<InGameMap>();
     if (marker == nullptr) marker = map->gameObject().AddComponent<InGameMap>();
     marker->m_sprInGameMap = map;

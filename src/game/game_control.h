@@ -232,6 +232,7 @@ class GameControl : public Behaviour {
   Slider* m_sldEnduranceBar = nullptr;
   Sprite* m_sprHeartBeat = nullptr;
   Camera* m_MiniMapCamera = nullptr;
+  Sprite* m_sprInGameMap = nullptr;  // the minimap's picture, hidden with its camera
   AudioClipPtr m_acBGM;
   AudioClipPtr m_acAmbiance;
   AudioClipPtr m_acHeartBeat;

@@ -223,7 +223,9 @@ void GameControl::SetResult(bool bEnable) {
   if (player != nullptr && alive) player->AnimationPlay2L("Idle");
   const ResultGrade grade = GradeResult(alive, m_bCritical, dm.m_nHitZombie, dm.m_nFireCount, dm.m_nKillZombie,
                                         dm.m_nZombieCount, dm.m_nMaxCombo);
-  TextW(m_lbHitRate, "Hit Rate : " + std::to_string(static_cast<int>(grade.fHitRate * 100.0f)) + "%");
+  // The percentage in whole numbers, so 29 hits of 100 read 29 % and not 28.
+  const int64_t fires = dm.m_nFireCount == 0 ? 1 : dm.m_nFireCount;
+  TextW(m_lbHitRate, "Hit Rate : " + std::to_string(static_cast<int64_t>(dm.m_nHitZombie) * 100 / fires) + "%");
   TextW(m_lbZombieKill, "Zombies Kills : " + std::to_string(dm.m_nKillZombie));
   TextW(m_lbCombo, "Max Combo : " + std::to_string(dm.m_nMaxCombo));
   ShowW(m_sprResultCheck1, grade.bCheck[0]);
@@ -251,7 +253,9 @@ void GameControl::UpdateResult() {
         sound->PlayAudioClip(m_acResult[alive ? 0 : 1], kJingleVolume, false);
       }
     }
+    // The minimap goes with its camera: a frozen map has nothing to say over the popup.
     if (m_MiniMapCamera != nullptr) m_MiniMapCamera->SetEnabled(false);
+    ShowW(m_sprInGameMap, false);
     ShowW(m_objResultPopup, true);
     m_bResultPopup = true;
     if (m_fResultOpenCount < kCountFrom) return;

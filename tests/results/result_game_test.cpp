@@ -120,6 +120,20 @@ TEST_F(ResultPopup, LowHealthAndPoorNumbersTintTheBackgroundRed) {
   EXPECT_FALSE(gc().m_sprResultStar1->IsVisible());
 }
 
+TEST_F(ResultPopup, HitRateReadsInWholePercent) {
+  struct Case {
+    int hits, fires;
+    const char* text;
+  };
+  const Case cases[] = {{29, 100, "Hit Rate : 29%"}, {0, 0, "Hit Rate : 0%"}, {2, 3, "Hit Rate : 66%"}, {1, 1, "Hit Rate : 100%"}};
+  for (const Case& c : cases) {
+    Play(1);
+    SetGame(dm(), c.hits, c.fires, 0, 0, 0);
+    gc().SetResult(true);
+    EXPECT_EQ(gc().m_lbHitRate->GetText(), c.text);
+  }
+}
+
 TEST_F(ResultPopup, ADeadCharacterEarnsNoStarsWhateverThePoints) {
   Play(4);
   SetGame(dm(), 90, 100, 20, 20, 99);
@@ -196,6 +210,7 @@ TEST_F(ResultPopup, AFrameLongerThanTheOpeningStillOpensThePopup) {
   EXPECT_TRUE(gc().m_bResultPopup);
   EXPECT_TRUE(gc().m_objResultPopup->IsVisible());
   EXPECT_FALSE(gc().m_MiniMapCamera->enabled());
+  EXPECT_FALSE(gc().m_sprInGameMap->IsVisible());
 }
 
 TEST_F(ResultButton, PaysRecordsSavesAndLeavesOnce) {
