@@ -117,6 +117,7 @@ class Pilot {
   float m_fLastHeal = -100.0f;
   float m_fLastPickupLook = -100.0f;
   float m_fLastHPLook = -100.0f;
+  float m_fLastEnduranceLook = -100.0f;
   float m_fLastZombieLook = 0.0f;
   float m_fNearest = 1e9f;  // the nearest living zombie at the last look
   int m_nTick = 0;

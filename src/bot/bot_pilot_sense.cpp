@@ -58,7 +58,10 @@ void Pilot::Sense() {
   }
   m_nKills = kills;
   const bool close = m_fNearest < 8.0f;
-  if (m_nTick % (close ? 2 : 4) == 1) {
+  // A look at the crowd is the dearest thing the bot does (every zombie's position comes
+  // back as text), so it looks every third decision while they are close, less often
+  // when they are not, and carries them on by their speed in between.
+  if (m_nTick % (close ? 3 : 6) == 1) {
     SenseZombies();
   } else {
     // Between looks each zombie goes on as it went.
@@ -76,15 +79,19 @@ void Pilot::Sense() {
   }
   // Only the nearest matters for shooting: the auto-aim turns toward it.
   if (nearest != nullptr && nearest->fDist < kSightRange) nearest->bInSight = m_Grid.SightClear(m_vecPlayer, nearest->vecPos);
-  if (m_fClock - m_fLastHPLook > (m_fNearest < 3.0f ? 0.25f : 1.0f)) {
+  // The bars are read off the screen, which walks every widget: not every decision.
+  if (m_fClock - m_fLastHPLook > (m_fNearest < 4.0f ? 0.5f : 1.5f)) {
     m_fHP = m_Io.GetFloat("ui.sld_HPBar.value", m_fHP);
-    m_fEndurance = m_Io.GetFloat("ui.sld_EnduranceBar.value", m_fEndurance);
     m_fLastHPLook = m_fClock;
+  }
+  if (m_fClock - m_fLastEnduranceLook > 1.5f) {
+    m_fEndurance = m_Io.GetFloat("ui.sld_EnduranceBar.value", m_fEndurance);
+    m_fLastEnduranceLook = m_fClock;
   }
   const bool full = m_fClock - m_fLastLoadoutLook > 1.0f;
   SenseLoadout(full);
   if (full) m_fLastLoadoutLook = m_fClock;
-  if (m_fClock - m_fLastPickupLook > 0.75f) {
+  if (m_fClock - m_fLastPickupLook > 1.0f) {
     SensePickups();
     m_fLastPickupLook = m_fClock;
   }
