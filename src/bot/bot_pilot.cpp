@@ -26,6 +26,7 @@ constexpr float kPickupRange = 9.0f;
 // From these days on the zombies take more than a clip each (by day, by night).
 constexpr int kDayToughFrom = 12;
 constexpr int kNightToughFrom = 5;
+constexpr int kAvoidFrom = 6;  // from this day on the way to the exit keeps off zombies
 
 float Flat(const Vector3& a, const Vector3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
@@ -289,13 +290,17 @@ void Pilot::FollowGoal() {
   const bool travel = m_Request.eMode == PlayMode::Story && !m_Request.bNight;
   const float replan = travel && m_fNearest < 25.0f ? 1.0f : 3.0f;
   if (newGoal || m_Path.empty() || m_fClock - m_fPathTime > replan) {
-    if (travel) {
+    // Early days the zombies are worth meeting (kills count for the stars); later the
+    // way out goes round them.
+    const bool avoid = travel && (Hopeless() || m_Request.nDay >= kAvoidFrom);
+    if (avoid) {
       std::vector<Vector3> danger;
       for (const SeenZombie& z : m_Zombies) {
         if ((z.bAlive || z.fDist > 20.0f) && z.fDist < 40.0f) danger.push_back(z.vecPos);
       }
       m_Grid.SetDanger(danger, 6.0f, 5.0f);
     }
+    if (!avoid) m_Grid.SetDanger({}, 0.0f, 0.0f);
     m_Path = m_Grid.Path(m_vecPlayer, m_vecGoal);
     m_fPathTime = m_fClock;
     if (m_Path.empty()) m_Path.push_back(m_vecGoal);
@@ -480,7 +485,7 @@ void Pilot::Decide() {
   // In sight and in range: stand and shoot; the auto-aim turns toward the nearest. On
   // the way to the exit only the ones in the way are worth it when bullets kill little.
   const bool canShoot = l.nClip > 0 || l.bReloading || l.nSpare > 0;
-  const float range = travel ? (hopeless ? 7.0f : 11.0f) : (hopeless ? 5.0f : kFireRange);
+  const float range = travel ? (hopeless ? 7.0f : 14.0f) : (hopeless ? 5.0f : kFireRange);
   const bool worth = !hopeless || (travel ? blocked : m_fClock - m_fLastGrenade > 4.1f);
   if (nearest != nullptr && nearest->bInSight && nearest->fDist < range && worth && canShoot) {
     if (l.nClip == 0 && !l.bReloading && l.nSpare > 0) m_Io.Press("ib_Reload");
