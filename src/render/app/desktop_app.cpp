@@ -269,6 +269,7 @@ int RunDesktop(const DesktopOptions& options) {
     std::vector<double> frameMs;
     frameMs.reserve(static_cast<size_t>(std::max(frames, 0)));
     SceneStats lastStats;
+    int lastUiDraws = 0;
     ResetGlErrorCount();
     auto last = std::chrono::steady_clock::now();
     auto benchStart = last;
@@ -318,6 +319,7 @@ int RunDesktop(const DesktopOptions& options) {
       sceneRenderer.Render(renderScene, fbw, fbh);
       uiRenderer.Render(ui, canvas);
       lastStats = sceneRenderer.Stats();
+      lastUiDraws = uiRenderer.DrawCalls();
       for (const std::unique_ptr<Model>& gone : scene->RetiredModels()) sceneRenderer.Forget(gone.get());
       if (screenshot && frame == frames - 1) {
         const Image image = ReadFramebuffer(fbw, fbh);
@@ -359,8 +361,8 @@ int RunDesktop(const DesktopOptions& options) {
       std::printf("benchmark scene %s frames %zu size %dx%d zombies_on_screen %d renderer \"%s\"\n",
                   options.scene.c_str(), frameMs.size() - warm, window.DrawableWidth(), window.DrawableHeight(),
                   lastStats.posedOnMainCamera, window.RendererName().c_str());
-      std::printf("fps %.1f median_ms %.2f p90_ms %.2f p99_ms %.2f draw_calls %d triangles %d gl_errors %llu\n", s.fps,
-                  s.medianMs, s.p90Ms, s.p99Ms, lastStats.drawCalls, lastStats.triangles,
+      std::printf("fps %.1f median_ms %.2f p90_ms %.2f p99_ms %.2f draw_calls %d ui_draw_calls %d triangles %d gl_errors %llu\n",
+                  s.fps, s.medianMs, s.p90Ms, s.p99Ms, lastStats.drawCalls, lastUiDraws, lastStats.triangles,
                   static_cast<unsigned long long>(glErrors));
     }
     std::fflush(stdout);
