@@ -5,7 +5,7 @@
 // game's scenes draw through the engine, and they serve the screenshot and
 // benchmark modes and the tests.
 #include "render/input/input_state.h"
-#include "render/mesh/mesh_library.h"
+#include "content/mesh/mesh_library.h"
 #include "render/scene/render_scene.h"
 #include "render/ui/draw_list.h"
 #include "render/ui/ui_canvas.h"

@@ -1,10 +1,10 @@
-#include "render/mesh/mesh_library.h"
-#include "render/mesh/rig.h"
+#include "content/mesh/mesh_library.h"
+#include "content/mesh/rig.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
-namespace gw::render {
+namespace gw::content {
 namespace {
 
 TEST(MeshLibrary, EveryKnownKeyBuildsAWellFormedModel) {
@@ -194,4 +194,4 @@ TEST(Rig, DyingHoldsItsLastPoseAndWalkingCycles) {
 }
 
 }  // namespace
-}  // namespace gw::render
+}  // namespace gw::content

@@ -1,11 +1,11 @@
-#include "render/mesh/mesh_data.h"
+#include "content/mesh/mesh_data.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
 
-namespace gw::render {
+namespace gw::content {
 
 void RigMesh::Bounds(glm::vec3& lo, glm::vec3& hi) const {
   if (vertices.empty()) {
@@ -171,4 +171,4 @@ RigMesh CoarseRigMesh(const RigMesh& mesh, int jointCount) {
   return out;
 }
 
-}  // namespace gw::render
+}  // namespace gw::content

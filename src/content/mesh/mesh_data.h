@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace gw::render {
+namespace gw::content {
 
 struct MeshVertex {
   glm::vec3 position{0.0f};
@@ -65,4 +65,4 @@ class MeshBuilder {
   RigMesh& m_Mesh;
 };
 
-}  // namespace gw::render
+}  // namespace gw::content
