@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "account/save_format.h"
 #include "platform/nrbf/reader.h"
@@ -16,6 +17,9 @@ struct SaveLocation {
   std::optional<files::PathInputs> inputs;
   // Files that could be neither read nor moved aside: never written over.
   std::set<std::string> protectedPaths;
+  // Files whose last save failed.
+  std::set<std::string> pendingPaths;
+  bool bFailureUntold = false;
 };
 
 SaveLocation& Location() {
@@ -41,6 +45,18 @@ void Unprotect(const std::string& path) {
   l.protectedPaths.erase(path);
 }
 
+files::FileStatus NoteOutcome(const std::string& path, files::FileStatus status) {
+  SaveLocation& l = Location();
+  std::lock_guard lock(l.mutex);
+  if (status) {
+    l.pendingPaths.erase(path);
+  } else {
+    l.pendingPaths.insert(path);
+    l.bFailureUntold = true;
+  }
+  return status;
+}
+
 }  // namespace
 
 SaveData::SaveData() : m_Account(std::make_shared<Account>()) {}
@@ -53,6 +69,8 @@ void SaveData::SetPathInputs(const files::PathInputs& inputs) {
   SaveLocation& l = Location();
   std::lock_guard lock(l.mutex);
   l.inputs = inputs;
+  l.pendingPaths.clear();
+  l.bFailureUntold = false;
 }
 
 files::PathInputs SaveData::GetPathInputs() {
@@ -73,17 +91,31 @@ bool SaveData::IsHaveFile(const std::string& filename) {
 
 files::FileStatus SaveData::SaveGameDataStatus(const SaveData& data, const std::string& filename) {
   const std::string path = pathForDocumentsFile(filename);
-  if (path.empty()) return files::FileStatus::Fail("no folder for save files on this device");
+  if (path.empty()) return NoteOutcome(filename, files::FileStatus::Fail("no folder for save files on this device"));
   if (IsProtected(path)) {
-    return files::FileStatus::Fail(path + " was not overwritten: it could not be read and could not be set aside");
+    return NoteOutcome(path, files::FileStatus::Fail(path + " was not overwritten: it could not be read and could "
+                                                            "not be set aside"));
   }
   std::vector<uint8_t> bytes;
   try {
     bytes = EncodeSave(data.GetAccount());
   } catch (const std::exception& e) {
-    return files::FileStatus::Fail(std::string("cannot encode the account: ") + e.what());
+    return NoteOutcome(path, files::FileStatus::Fail(std::string("cannot encode the account: ") + e.what()));
   }
-  return files::ReplaceAtomically(path, bytes);
+  return NoteOutcome(path, files::ReplaceAtomically(path, bytes));
+}
+
+bool SaveData::IsSavePending(const std::string& filename) {
+  const std::string path = pathForDocumentsFile(filename);
+  SaveLocation& l = Location();
+  std::lock_guard lock(l.mutex);
+  return l.pendingPaths.count(path.empty() ? filename : path) != 0;
+}
+
+bool SaveData::TakeSaveFailedNotice() {
+  SaveLocation& l = Location();
+  std::lock_guard lock(l.mutex);
+  return std::exchange(l.bFailureUntold, false);
 }
 
 bool SaveData::SaveGameData(const SaveData& data, const std::string& filename) {
@@ -114,6 +146,11 @@ std::optional<SaveData> SaveData::LoadGameData(const std::string& filename, std:
 SaveLoadResult SaveData::LoadOrRecover(const std::string& filename) {
   SaveLoadResult result;
   const std::string path = pathForDocumentsFile(filename);
+  if (!path.empty()) {
+    if (const int nRemoved = files::RemoveStaleTemporaries(path); nRemoved > 0) {
+      spdlog::info("removed {} temporary file(s) left by an interrupted save beside {}", nRemoved, path);
+    }
+  }
   if (path.empty() || !files::Exists(path)) {
     result.eOutcome = SaveLoadOutcome::e_Missing;
     result.account = std::make_shared<Account>();

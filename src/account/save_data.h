@@ -43,7 +43,8 @@ class SaveData {
   std::shared_ptr<Account> GetAccountPtr() const { return m_Account; }
 
   // Where saves live: the platform's folder rule, on the desktop $XDG_DATA_HOME/gravewick
-  // (default ~/.local/share/gravewick) unless --data-dir names another.
+  // (default ~/.local/share/gravewick) unless --data-dir names another. Setting it also
+  // forgets the failed saves below (they were about the old folder).
   static void SetPathInputs(const files::PathInputs& inputs);
   static files::PathInputs GetPathInputs();
   static std::string pathForDocumentsFile(const std::string& filename);
@@ -54,11 +55,20 @@ class SaveData {
   static bool SaveGameData(const SaveData& data, const std::string& filename);
   static files::FileStatus SaveGameDataStatus(const SaveData& data, const std::string& filename);
 
+  // True while the last save of the file failed: the account in memory holds changes the
+  // file lacks, so it must not be replaced by what the file says. The next save that
+  // succeeds clears it.
+  static bool IsSavePending(const std::string& filename);
+  // True once for each failed save since the last call: whether the player still has to
+  // be told that progress was not saved.
+  static bool TakeSaveFailedNotice();
+
   // Reads the graph; the root must be a SaveData. Nothing is moved or changed on disk.
   static std::optional<SaveData> LoadGameData(const std::string& filename, std::string* error = nullptr);
 
   // Reads the save if there is one. A file that cannot be read is moved aside as
   // "<file>.damaged-<timestamp>" (never overwritten or deleted) and a new account is given.
+  // Temporary files left by a save that was cut short are removed first.
   static SaveLoadResult LoadOrRecover(const std::string& filename);
 
   // One line of text; unused by the game, kept for tools.

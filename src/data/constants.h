@@ -82,6 +82,9 @@ inline constexpr const char* _c = "_Grey";
 namespace TextId {
 // Shown once at start-up when the save file could not be read and was set aside.
 inline constexpr int32_t SAVE_DAMAGED = 1041;
+// Shown in the lobby when a save failed (a full disk); the game keeps its progress in
+// memory and tries again at the next save.
+inline constexpr int32_t SAVE_FAILED = 1042;
 }  // namespace TextId
 
 }  // namespace gw

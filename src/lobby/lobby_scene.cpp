@@ -75,7 +75,11 @@ void LobbyScene::Start() {
   dm.SetIdentifier(Device::GetUniqueIdentifier());
   InitGraphicsOption();
   bool bDamaged = false;
-  if (SaveData::IsHaveFile(SAVE::FILE)) {
+  if (SaveData::IsSavePending(SAVE::FILE)) {
+    // The last save failed (a full disk): the account in memory is newer than the file,
+    // so keep it and try the save again instead of going back to the file.
+    SaveAccount();
+  } else if (SaveData::IsHaveFile(SAVE::FILE)) {
     const SaveLoadResult result = dm.LoadGame();
     bDamaged = result.Damaged();
     // A save that could not be read was set aside; the fresh account must not stay
@@ -111,6 +115,7 @@ void LobbyScene::Update() {
   UpdateADSReward();
   UpdateADSInter();
   UpdateADSMessage();
+  if (SaveData::TakeSaveFailedNotice()) ShowOkNotice(TextId::SAVE_FAILED);
 }
 
 void LobbyScene::OnDestroy() {

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 namespace gw::files {
@@ -42,7 +44,17 @@ class Fd {
   int m_n;
 };
 
+std::atomic<int> g_nWriteFault{0};
+
+constexpr std::string_view kTempMarker = ".tmp-";
+constexpr std::size_t kTempDigits = 8;
+
 bool WriteFully(int fd, const std::uint8_t* p, std::size_t n) {
+  if (const int nFault = g_nWriteFault.load(); nFault != 0) {
+    if (n > 1 && ::write(fd, p, n / 2) < 0) return false;
+    errno = nFault;
+    return false;
+  }
   while (n > 0) {
     const ssize_t nDone = ::write(fd, p, n);
     if (nDone < 0) {
@@ -58,8 +70,8 @@ bool WriteFully(int fd, const std::uint8_t* p, std::size_t n) {
 std::string TempSuffix() {
   std::random_device rd;
   static constexpr char kDigits[] = "0123456789abcdef";
-  std::string s = ".tmp-";
-  for (int i = 0; i < 8; ++i) s.push_back(kDigits[rd() % 16]);
+  std::string s(kTempMarker);
+  for (std::size_t i = 0; i < kTempDigits; ++i) s.push_back(kDigits[rd() % 16]);
   return s;
 }
 
@@ -137,6 +149,29 @@ FileStatus ReplaceAtomically(const fs::path& path, std::span<const std::uint8_t>
   }
   return FileStatus::Ok();
 }
+
+int RemoveStaleTemporaries(const fs::path& path) {
+  const std::string strPrefix = path.filename().string() + std::string(kTempMarker);
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return 0;
+  int nRemoved = 0;
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::directory_entry& entry = *it;
+    const std::string strName = entry.path().filename().string();
+    if (strName.size() != strPrefix.size() + kTempDigits || strName.compare(0, strPrefix.size(), strPrefix) != 0) {
+      continue;
+    }
+    if (strName.find_first_not_of("0123456789abcdef", strPrefix.size()) != std::string::npos) continue;
+    std::error_code ecEntry;
+    if (!entry.is_regular_file(ecEntry)) continue;
+    if (fs::remove(entry.path(), ecEntry)) ++nRemoved;
+  }
+  return nRemoved;
+}
+
+void SetWriteFault(int nErrno) { g_nWriteFault.store(nErrno); }
 
 FileStatus MoveAside(const fs::path& path, fs::path& movedTo) {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());

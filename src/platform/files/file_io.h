@@ -34,6 +34,16 @@ FileStatus ReadAll(const std::filesystem::path& path, std::vector<std::uint8_t>&
 // is untouched, the temporary file is removed and the error is reported.
 FileStatus ReplaceAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// Removes the temporary files ReplaceAtomically leaves beside `path` when the process
+// dies mid-write ("<name>.tmp-" and eight hex digits). Call it where no save of that file
+// can be in progress (at load). Returns how many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& path);
+
+// For tests where no small filesystem can be mounted: while set, every write of
+// ReplaceAtomically stores half of what it is given and then fails with this errno
+// (ENOSPC for a full disk). 0 switches it off.
+void SetWriteFault(int nErrno);
+
 // Moves an unreadable file out of the way, to "<name>.damaged-<UTC yyyymmddThhmmssZ>"
 // (with "-2", "-3"... when that exists) in the same folder, so a fresh file can be
 // written without losing the old one. movedTo receives the new path.
