@@ -32,14 +32,33 @@ namespace gw::render {
 namespace {
 
 // Scripted input: one "FRAME key NAME down|up" or "FRAME pointer X Y down|up"
-// per line; blank lines and lines starting with # are skipped.
+// per line; blank lines and lines starting with # are skipped. Game scenes also
+// take "FRAME combo N" (a combo of N kills is on) and "FRAME result [HITS
+// FIRES KILLS ZOMBIES MAXCOMBO]" (the game ends here, with those figures), so
+// screenshots can show what a long game leads to.
 struct ScriptedEvent {
   int frame = 0;
   bool pointer = false;
   int scancode = 0;
   glm::vec2 at{0.0f};
   bool down = false;
+  std::vector<std::string> command;  // a game command instead of input
 };
+
+bool ParseCommand(const std::string& kind, std::istringstream& words, ScriptedEvent& e) {
+  e.command = {kind};
+  std::string w;
+  while (words >> w) e.command.push_back(w);
+  const auto numbers = [&](size_t from) {
+    for (size_t i = from; i < e.command.size(); ++i) {
+      const std::string& n = e.command[i];
+      if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos) return false;
+    }
+    return true;
+  };
+  if (kind == "combo") return e.command.size() == 2 && numbers(1);
+  return (e.command.size() == 1 || e.command.size() == 6) && numbers(1);
+}
 
 bool LoadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::string& error) {
   std::ifstream in(path);
@@ -67,8 +86,15 @@ bool LoadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::s
     } else if (kind == "pointer") {
       e.pointer = true;
       words >> e.at.x >> e.at.y >> state;
+    } else if (kind == "combo" || kind == "result") {
+      if (!words || e.frame < 0 || !ParseCommand(kind, words, e)) {
+        error = path + ":" + std::to_string(number) + ": expected FRAME combo N or FRAME result [HITS FIRES KILLS ZOMBIES MAXCOMBO]";
+        return false;
+      }
+      out.push_back(e);
+      continue;
     } else {
-      error = path + ":" + std::to_string(number) + ": expected 'key' or 'pointer'";
+      error = path + ":" + std::to_string(number) + ": expected 'key', 'pointer', 'combo' or 'result'";
       return false;
     }
     if (!words || (state != "down" && state != "up") || e.frame < 0) {
@@ -264,7 +290,7 @@ int RunDesktop(const DesktopOptions& options) {
     RenderScene renderScene;
     DrawList ui;
     MeshLibrary meshes;
-    const float dt = 1.0f / 60.0f;
+    const float dt = options.frameStep;
     const int frames = benchmark ? options.benchmarkFrames : (screenshot ? std::max(1, options.frames) : -1);
     std::vector<double> frameMs;
     frameMs.reserve(static_cast<size_t>(std::max(frames, 0)));
@@ -285,7 +311,10 @@ int RunDesktop(const DesktopOptions& options) {
       input.SetCanvas(canvas, window.PixelScale());
       while (nextScripted < script.size() && script[nextScripted].frame <= frame) {
         const ScriptedEvent& e = script[nextScripted++];
-        if (e.pointer) {
+        if (!e.command.empty()) {
+          const std::string error = scene->RunCommand(e.command);
+          if (!error.empty()) spdlog::warn("input script, frame {}: {}", e.frame, error);
+        } else if (e.pointer) {
           input.SetPointer(0, e.at, e.down);
         } else {
           input.SetKey(e.scancode, e.down);
