@@ -27,6 +27,14 @@ struct GameRequest {
   bool bNight = false;  // story only
   // Simulated seconds after which the bot gives up (outcome "timeout").
   float fMaxSeconds = 900.0f;
+  // The double-drop toggle of the start panel (a rewarded advert before the game); off
+  // plays at the normal drop rate.
+  bool bDoubleDrops = false;
+  // The HUD's grenade button throws without using up an item; false keeps the bot to
+  // the grenades in its item slots.
+  bool bGrenadeButton = true;
+  // The bot looks and decides once every this many frames.
+  int nDecideFrames = 4;
 };
 
 struct GameOutcome {

@@ -9,6 +9,7 @@
 #include "audio/sound_manager.h"
 #include "data/data_manager.h"
 #include "game/in_game_map.h"
+#include "platform/ads/advertising.h"
 #include "platform/camera/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -187,11 +188,12 @@ void GameControl::Update() {
   // 17., 18.
   UpdateADSReward();
   UpdateADSInter();
-  m_bADSMessage = false;
+  UpdateADSMessage();
 }
 
 void GameControl::OnDestroy() {
   // The scene ends: stop listening to the advertising service. Nothing else is saved.
+  ReleaseADS();
   m_Player.reset();
 }
 
@@ -305,7 +307,8 @@ void GameControl::BindScene() {
     m_MiniMapCamera->SetRect(ViewportRect{0.76f, 0.6f, 0.22f, 0.38f});
     m_MiniMapCamera->SetDepth(1.0f);
   }
-  if (Sprite* map = sprite("spr_InGameMap")) {
+  m_sprInGameMap = sprite("spr_InGameMap");
+  if (Sprite* map = m_sprInGameMap) {
     InGameMap* marker = map->gameObject().GetComponent<InGameMap>();
     if (marker == nullptr) marker = map->gameObject().AddComponent<InGameMap>();
     marker->m_sprInGameMap = map;
@@ -330,6 +333,8 @@ void RegisterGameControl() {
   UiHandlers::Register<GameControl>("OnGrenadeThrow", &GameControl::OnGrenadeThrow);
   UiHandlers::Register<GameControl>("OnPressItemSlot", &GameControl::OnPressItemSlot);
   UiHandlers::Register<GameControl>("OnClickShowRewardVideo", &GameControl::OnClickShowRewardVideo);
+  UiHandlers::Register<GameControl>("OnPressResultPopup", &GameControl::OnPressResultPopup);
+  UiHandlers::Register<GameControl>("OnShowInterstitialAd", &GameControl::OnShowInterstitialAd);
 }
 
 }  // namespace gw

@@ -20,8 +20,11 @@
 
 namespace gw {
 
+class Account;
 struct AudioClip;
 class Button;
+class InterstitialAd;
+class RewardBasedVideoAd;
 class Camera;
 class GameObject;
 class Label;
@@ -128,15 +131,50 @@ class GameControl : public Behaviour {
   // The bullet resource of a weapon type.
   static const char* BulletResource(WEAPON_TYPE eType);
 
-  // ---------------------------------------------------------------- results, adverts
-  void InitADS();
+  // ---------------------------------------------------------------- combo and results
   void InitResult();
-  void SetResult(bool bResult);
+  // Reaches the result (only the first call of a game acts).
+  void SetResult(bool bEnable);
   void UpdateResult();
   void UpdateCombo();
+  // Draws the combo caption and its two digits (n capped at 99) in white with fAlpha.
+  void SetCombo(int nCombo, float fAlpha, bool bEnable);
+  // The result popup's button: pays out, records progress and bests, saves, then leaves
+  // through the interstitial.
+  void OnPressResultPopup();
+
+  // How a finished game is graded: points, stars (0 to 4; 4 is shown as 3) and the four
+  // check marks (survived, hit rate, never at low health, kill rate).
+  struct ResultGrade {
+    float fHitRate = 0.0f;
+    float fPoints = 0.0f;
+    int nStarCount = 0;
+    std::array<bool, 4> bCheck{};
+  };
+  static ResultGrade GradeResult(bool bAlive, bool bCritical, int nHits, int nFires, int nKills, int nZombies,
+                                 int nMaxCombo);
+  // Fill of the experience gauge at level nLevel with total experience nExp.
+  static float ExpGaugeFill(const Account& account, int nLevel, int nExp);
+  // The combo's digit sprite names (tens, ones), capped at 99.
+  static std::array<std::string, 2> ComboDigitSprites(int nCombo);
+
+  // ---------------------------------------------------------------- adverts
+  void InitADS();
+  void RequestRewardBasedVideo();
+  void RequestInterstitialAd();
+  void OnClickShowRewardVideo();
+  void OnShowInterstitialAd();
   void UpdateADSReward();
   void UpdateADSInter();
-  void OnClickShowRewardVideo();
+  void UpdateADSMessage();
+  void HandleRewardBasedVideoLoaded();
+  void HandleRewardBasedVideoFailedToLoad(const std::string& strMessage);
+  void HandleRewardBasedVideoOpened();
+  void HandleRewardBasedVideoStarted();
+  void HandleRewardBasedVideoRewarded();
+  void HandleRewardBasedVideoClosed();
+  void HandleRewardBasedVideoLeftApplication();
+  void HandleOnInterstitialAdClosed();
 
   // ---------------------------------------------------------------- helpers
   // The character's actor, or nullptr when there is none (yet, or any more).
@@ -194,6 +232,7 @@ class GameControl : public Behaviour {
   Slider* m_sldEnduranceBar = nullptr;
   Sprite* m_sprHeartBeat = nullptr;
   Camera* m_MiniMapCamera = nullptr;
+  Sprite* m_sprInGameMap = nullptr;  // the minimap's picture, hidden with its camera
   AudioClipPtr m_acBGM;
   AudioClipPtr m_acAmbiance;
   AudioClipPtr m_acHeartBeat;
@@ -270,23 +309,56 @@ class GameControl : public Behaviour {
   bool m_bGrenade = false;
   float m_fGrenadeTime = 0.0f;
 
-  // ================================================================ result and advert fields
+  // ================================================================ result fields
   bool m_bResult = false;
   bool m_bResultPopup = false;
+  float m_fResultOpenCount = 0.0f;
+  float m_fResultScore = 0.0f;
+  float m_fResultGold = 0.0f;
+  float m_fResultExp = 0.0f;
+  int32_t m_nStartExp = 0;
+  int32_t m_nResultStarCount = 0;
+  float m_fResultPoint = 0.0f;  // the points behind the stars, kept for tools
+  // The popup's button has paid out; a second press only leaves again.
+  bool m_bResultPaid = false;
   float m_fResultStar1Scale = 2.5f;
   float m_fResultStar2Scale = 2.5f;
   float m_fResultStar3Scale = 2.5f;
   float m_fResultTextScale = 2.5f;
   Panel* m_objResultPopup = nullptr;
+  Sprite* m_sprResultPopup = nullptr;
+  Sprite* m_sprResultText = nullptr;
+  Sprite* m_sprResultStar1 = nullptr;
+  Sprite* m_sprResultStar2 = nullptr;
+  Sprite* m_sprResultStar3 = nullptr;
+  Sprite* m_sprResultCheck1 = nullptr;
+  Sprite* m_sprResultCheck2 = nullptr;
+  Sprite* m_sprResultCheck3 = nullptr;
+  Sprite* m_sprResultCheck4 = nullptr;
+  Sprite* m_sprResultExp = nullptr;
+  Label* m_lbResultLv = nullptr;
+  Label* m_lbResultExpReward = nullptr;
+  Label* m_lbResultGoldReward = nullptr;
+  Label* m_lbResultScoreReward = nullptr;
+  Label* m_lbHitRate = nullptr;
+  Label* m_lbZombieKill = nullptr;
+  Label* m_lbCombo = nullptr;
   Sprite* m_sprComboText = nullptr;
   Sprite* m_sprComboCount10 = nullptr;
   Sprite* m_sprComboCount1 = nullptr;
+  // The result text a starred game shows: the one the layout gives.
+  std::string m_strResultTextSprite;
+
+  // ================================================================ advert fields
+  std::string m_ads_appId;
+  std::string m_ads_reward_id;
+  std::string m_ads_interstitial_id;
+  RewardBasedVideoAd* m_ads_rewardBasedVideo = nullptr;
+  std::shared_ptr<InterstitialAd> m_ads_interstitialAd;
   bool m_bADSMessage = false;
   bool m_bADSReward = false;
   bool m_bADSinterstitial = false;
   std::string m_strADSMessage;
-  std::string m_ads_reward_id;
-  std::string m_ads_interstitial_id;
 
  private:
   // Binds the widget fields to the scene's HUD (creating it from its layout when the
@@ -309,9 +381,22 @@ class GameControl : public Behaviour {
   void UpdateGrenadeTimer(PlayerControl* player, bool bMove);
   void ClearItemSlot(int nSlot);
   void FillItemSlot(int nSlot, int nItemID, bool bUsable);
+  // Results and adverts.
+  void BindResultPopup();
+  // Day or night progress of a won story game, reported whether or not it grew.
+  void RecordStageProgress();
+  void PayOutGame();
+  void UpdateResultStars(float dt);
+  // Scene end: the advert callbacks of this game are unsubscribed.
+  void ReleaseADS();
 
   reflect::ScopedRoot m_Root;
   Ref<PlayerControl> m_Player;
+  // Subscription tokens of the advert callbacks (0: none).
+  std::array<int, 7> m_nADSTokens{};
+  int m_nADSInterClosedToken = 0;
+  // An advert exit has asked for the lobby this frame.
+  bool m_bLeavingForLobby = false;
 };
 
 const reflect::TypeInfo& ReflectType(const GameControl*);

@@ -150,6 +150,37 @@ TEST(UiKitAdapter, WidgetsBecomeDrawCommands) {
   EXPECT_FLOAT_EQ(list.Commands()[2].fill, 0.25f);
 }
 
+// What lies in a scroll view is cut at the view's edges, every command a
+// widget makes (a button's picture and its caption), and a nested clip only
+// ever narrows the one around it.
+TEST(UiKitAdapter, ScrollViewContentIsClippedToTheView) {
+  UiDrawItem inside;
+  inside.m_eKind = WidgetKind::Button;
+  inside.m_strName = "ib_Day01";
+  inside.m_Rect = UiRect{0, 0, 200, 80};
+  inside.m_Runs = {gw::TextRun{"Day 1", Colour{1, 1, 1, 1}}};
+  inside.m_Clip = UiRect{50, 0, 200, 40};  // centre (50, 0): canvas x 590..790, y 340..380
+  UiDrawItem outside = inside;
+  outside.m_Clip.reset();
+  DrawList list;
+  AppendUiItems({inside, outside}, UiCanvas{}, list);
+  ASSERT_EQ(list.Commands().size(), 4u);
+  for (size_t i = 0; i < 2; ++i) {
+    const DrawCommand& c = list.Commands()[i];
+    EXPECT_TRUE(c.clipped);
+    EXPECT_EQ(c.clipPosition, glm::vec2(590, 340));
+    EXPECT_EQ(c.clipSize, glm::vec2(200, 40));
+  }
+  EXPECT_FALSE(list.Commands()[2].clipped);
+  EXPECT_FALSE(list.Commands()[3].clipped);
+
+  list.ClipFrom(0, {700, 300}, {500, 60});  // overlaps x 700..790, y 340..360
+  EXPECT_EQ(list.Commands()[0].clipPosition, glm::vec2(700, 340));
+  EXPECT_EQ(list.Commands()[0].clipSize, glm::vec2(90, 20));
+  list.ClipFrom(0, {0, 0}, {10, 10});  // no overlap: nothing left to draw
+  EXPECT_EQ(list.Commands()[0].clipSize, glm::vec2(0, 0));
+}
+
 TEST(EngineInputFeed, SticksKeysAndPointerReachTheEngine) {
   Input::Reset();
   InputFrame f;

@@ -127,5 +127,58 @@ TEST_F(NullDevice, EngineBackendPlaysClipsAndLetsGoOfFreedOnes) {
   EXPECT_EQ(backend.Play(nullptr, p), 0u);
 }
 
+TEST(OpenAlAudioBackend, BackgroundMusicGoesOnTheMusicChannel) {
+  struct Case {
+    const char* key;
+    AudioChannel channel;
+  };
+  const Case cases[] = {
+      {"Music/bgm_title", AudioChannel::e_MUSIC},
+      {"Music/bgm_night_02", AudioChannel::e_MUSIC},
+      {"Ambiance/Ambiance_03", AudioChannel::e_MUSIC},
+      {"Sound/ingame/MobRules", AudioChannel::e_MUSIC},
+      {"Sound/ingame/churchbell_begin", AudioChannel::e_EFFECTS},
+      {"Sound/weapon/shot_pistol", AudioChannel::e_EFFECTS},
+      {"Sound/zombie/howl/zombie_howl_00", AudioChannel::e_EFFECTS},
+      {"MusicBox", AudioChannel::e_EFFECTS},
+      {"", AudioChannel::e_EFFECTS},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OpenAlAudioBackend::ChannelOf(c.key), c.channel) << c.key;
+}
+
+// The options' switches silence what already plays on their channel only, and
+// a voice whose volume the game changes later stays on its channel.
+TEST_F(NullDevice, SwitchesSilenceTheirOwnChannelOnly) {
+  OpenAlAudioBackend backend(m_Device);
+  const auto clip = [](const char* key) {
+    auto c = std::make_shared<AudioClip>();
+    c->key = key;
+    c->samples.assign(22050, 100);
+    return c;
+  };
+  const auto music = clip("Music/bgm_day_01");
+  const auto shot = clip("Sound/weapon/shot_M4");
+  ::gw::VoiceParams p;
+  p.loop = true;
+  p.volume = 0.8f;
+  const VoiceId m = backend.Play(music, p);
+  const VoiceId e = backend.Play(shot, p);
+  ASSERT_NE(m, 0u);
+  ASSERT_NE(e, 0u);
+  EXPECT_NEAR(m_Device.VoiceGain(backend.DeviceVoice(m)), 0.8f, 1e-4f);
+
+  m_Device.SetChannel(AudioChannel::e_MUSIC, 1.0f, false);
+  p.volume = 0.5f;
+  backend.SetParams(m, p);
+  EXPECT_EQ(m_Device.VoiceGain(backend.DeviceVoice(m)), 0.0f);
+  EXPECT_TRUE(backend.IsPlaying(m));  // still running, only silent
+  EXPECT_NEAR(m_Device.VoiceGain(backend.DeviceVoice(e)), 0.8f, 1e-4f);
+
+  m_Device.SetChannel(AudioChannel::e_EFFECTS, 1.0f, false);
+  m_Device.SetChannel(AudioChannel::e_MUSIC, 1.0f, true);
+  EXPECT_NEAR(m_Device.VoiceGain(backend.DeviceVoice(m)), 0.5f, 1e-4f);
+  EXPECT_EQ(m_Device.VoiceGain(backend.DeviceVoice(e)), 0.0f);
+}
+
 }  // namespace
 }  // namespace gw::render

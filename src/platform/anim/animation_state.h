@@ -49,4 +49,20 @@ struct JointPose {
 // a player sampling every frame need not convert the Euler angles again.
 JointPose SampleTrack(const JointTrack& track, float time, const std::vector<Quaternion>* rotations = nullptr);
 
+// A track made ready for sampling every frame: the keys' rotations as quaternions and,
+// for each span between two keys, what the slerp along it needs, worked out once (the
+// angle's arc cosine and sine). Sampling it gives exactly what SampleTrack gives.
+struct PreparedTrack {
+  struct Span {
+    Quaternion to{1.0f, 0.0f, 0.0f, 0.0f};  // the later key, on the near side of the sphere
+    float angle = 0.0f;
+    float sinAngle = 0.0f;
+    bool linear = true;  // keys this close are mixed linearly
+  };
+  std::vector<Quaternion> rotations;
+  std::vector<Span> spans;  // spans[i] runs from key i to key i + 1
+};
+PreparedTrack PrepareTrack(const JointTrack& track);
+JointPose SampleTrack(const JointTrack& track, float time, const PreparedTrack& prepared);
+
 }  // namespace gw

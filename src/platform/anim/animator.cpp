@@ -150,13 +150,10 @@ Animator::Joint* Animator::FindJoint(const std::string& name) {
   return &(m_joints[name] = j);
 }
 
-const std::vector<Quaternion>* Animator::KeyRotations(const JointTrack& track) {
-  auto& rot = m_keyRotations[&track];
-  if (rot.size() != track.keys.size()) {
-    rot.clear();
-    for (const PoseKey& k : track.keys) rot.push_back(EulerToQuaternion(k.rotation));
-  }
-  return &rot;
+const PreparedTrack* Animator::KeyRotations(const JointTrack& track) {
+  auto it = m_keyRotations.find(&track);
+  if (it == m_keyRotations.end()) it = m_keyRotations.emplace(&track, PrepareTrack(track)).first;
+  return &it->second;
 }
 
 void Animator::BindPose() {
@@ -185,6 +182,10 @@ void Animator::BindPose() {
     b.baseFrom = findTrack(base.from, joint);
     b.upper = findTrack(upper.state, joint);
     b.upperFrom = findTrack(upper.from, joint);
+    b.baseRot = b.base != nullptr ? KeyRotations(*b.base) : nullptr;
+    b.baseFromRot = b.baseFrom != nullptr ? KeyRotations(*b.baseFrom) : nullptr;
+    b.upperRot = b.upper != nullptr ? KeyRotations(*b.upper) : nullptr;
+    b.upperFromRot = b.upperFrom != nullptr ? KeyRotations(*b.upperFrom) : nullptr;
     b.upperJoint = upper.state != nullptr && m_controller->upperBodyJoints.end() !=
         std::find(m_controller->upperBodyJoints.begin(), m_controller->upperBodyJoints.end(), joint);
     m_bindings.push_back(b);
@@ -197,16 +198,34 @@ void Animator::ApplyPose() {
   const std::array<const AnimationState*, 4> playing{base.state, base.from, upper.state, upper.from};
   if (!m_bound || playing != m_boundStates) BindPose();
 
-  auto sampleLayer = [this](const Layer& l, const JointTrack* track, const JointTrack* fromTrack, JointPose& out) {
-    JointPose now =
-        track != nullptr ? SampleTrack(*track, WrapTime(*l.state, l.time), KeyRotations(*track)) : JointPose{};
-    if (l.from != nullptr && l.fade > 0.0f) {
-      const JointPose before = fromTrack != nullptr
-                                   ? SampleTrack(*fromTrack, WrapTime(*l.from, l.fromTime), KeyRotations(*fromTrack))
-                                   : JointPose{};
-      const float w = std::clamp(l.faded / l.fade, 0.0f, 1.0f);
-      now.rotation = glm::slerp(before.rotation, now.rotation, w);
-      now.offset = glm::mix(before.offset, now.offset, w);
+  // Each layer's clock is wrapped once per frame, not once per joint.
+  struct Clock {
+    const Layer* layer;
+    float now = 0.0f;
+    float before = 0.0f;
+    bool blending = false;
+    float blend = 0.0f;
+  };
+  auto clockOf = [](const Layer& l) {
+    Clock c{&l};
+    if (l.state != nullptr) c.now = WrapTime(*l.state, l.time);
+    c.blending = l.from != nullptr && l.fade > 0.0f;
+    if (c.blending) {
+      c.before = WrapTime(*l.from, l.fromTime);
+      c.blend = std::clamp(l.faded / l.fade, 0.0f, 1.0f);
+    }
+    return c;
+  };
+  const Clock baseClock = clockOf(base);
+  const Clock upperClock = clockOf(upper);
+
+  auto sampleLayer = [](const Clock& c, const JointTrack* track, const PreparedTrack* rot, const JointTrack* fromTrack,
+                        const PreparedTrack* fromRot, JointPose& out) {
+    JointPose now = track != nullptr ? SampleTrack(*track, c.now, *rot) : JointPose{};
+    if (c.blending) {
+      const JointPose before = fromTrack != nullptr ? SampleTrack(*fromTrack, c.before, *fromRot) : JointPose{};
+      now.rotation = glm::slerp(before.rotation, now.rotation, c.blend);
+      now.offset = glm::mix(before.offset, now.offset, c.blend);
     }
     out = now;
   };
@@ -214,18 +233,17 @@ void Animator::ApplyPose() {
   for (Binding& b : m_bindings) {
     JointPose& pose = *b.pose;
     pose = JointPose{};
-    if (base.state != nullptr) sampleLayer(base, b.base, b.baseFrom, pose);
+    if (base.state != nullptr) sampleLayer(baseClock, b.base, b.baseRot, b.baseFrom, b.baseFromRot, pose);
     if (b.upperJoint && upper.weight > 0.0f) {
       JointPose top;
-      sampleLayer(upper, b.upper, b.upperFrom, top);
+      sampleLayer(upperClock, b.upper, b.upperRot, b.upperFrom, b.upperFromRot, top);
       pose.rotation = glm::slerp(pose.rotation, top.rotation, upper.weight);
       pose.offset = glm::mix(pose.offset, top.offset, upper.weight);
     }
     if (b.target == nullptr || !b.target->object) b.target = FindJoint(*b.joint);
     if (Joint* j = b.target) {
       Transform& t = j->object->transform();
-      t.SetLocalRotation(j->restRotation * pose.rotation);
-      t.SetLocalPosition(j->restPosition + pose.offset);
+      t.SetLocalPositionAndRotation(j->restPosition + pose.offset, j->restRotation * pose.rotation);
     }
   }
 }

@@ -96,6 +96,11 @@ class Animator : public Component {
     const JointTrack* baseFrom = nullptr;
     const JointTrack* upper = nullptr;
     const JointTrack* upperFrom = nullptr;
+    // The tracks made ready for sampling (nullptr where there is no track).
+    const PreparedTrack* baseRot = nullptr;
+    const PreparedTrack* baseFromRot = nullptr;
+    const PreparedTrack* upperRot = nullptr;
+    const PreparedTrack* upperFromRot = nullptr;
     bool upperJoint = false;
     Joint* target = nullptr;  // resolved lazily, looked up again if its object is gone
   };
@@ -111,8 +116,8 @@ class Animator : public Component {
   float m_speed = 1.0f;
   std::map<std::string, Joint, std::less<>> m_joints;
   std::map<std::string, JointPose, std::less<>> m_pose;
-  std::unordered_map<const JointTrack*, std::vector<Quaternion>> m_keyRotations;
-  const std::vector<Quaternion>* KeyRotations(const JointTrack& track);
+  std::unordered_map<const JointTrack*, PreparedTrack> m_keyRotations;
+  const PreparedTrack* KeyRotations(const JointTrack& track);
 };
 
 }  // namespace gw

@@ -64,14 +64,27 @@ float Camera::aspect() const {
   return (h > 0.0f && w > 0.0f) ? w / h : 1.0f;
 }
 
+const Camera::View& Camera::CurrentView() const {
+  const std::uint64_t stamp = transform().changeStamp();
+  if (stamp != m_view.stamp || m_fieldOfView != m_view.fieldOfView) {
+    m_view.stamp = stamp;
+    m_view.fieldOfView = m_fieldOfView;
+    m_view.position = transform().position();
+    m_view.inverseRotation = glm::inverse(transform().rotation());
+    m_view.tanHalfFov = std::tan(m_fieldOfView * 0.5f * kDegToRad);
+  }
+  return m_view;
+}
+
 Vector3 Camera::WorldToViewportPoint(const Vector3& p) const {
-  const Vector3 v = transform().InverseTransformDirection(p - transform().position());
+  const View& view = CurrentView();
+  const Vector3 v = view.inverseRotation * (p - view.position);
   float x, y;
   if (m_orthographic) {
     x = v.x / (m_orthographicSize * aspect());
     y = v.y / m_orthographicSize;
   } else {
-    const float t = std::tan(m_fieldOfView * 0.5f * kDegToRad);
+    const float t = view.tanHalfFov;
     // A point level with the camera has no projection; keep the numbers finite.
     const float z = std::fabs(v.z) > 1e-6f ? v.z : (v.z < 0.0f ? -1e-6f : 1e-6f);
     x = v.x / (z * t * aspect());
@@ -120,9 +133,10 @@ void Camera::ViewportPointToRay(const Vector2& vp, Vector3* origin, Vector3* dir
 
 bool Camera::ShouldDraw(int layer, const Vector3& p) const {
   if (layer < 0 || layer > 31 || ((m_cullingMask >> layer) & 1u) == 0) return false;
-  const Vector3 v = transform().InverseTransformDirection(p - transform().position());
+  const View& view = CurrentView();
+  const Vector3 v = view.inverseRotation * (p - view.position);
   if (v.z < m_near && !m_orthographic) return false;
-  return glm::length(p - transform().position()) <= CullDistance(layer);
+  return glm::length(p - view.position) <= CullDistance(layer);
 }
 
 bool Camera::ShouldDraw(const GameObject& object) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "platform/core/component.h"
 #include "platform/math/vector.h"
@@ -85,6 +86,18 @@ class Camera : public Component {
   float m_depth = 0.0f;
   std::uint32_t m_cullingMask = 0xFFFFFFFFu;
   std::array<float, 32> m_layerCull{};
+
+  // What projecting a point needs from the transform and the field of view, worked out
+  // again only when either changed (health bars project every zombie every frame).
+  struct View {
+    std::uint64_t stamp = 0;
+    float fieldOfView = 0.0f;
+    Vector3 position{0.0f};
+    Quaternion inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float tanHalfFov = 0.0f;
+  };
+  const View& CurrentView() const;
+  mutable View m_view;
 };
 
 // Where a world point seen by `sceneCamera` appears in the world of `uiCamera`: the

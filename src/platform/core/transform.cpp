@@ -59,6 +59,12 @@ void Transform::SetLocalRotation(const Quaternion& q) {
   MarkChanged();
 }
 
+void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+  m_localPosition = p;
+  m_localRotation = glm::normalize(q);
+  MarkChanged();
+}
+
 Vector3 Transform::localEulerAngles() const { return QuaternionToEuler(m_localRotation); }
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(EulerToQuaternion(degrees)); }

@@ -33,6 +33,8 @@ class Transform {
   void SetLocalEulerAngles(const Vector3& degrees);
   const Vector3& localScale() const { return m_localScale; }
   void SetLocalScale(const Vector3& s);
+  // Both local values at once (one change, as an animated joint writes them).
+  void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
 
   // World values.
   Vector3 position() const;

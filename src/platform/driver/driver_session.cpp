@@ -116,6 +116,8 @@ void DriverSession::Start(const BuildSettings& settings, const std::optional<Dat
 
   m_pWorld = std::make_unique<World>();
   ui::Install(*m_pWorld);
+  // Reports sent just before a scene change still go out while no channel is alive.
+  InstallHttpFrameHook(*m_pWorld);
   // Local time moves with simulated time, so timed rules replay exactly.
   m_pWorld->AddFrameHook(FramePhase::FrameBegin, "driver-clock",
                          [](World& w) { Clock::Advance(w.time().unscaledDeltaTime()); });

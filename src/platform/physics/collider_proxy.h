@@ -37,6 +37,9 @@ struct ColliderProxy {
   std::uint32_t colliderVersion = 0;
   std::uint32_t rigidbodyVersion = 0;
   std::uint64_t stamp = 0;
+  // The body's pose as last exchanged with the transform (pushed or pulled): a body the
+  // step left where it was is not written back.
+  btTransform synced = btTransform::getIdentity();
   Vector3 builtScale{1.0f};
   Vector3 scaledCenter{0.0f};
   // Shape size as built, for the "ray starts inside" test: sphere (r), capsule

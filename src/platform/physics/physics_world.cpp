@@ -8,6 +8,7 @@
 
 #include "platform/core/world.h"
 #include "platform/log.h"
+#include "platform/physics/bullet_tuning.h"
 #include "platform/physics/capsule_box_algorithm.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collider_proxy.h"
@@ -24,6 +25,14 @@ Quaternion Gw(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.
 
 ColliderProxy* ProxyOf(const btCollisionObject* o) {
   return o != nullptr ? static_cast<ColliderProxy*>(o->getUserPointer()) : nullptr;
+}
+
+// The id a body carries for its proxy (see Rebuild); bodies made elsewhere carry
+// Bullet's default user indices, which read as kNoProxyId.
+constexpr std::uint64_t kNoProxyId = ~std::uint64_t(0);
+std::uint64_t IdOf(const btCollisionObject* o) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(o->getUserIndex())) |
+         static_cast<std::uint64_t>(static_cast<std::uint32_t>(o->getUserIndex2())) << 32;
 }
 
 // A new pair counts as touching once the shapes really meet; it then stays touching
@@ -55,29 +64,6 @@ Collider* PrimaryCollider(const GameObject& o) {
   }
   return first;
 }
-
-// The Bullet world with one step skipped when nothing needs it: predictive contacts are
-// only made for bodies with continuous collision detection, yet the stock step predicts
-// every active body's motion once more to find that out.
-class DynamicsWorld : public btDiscreteDynamicsWorld {
- public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
- protected:
-  void createPredictiveContacts(btScalar timeStep) override {
-    bool anyContinuous = false;
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-      btRigidBody* body = m_nonStaticRigidBodies[i];
-      body->setHitFraction(1.f);
-      anyContinuous = anyContinuous || body->getCcdSquareMotionThreshold() != btScalar(0);
-    }
-    if (anyContinuous && getDispatchInfo().m_useContinuous) {
-      btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
-    } else {
-      releasePredictiveContacts();
-    }
-  }
-};
 
 }  // namespace
 
@@ -119,7 +105,7 @@ PhysicsWorld::PhysicsWorld(World& world) : m_world(&world) {
   // character is not re-inserted in the tree (and searched for new pairs) every step.
   broadphase->m_prediction = btScalar(0.25);
   m_broadphase = std::move(broadphase);
-  m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  m_solver = std::make_unique<ContactOnlySolver>();
   m_dynamics = std::make_unique<DynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(), m_config.get());
   m_dynamics->setGravity(Bt(m_gravity));
   // Static colliders only change when game code moves them, and then their bounds are
@@ -127,9 +113,16 @@ PhysicsWorld::PhysicsWorld(World& world) : m_world(&world) {
   m_dynamics->setForceUpdateAllAabbs(false);
   m_filter = std::make_unique<PairFilter>(m_layerMatrix);
   m_dynamics->getPairCache()->setOverlapFilterCallback(m_filter.get());
-  // Solve each island on its own rather than gathering them into batches: a body that
-  // touches nothing then costs the solver nothing, and most walking characters are alone.
+  // Solve each island on its own rather than gathering them into batches, and hand the
+  // solver only the bodies with contact points (ContactOnlySolver): a walking character
+  // that touches nothing then costs the solver nothing.
   m_dynamics->getSolverInfo().m_minimumSolverBatchSize = 1;
+  // Five passes instead of Bullet's ten: characters pushing through a crowd and props
+  // settling on the ground look the same, at half the solver's work per contact.
+  m_dynamics->getSolverInfo().m_numIterations = 5;
+  // No body uses continuous collision detection (the engine has no switch for it), so
+  // bounds need not cover the pose a body is predicted to reach.
+  m_dynamics->getDispatchInfo().m_useContinuous = false;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -353,6 +346,10 @@ void PhysicsWorld::Rebuild(ColliderProxy& p) {
   p.body = std::make_unique<btRigidBody>(info);
   btRigidBody& b = *p.body;
   b.setUserPointer(&p);
+  // The proxy's id also rides on the body itself, so collecting contacts reads it without
+  // a trip to the proxy.
+  b.setUserIndex(static_cast<int>(static_cast<std::uint32_t>(p.id)));
+  b.setUserIndex2(static_cast<int>(static_cast<std::uint32_t>(p.id >> 32)));
   int flags = b.getCollisionFlags();
   if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (p.motion == M::Kinematic) {
@@ -395,6 +392,7 @@ void PhysicsWorld::PushPose(ColliderProxy& p) {
   btRigidBody& b = *p.body;
   b.setWorldTransform(xf);
   b.setInterpolationWorldTransform(xf);
+  p.synced = xf;
   if (p.motion == ColliderProxy::Motion::Dynamic) {
     b.activate(true);
   } else if (p.inWorld && p.motion == ColliderProxy::Motion::Static) {
@@ -408,17 +406,19 @@ void PhysicsWorld::SyncTransforms() {
     ColliderProxy& p = *m_proxies[i];
     const bool want = p.collider->enabled() && p.object->activeInHierarchy();
     if (!want) {
-      RemoveFromWorld(p);
+      if (p.inWorld) RemoveFromWorld(p);
       continue;
     }
     Transform& t = p.object->transform();
+    const std::uint64_t stamp = t.changeStamp();  // walks the parents: once per proxy
+    const bool moved = p.stamp != stamp;
     bool rebuild = p.dirty || !p.body || p.colliderVersion != p.collider->version() ||
                    (p.rigidbody != nullptr && p.rigidbody->version() != p.rigidbodyVersion);
-    if (!rebuild && p.stamp != t.changeStamp() && t.lossyScale() != p.builtScale) rebuild = true;
+    if (!rebuild && moved && t.lossyScale() != p.builtScale) rebuild = true;
     if (rebuild) Rebuild(p);
     if (!p.inWorld) {
       AddToWorld(p);
-    } else if (p.stamp != t.changeStamp()) {
+    } else if (p.stamp != stamp) {
       PushPose(p);
     }
   }
@@ -452,6 +452,10 @@ void PhysicsWorld::PullPoses() {
     ColliderProxy& p = *pp;
     if (p.motion != ColliderProxy::Motion::Dynamic || !p.inWorld || !p.body->isActive()) continue;
     const btTransform& xf = p.body->getWorldTransform();
+    // Unmoved (nothing pushed it, no velocity): the transform already holds this pose,
+    // and writing it back would only round it and mark the object moved.
+    if (xf == p.synced) continue;
+    p.synced = xf;
     const Quaternion rot = glm::normalize(Gw(xf.getRotation()));
     const Vector3 pos = Gw(xf.getOrigin()) - rot * p.scaledCenter;
     Transform& t = p.object->transform();
@@ -496,14 +500,15 @@ void PhysicsWorld::CollectContacts() {
     btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     if (points == 0) continue;
-    ColliderProxy* a = ProxyOf(m->getBody0());
-    ColliderProxy* b = ProxyOf(m->getBody1());
-    if (a == nullptr || b == nullptr) continue;
-    const Key key = std::minmax(a->id, b->id);
+    const Key key = std::minmax(IdOf(m->getBody0()), IdOf(m->getBody1()));
+    if (key.second == kNoProxyId) continue;  // a body that is not one of ours
     if (wasTouching(key)) {
       now.push_back(key);
       continue;
     }
+    ColliderProxy* a = ProxyOf(m->getBody0());
+    ColliderProxy* b = ProxyOf(m->getBody1());
+    if (a == nullptr || b == nullptr) continue;
     bool meets = false;
     for (int j = 0; j < points && !meets; ++j) meets = m->getContactPoint(j).getDistance() <= kTouchDistance;
     if (!meets) continue;

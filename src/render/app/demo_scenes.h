@@ -34,6 +34,9 @@ class DemoScene {
   virtual void OnBackground(bool background) { (void)background; }
   // Scenes on the engine play their sounds through the desktop's device.
   virtual void AttachAudio(OpenAlDevice&) {}
+  // True for scenes with their own music and effects (the game's scenes); the
+  // desktop's stand-in tune and shot are for the built-in scenes only.
+  virtual bool HasOwnSound() const { return false; }
   // Models the scene no longer uses (their GPU copies must be freed first).
   virtual std::vector<std::unique_ptr<Model>> RetiredModels() { return {}; }
   // A line the desktop shows in the corner (frame rate and such).

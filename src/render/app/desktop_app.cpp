@@ -1,5 +1,6 @@
 #include "render/app/desktop_app.h"
 
+#include "data/data_manager.h"
 #include "platform/files/data_paths.h"
 
 #include "render/app/demo_scenes.h"
@@ -206,18 +207,37 @@ int RunDesktop(const DesktopOptions& options) {
     int music = 0, shot = 0;
     if (options.audio && !scripted) {
       if (audio.Open()) {
-        music = audio.LoadClip(Synth(true, 44100), 44100, 1);
-        shot = audio.LoadClip(Synth(false, 44100), 44100, 1);
-        VoiceParams mp;
-        mp.channel = AudioChannel::e_MUSIC;
-        mp.loop = true;
-        mp.volume = 0.25f;
-        audio.Play(music, mp);
+        if (!scene->HasOwnSound()) {
+          music = audio.LoadClip(Synth(true, 44100), 44100, 1);
+          shot = audio.LoadClip(Synth(false, 44100), 44100, 1);
+          VoiceParams mp;
+          mp.channel = AudioChannel::e_MUSIC;
+          mp.loop = true;
+          mp.volume = 0.25f;
+          audio.Play(music, mp);
+        }
         scene->AttachAudio(audio);
       } else {
         spdlog::warn("{}; playing silent", audio.LastError());
       }
     }
+
+    // The options' sound and music switches are heard at once: what is playing
+    // goes silent (it keeps running, as the game expects) and comes back when
+    // switched on again.
+    bool soundOn = true, musicOn = true;
+    const auto followSoundOptions = [&] {
+      const auto& account = DataManager::Instance().GetAccount();
+      if (account.m_bSoundOption != soundOn) {
+        soundOn = account.m_bSoundOption;
+        audio.SetChannel(AudioChannel::e_EFFECTS, 1.0f, soundOn);
+      }
+      if (account.m_bMusicOption != musicOn) {
+        musicOn = account.m_bMusicOption;
+        audio.SetChannel(AudioChannel::e_MUSIC, 1.0f, musicOn);
+      }
+    };
+    followSoundOptions();
 
     bool paused = false;
     window.onLifecycle = [&](Lifecycle l) {
@@ -251,6 +271,7 @@ int RunDesktop(const DesktopOptions& options) {
     SceneStats lastStats;
     ResetGlErrorCount();
     auto last = std::chrono::steady_clock::now();
+    auto benchStart = last;
     size_t nextScripted = 0;
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
       const auto start = std::chrono::steady_clock::now();
@@ -280,6 +301,7 @@ int RunDesktop(const DesktopOptions& options) {
           sp.position = scene->PlayerPosition();
           audio.Play(shot, sp);
         }
+        followSoundOptions();
         audio.Collect();
       }
       last = start;
@@ -310,9 +332,12 @@ int RunDesktop(const DesktopOptions& options) {
       }
       window.SwapBuffers();
       if (benchmark) {
-        glFinish();  // count the frame as done only when the GPU is
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (frame % 60 == 0) {
+        // A frame lasts from its start to the next one's: the swap waits for
+        // the frame before it, so the driver's queue cannot hide any work.
+        const auto now = std::chrono::steady_clock::now();
+        if (frame > 0) frameMs.push_back(std::chrono::duration<double, std::milli>(now - benchStart).count());
+        benchStart = now;
+        if (frame % 60 == 0 && !frameMs.empty()) {
           char line[96];
           std::snprintf(line, sizeof line, "frame %d  %.1f ms", frame, frameMs.back());
           scene->status = line;

@@ -123,6 +123,7 @@ class EngineScene : public DemoScene {
   void AttachAudio(OpenAlDevice& device) override {
     m_World->SetAudioBackend(std::make_unique<OpenAlAudioBackend>(device));
   }
+  bool HasOwnSound() const override { return true; }
   void OnBackground(bool background) override {
     Time& t = m_World->time();
     if (background && !m_bBackground) {

@@ -2,8 +2,20 @@
 
 namespace gw::render {
 
-render::VoiceParams OpenAlAudioBackend::Convert(const ::gw::VoiceParams& p) {
+AudioChannel OpenAlAudioBackend::ChannelOf(std::string_view key) {
+  const auto starts = [key](std::string_view prefix) { return key.substr(0, prefix.size()) == prefix; };
+  if (starts("Music/") || starts("Ambiance/") || key == "Sound/ingame/MobRules") return AudioChannel::e_MUSIC;
+  return AudioChannel::e_EFFECTS;
+}
+
+int OpenAlAudioBackend::DeviceVoice(VoiceId voice) const {
+  auto it = m_Voices.find(voice);
+  return it == m_Voices.end() ? 0 : it->second.id;
+}
+
+render::VoiceParams OpenAlAudioBackend::Convert(const ::gw::VoiceParams& p, AudioChannel channel) {
   render::VoiceParams out;
+  out.channel = channel;
   out.volume = p.volume;
   out.loop = p.loop;
   out.pitch = p.pitch;
@@ -26,28 +38,29 @@ VoiceId OpenAlAudioBackend::Play(std::shared_ptr<const AudioClip> clip, const ::
     if (id == 0) return 0;
     it = m_Clips.emplace(clip.get(), Clip{clip, id}).first;
   }
-  const int voice = m_Device.Play(it->second.id, Convert(params));
+  const AudioChannel channel = ChannelOf(clip->key);
+  const int voice = m_Device.Play(it->second.id, Convert(params, channel));
   if (voice == 0) return 0;
   const VoiceId id = m_nNext++;
-  m_Voices.emplace(id, voice);
+  m_Voices.emplace(id, Voice{voice, channel});
   return id;
 }
 
 void OpenAlAudioBackend::Stop(VoiceId voice) {
   auto it = m_Voices.find(voice);
   if (it == m_Voices.end()) return;
-  m_Device.Stop(it->second);
+  m_Device.Stop(it->second.id);
   m_Voices.erase(it);
 }
 
 bool OpenAlAudioBackend::IsPlaying(VoiceId voice) const {
   auto it = m_Voices.find(voice);
-  return it != m_Voices.end() && m_Device.IsPlaying(it->second);
+  return it != m_Voices.end() && m_Device.IsPlaying(it->second.id);
 }
 
 void OpenAlAudioBackend::SetParams(VoiceId voice, const ::gw::VoiceParams& params) {
   auto it = m_Voices.find(voice);
-  if (it != m_Voices.end()) m_Device.Update(it->second, Convert(params));
+  if (it != m_Voices.end()) m_Device.Update(it->second.id, Convert(params, it->second.channel));
 }
 
 void OpenAlAudioBackend::SetListener(const Vector3& position, const Quaternion& rotation) {
@@ -57,8 +70,8 @@ void OpenAlAudioBackend::SetListener(const Vector3& position, const Quaternion& 
 void OpenAlAudioBackend::Update(float) {
   // Finished one-shots: forget them here and let the device release their sources.
   for (auto it = m_Voices.begin(); it != m_Voices.end();) {
-    if (!m_Device.IsPlaying(it->second)) {
-      m_Device.Stop(it->second);
+    if (!m_Device.IsPlaying(it->second.id)) {
+      m_Device.Stop(it->second.id);
       it = m_Voices.erase(it);
     } else {
       ++it;

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <string_view>
 
 namespace gw::render {
 
@@ -22,16 +23,27 @@ class OpenAlAudioBackend : public ::gw::AudioBackend {
   void Update(float unscaledDt) override;
 
   size_t UploadedClips() const { return m_Clips.size(); }
+  // The device voice behind an engine voice (0 when none), for checks.
+  int DeviceVoice(VoiceId voice) const;
+
+  // The channel a clip is heard on: background music ("Music/…", the
+  // ambiance loops and the day-over tune) follows the music switch, every
+  // other clip the sound switch.
+  static AudioChannel ChannelOf(std::string_view clipKey);
 
  private:
-  static render::VoiceParams Convert(const ::gw::VoiceParams& params);
+  static render::VoiceParams Convert(const ::gw::VoiceParams& params, AudioChannel channel);
+  struct Voice {
+    int id = 0;
+    AudioChannel channel = AudioChannel::e_EFFECTS;
+  };
   struct Clip {
     std::weak_ptr<const AudioClip> source;
     int id = 0;
   };
   OpenAlDevice& m_Device;
   std::map<const AudioClip*, Clip> m_Clips;
-  std::map<VoiceId, int> m_Voices;  // engine voice -> device voice
+  std::map<VoiceId, Voice> m_Voices;  // engine voice -> device voice
   VoiceId m_nNext = 1;
 };
 

@@ -136,6 +136,14 @@ bool OpenAlDevice::IsPlaying(int voice) const {
   return state == AL_PLAYING;
 }
 
+float OpenAlDevice::VoiceGain(int voice) const {
+  auto it = m_Voices.find(voice);
+  if (it == m_Voices.end()) return 0.0f;
+  ALfloat gain = 0.0f;
+  alGetSourcef(it->second.source, AL_GAIN, &gain);
+  return gain;
+}
+
 void OpenAlDevice::Collect() {
   for (auto it = m_Voices.begin(); it != m_Voices.end();) {
     ALint state = AL_STOPPED;

@@ -50,6 +50,8 @@ class OpenAlDevice {
   // Stopped one-shot voices are released here (call once a frame).
   void Collect();
   size_t VoiceCount() const { return m_Voices.size(); }
+  // The gain OpenAL plays a voice at (channel switch and volumes applied); 0 for no voice.
+  float VoiceGain(int voice) const;
 
   void SetListener(const Listener& listener);
   void SetChannel(AudioChannel channel, float volume, bool on);

@@ -59,27 +59,38 @@ void main() {
   vDirect = colour.rgb * uLightColour * (diffuse * (1.0 - fog)) * uTint;
   vec4 l = uLightViewProj * world;
   vShadow = l.xyz / l.w * 0.5 + 0.5;
-  vShadow.z -= 0.0015 + 0.003 * (1.0 - diffuse);
+  vShadow.z = min(vShadow.z - (0.0015 + 0.003 * (1.0 - diffuse)), 1.0);
   vAlpha = colour.a;
   gl_Position = uViewProj * world;
 }
 )";
 
+// The shadow test is one unfiltered lookup. The map keeps a cleared border and
+// the vertex stage clamps the depth, so points outside the light's box read
+// as lit without a bounds test per pixel.
+const char* kLitShadowFs = R"(
+in vec3 vBase;
+in vec3 vDirect;
+in vec3 vShadow;
+in float vAlpha;
+uniform sampler2DShadow uShadow;
+layout(location = 0) out vec4 fragColour;
+void main() {
+  float lit = 1.0;
+  if (vDirect.r + vDirect.g + vDirect.b > 0.0) lit = texture(uShadow, vShadow);
+  fragColour = vec4(vBase + vDirect * lit, vAlpha);
+}
+)";
+
+// Without shadows the pixel stage only adds the two parts.
 const char* kLitFs = R"(
 in vec3 vBase;
 in vec3 vDirect;
 in vec3 vShadow;
 in float vAlpha;
-uniform float uShadowOn;
-uniform sampler2DShadow uShadow;
 layout(location = 0) out vec4 fragColour;
 void main() {
-  float lit = 1.0;
-  if (uShadowOn > 0.5 && vDirect.r + vDirect.g + vDirect.b > 0.0 &&
-      all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0)))) {
-    lit = texture(uShadow, vShadow);
-  }
-  fragColour = vec4(vBase + vDirect * lit, vAlpha);
+  fragColour = vec4(vBase + vDirect, vAlpha);
 }
 )";
 
@@ -127,7 +138,10 @@ float MaxScale(const glm::mat4& m) {
 }  // namespace
 
 std::vector<ShaderSource> SceneShaders() {
-  return {{"lit", kLitVs, kLitFs}, {"depth", kDepthVs, kDepthFs}, {"overlay", kOverlayVs, kOverlayFs}};
+  return {{"lit", kLitVs, kLitFs},
+          {"lit_shadow", kLitVs, kLitShadowFs},
+          {"depth", kDepthVs, kDepthFs},
+          {"overlay", kOverlayVs, kOverlayFs}};
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -144,24 +158,29 @@ SceneRenderer::~SceneRenderer() {
   if (m_nOverlayVao != 0) glDeleteVertexArrays(1, &m_nOverlayVao);
 }
 
+bool SceneRenderer::LitProgram::Build(const char* name, const char* vertex, const char* fragment) {
+  if (!program.Build(name, vertex, fragment)) return false;
+  uViewProj = program.Uniform("uViewProj");
+  uPalette = program.Uniform("uPalette");
+  uLightVp = program.Uniform("uLightViewProj");
+  uLightDir = program.Uniform("uLightDir");
+  uLightColour = program.Uniform("uLightColour");
+  uAmbient = program.Uniform("uAmbient");
+  uFogColour = program.Uniform("uFogColour");
+  uFog = program.Uniform("uFog");
+  uCamera = program.Uniform("uCamera");
+  uShadow = program.Uniform("uShadow");
+  uTint = program.Uniform("uTint");
+  return true;
+}
+
 bool SceneRenderer::Init(const RendererOptions& options) {
   m_Options = options;
-  if (!m_Lit.Build("lit", kLitVs, kLitFs) || !m_Depth.Build("depth", kDepthVs, kDepthFs) ||
-      !m_Overlay.Build("overlay", kOverlayVs, kOverlayFs)) {
+  m_Options.shadowInterval = std::max(1, options.shadowInterval);
+  if (!m_Lit.Build("lit", kLitVs, kLitFs) || !m_LitShadowed.Build("lit_shadow", kLitVs, kLitShadowFs) ||
+      !m_Depth.Build("depth", kDepthVs, kDepthFs) || !m_Overlay.Build("overlay", kOverlayVs, kOverlayFs)) {
     return false;
   }
-  m_uLitViewProj = m_Lit.Uniform("uViewProj");
-  m_uLitPalette = m_Lit.Uniform("uPalette");
-  m_uLitLightVp = m_Lit.Uniform("uLightViewProj");
-  m_uLitLightDir = m_Lit.Uniform("uLightDir");
-  m_uLitLightColour = m_Lit.Uniform("uLightColour");
-  m_uLitAmbient = m_Lit.Uniform("uAmbient");
-  m_uLitFogColour = m_Lit.Uniform("uFogColour");
-  m_uLitFog = m_Lit.Uniform("uFog");
-  m_uLitCamera = m_Lit.Uniform("uCamera");
-  m_uLitShadow = m_Lit.Uniform("uShadow");
-  m_uLitShadowOn = m_Lit.Uniform("uShadowOn");
-  m_uLitTint = m_Lit.Uniform("uTint");
   m_uDepthViewProj = m_Depth.Uniform("uViewProj");
   m_uDepthPalette = m_Depth.Uniform("uPalette");
   m_uOverlayColour = m_Overlay.Uniform("uColour");
@@ -169,8 +188,10 @@ bool SceneRenderer::Init(const RendererOptions& options) {
   m_nShadowSize = std::clamp(options.shadowMapSize, 256, 4096);
   glGenTextures(1, &m_nShadowTex);
   glBindTexture(GL_TEXTURE_2D, m_nShadowTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_nShadowSize, m_nShadowSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  // 16-bit depth: plenty for a box some 70 units deep, and a software
+  // renderer reads and compares it much faster than 24-bit depth.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, m_nShadowSize, m_nShadowSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   // Filtered comparisons soften the edges but cost four lookups a pixel.
   const GLint filter = options.softShadows ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -270,7 +291,12 @@ glm::mat4 SceneRenderer::LightMatrix(const RenderScene& scene, const RenderCamer
     const float t = -main.position.y / forward.y;
     if (t > 0.0f && t < reach) focus = main.position + forward * t;
   }
-  const float radius = std::max(8.0f, reach * 0.75f);
+  // Half the reach around a point a little beyond the focus: the ground near
+  // the camera's lower edge and out to where the fog thickens. Farther
+  // shadows fade into the fog, so the texels go where they are seen.
+  const float radius = std::max(8.0f, reach * 0.5f);
+  glm::vec3 flat(forward.x, 0.0f, forward.z);
+  if (glm::length(flat) > 1e-3f) focus += glm::normalize(flat) * (radius * 0.25f);
   glm::vec3 dir = scene.environment.lightDirection;
   if (glm::length(dir) < 1e-6f) dir = glm::vec3(0, -1, 0);
   dir = glm::normalize(dir);
@@ -412,7 +438,7 @@ void SceneRenderer::DrawOverlay(const glm::vec4& colour) {
 
 void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
   m_Stats = SceneStats{};
-  if (!m_Lit.Valid() || fbw <= 0 || fbh <= 0) return;
+  if (!m_Lit.program.Valid() || fbw <= 0 || fbh <= 0) return;
   const RenderEnvironment& env = scene.environment;
   const RenderCamera* main = MainCamera(scene);
   GLint target = 0;  // the window or an offscreen target: come back to it after the shadow pass
@@ -421,17 +447,23 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, m_nPaletteTex);
 
-  glm::mat4 lightVp(1.0f);
   const bool shadows = m_Options.shadows && env.shadows && m_nShadowFbo != 0 && main != nullptr;
-  if (shadows) {
-    lightVp = LightMatrix(scene, *main);
+  if (!shadows) m_bShadowValid = false;
+  if (shadows && (!m_bShadowValid || ++m_nShadowAge >= m_Options.shadowInterval)) {
+    m_ShadowVp = LightMatrix(scene, *main);
+    m_bShadowValid = true;
+    m_nShadowAge = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, m_nShadowFbo);
     glViewport(0, 0, m_nShadowSize, m_nShadowSize);
-    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // Casters never touch the outermost texels, so lookups clamped to the
+    // edge from outside the box find nothing in the way.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, m_nShadowSize - 2, m_nShadowSize - 2);
     // Only faces turned to the light: half the triangles, and our solids are
     // closed. The light's view has no mirror, so outward faces wind the other way.
     glEnable(GL_CULL_FACE);
@@ -441,9 +473,10 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
     glPolygonOffset(1.5f, 2.0f);
     m_Depth.Use();
     glUniform1i(m_uDepthPalette, 1);
-    glUniformMatrix4fv(m_uDepthViewProj, 1, GL_FALSE, glm::value_ptr(lightVp));
-    DrawPass(scene, nullptr, lightVp, true, false);
+    glUniformMatrix4fv(m_uDepthViewProj, 1, GL_FALSE, glm::value_ptr(m_ShadowVp));
+    DrawPass(scene, nullptr, m_ShadowVp, true, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     GlCheck("shadow pass");
   }
@@ -451,8 +484,6 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
   glViewport(0, 0, fbw, fbh);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   std::vector<const RenderCamera*> order;
   for (const RenderCamera& c : scene.cameras) {
@@ -460,28 +491,44 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
   }
   std::stable_sort(order.begin(), order.end(),
                    [](const RenderCamera* a, const RenderCamera* b) { return a->depth < b->depth; });
+  // The first camera clears the whole frame when it covers it; otherwise the
+  // frame is cleared to black first.
+  const bool firstCoversAll = !order.empty() && order.front()->clearColour && order.front()->viewport.x <= 0.0f &&
+                              order.front()->viewport.y <= 0.0f && order.front()->viewport.x + order.front()->viewport.z >= 1.0f &&
+                              order.front()->viewport.y + order.front()->viewport.w >= 1.0f;
+  if (!firstCoversAll) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
-  m_Lit.Use();
+  const LitProgram& lit = shadows ? m_LitShadowed : m_Lit;
+  lit.program.Use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, m_nShadowTex);
-  glUniform1i(m_uLitShadow, 0);
-  glUniform1i(m_uLitPalette, 1);
-  glUniform1f(m_uLitShadowOn, shadows ? 1.0f : 0.0f);
-  glUniformMatrix4fv(m_uLitLightVp, 1, GL_FALSE, glm::value_ptr(lightVp));
+  glUniform1i(lit.uShadow, 0);
+  glUniform1i(lit.uPalette, 1);
+  glUniformMatrix4fv(lit.uLightVp, 1, GL_FALSE, glm::value_ptr(m_ShadowVp));
   const glm::vec3 lightDir = glm::length(env.lightDirection) > 1e-6f ? glm::normalize(env.lightDirection)
                                                                      : glm::vec3(0, -1, 0);
-  glUniform3fv(m_uLitLightDir, 1, glm::value_ptr(lightDir));
-  glUniform3fv(m_uLitLightColour, 1, glm::value_ptr(env.lightColour));
-  glUniform3fv(m_uLitAmbient, 1, glm::value_ptr(env.ambient));
-  glUniform3fv(m_uLitFogColour, 1, glm::value_ptr(env.fogColour));
-  glUniform3fv(m_uLitTint, 1, glm::value_ptr(env.tint));
+  glUniform3fv(lit.uLightDir, 1, glm::value_ptr(lightDir));
+  glUniform3fv(lit.uLightColour, 1, glm::value_ptr(env.lightColour));
+  glUniform3fv(lit.uAmbient, 1, glm::value_ptr(env.ambient));
+  glUniform3fv(lit.uFogColour, 1, glm::value_ptr(env.fogColour));
+  glUniform3fv(lit.uTint, 1, glm::value_ptr(env.tint));
 
+  bool first = true;
   for (const RenderCamera* camera : order) {
     const PixelRect r = ViewportPixels(*camera, fbw, fbh);
     if (r.width <= 0 || r.height <= 0) continue;
     glViewport(r.x, r.y, r.width, r.height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(r.x, r.y, r.width, r.height);
+    const bool whole = first && firstCoversAll;
+    first = false;
+    if (whole) {
+      glDisable(GL_SCISSOR_TEST);
+    } else {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(r.x, r.y, r.width, r.height);
+    }
     if (camera->clearColour) {
       const glm::vec3 bg = glm::vec3(camera->background) * env.tint;
       glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -494,9 +541,9 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
     const float fogEnd = FarthestCull(*camera);
     const bool fog = env.fog && camera->fog;
     const glm::vec3 fogParams(fogEnd * std::clamp(env.fogStartShare, 0.0f, 0.99f), fogEnd, fog ? 1.0f : 0.0f);
-    glUniform3fv(m_uLitFog, 1, glm::value_ptr(fogParams));
-    glUniform3fv(m_uLitCamera, 1, glm::value_ptr(camera->position));
-    glUniformMatrix4fv(m_uLitViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(lit.uFog, 1, glm::value_ptr(fogParams));
+    glUniform3fv(lit.uCamera, 1, glm::value_ptr(camera->position));
+    glUniformMatrix4fv(lit.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);

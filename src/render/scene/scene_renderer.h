@@ -29,6 +29,10 @@ struct RendererOptions {
   bool shadows = true;
   int shadowMapSize = 1024;
   bool softShadows = false;
+  // The shadow map is drawn every this many frames and kept in between with
+  // the light box it was drawn for (the world's shadows stay in place; only a
+  // moving body's shadow trails by a frame).
+  int shadowInterval = 2;
 };
 
 class SceneRenderer {
@@ -65,8 +69,16 @@ class SceneRenderer {
   glm::mat4 LightMatrix(const RenderScene& scene, const RenderCamera& main) const;
   void DrawOverlay(const glm::vec4& colour);
 
+  // The lit program in two builds, with and without the shadow lookup.
+  struct LitProgram {
+    ShaderProgram program;
+    int uViewProj = -1, uPalette = -1, uLightVp = -1, uLightDir = -1, uLightColour = -1, uAmbient = -1,
+        uFogColour = -1, uFog = -1, uCamera = -1, uShadow = -1, uTint = -1;
+    bool Build(const char* name, const char* vertex, const char* fragment);
+  };
+
   RendererOptions m_Options;
-  ShaderProgram m_Lit;
+  LitProgram m_Lit, m_LitShadowed;
   ShaderProgram m_Depth;
   ShaderProgram m_Overlay;
   unsigned int m_nShadowFbo = 0, m_nShadowTex = 0, m_nOverlayVao = 0;
@@ -82,10 +94,11 @@ class SceneRenderer {
   std::vector<int> m_Visible;
   std::vector<Instance> m_Instances;
   SceneStats m_Stats;
+  // The light box of the shadow map as last drawn, and frames since then.
+  glm::mat4 m_ShadowVp{1.0f};
+  bool m_bShadowValid = false;
+  int m_nShadowAge = 0;
   // Uniform locations, looked up once.
-  int m_uLitViewProj = -1, m_uLitPalette = -1, m_uLitLightVp = -1, m_uLitLightDir = -1, m_uLitLightColour = -1,
-      m_uLitAmbient = -1, m_uLitFogColour = -1, m_uLitFog = -1, m_uLitCamera = -1, m_uLitShadow = -1,
-      m_uLitShadowOn = -1, m_uLitTint = -1;
   int m_uDepthViewProj = -1, m_uDepthPalette = -1;
   int m_uOverlayColour = -1;
 };

@@ -55,6 +55,20 @@ void DrawList::AddTextRuns(std::vector<TextRun> runs, const glm::vec2& position,
   m_Commands.push_back(std::move(c));
 }
 
+void DrawList::ClipFrom(size_t first, const glm::vec2& position, const glm::vec2& size) {
+  for (size_t i = first; i < m_Commands.size(); ++i) {
+    DrawCommand& c = m_Commands[i];
+    glm::vec2 lo = position, hi = position + size;
+    if (c.clipped) {
+      lo = glm::max(lo, c.clipPosition);
+      hi = glm::min(hi, c.clipPosition + c.clipSize);
+    }
+    c.clipped = true;
+    c.clipPosition = lo;
+    c.clipSize = glm::max(hi - lo, glm::vec2(0.0f));
+  }
+}
+
 void DrawList::AddPanel(const glm::vec2& p, const glm::vec2& s, const glm::vec4& fill, const glm::vec4& border) {
   AddRect(p, s, fill);
   const float t = 2.0f;

@@ -30,6 +30,10 @@ struct DrawCommand {
   Align alignX = Align::e_START;
   Align alignY = Align::e_CENTRE;
   std::vector<TextRun> runs;  // already split text; when set, `name` is not parsed
+  // Inside a scroll view only the part within this rectangle (canvas units) is drawn.
+  bool clipped = false;
+  glm::vec2 clipPosition{0.0f};
+  glm::vec2 clipSize{0.0f};
 };
 
 class DrawList {
@@ -60,6 +64,11 @@ class DrawList {
   void AddSlider(float value, const glm::vec2& position, const glm::vec2& size,
                  const glm::vec4& colour = glm::vec4(0.35f, 0.75f, 1.0f, 1.0f));
   void AddProgress(float value, const glm::vec2& position, const glm::vec2& size, const glm::vec4& colour);
+
+  // Clips the commands from index `first` on to a rectangle (intersected with
+  // any clip they already have): what a scroll view holds is cut at its edges.
+  void ClipFrom(size_t first, const glm::vec2& position, const glm::vec2& size);
+  size_t Size() const { return m_Commands.size(); }
 
  private:
   std::vector<DrawCommand> m_Commands;

@@ -42,6 +42,7 @@ void AppendUiItems(const std::vector<UiDrawItem>& items, const UiCanvas& canvas,
     const Look look = item.m_bEnabled ? Look::e_NORMAL : Look::e_DISABLED;
     const float font = item.m_fFontSize > 0.0f ? item.m_fFontSize : 24.0f;
     const Align align = AlignOf(item.m_eAlign);
+    const size_t first = out.Size();
     switch (item.m_eKind) {
       case WidgetKind::Panel:
         // A panel is a container; it shows something only when it names a sprite.
@@ -82,6 +83,10 @@ void AppendUiItems(const std::vector<UiDrawItem>& items, const UiCanvas& canvas,
       case WidgetKind::Grid:
       case WidgetKind::ScrollView:
         break;  // layout only
+    }
+    if (item.m_Clip) {
+      const UiRect& c = *item.m_Clip;
+      out.ClipFrom(first, UiToCanvas(canvas, c.x - c.w * 0.5f, c.y + c.h * 0.5f), {c.w, c.h});
     }
   }
 }

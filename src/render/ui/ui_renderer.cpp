@@ -128,12 +128,24 @@ unsigned int UiRenderer::SpriteTexture(const std::string& name) {
 void UiRenderer::Quad(unsigned int texture, glm::vec2 p0, glm::vec2 p1, const glm::vec4& c, float fillMode,
                       float fillAmount) {
   if (c.a <= 0.0f || p1.x <= p0.x || p1.y <= p0.y) return;
+  // Texture and fill coordinates run 0..1 across the whole quad; a clip cuts
+  // the quad and moves them with its edges, so the part shown is unchanged.
+  glm::vec2 t0(0.0f), t1(1.0f);
+  if (m_bClip) {
+    const glm::vec2 q0 = glm::max(p0, m_ClipLo), q1 = glm::min(p1, m_ClipHi);
+    if (q1.x <= q0.x || q1.y <= q0.y) return;
+    const glm::vec2 span = p1 - p0;
+    t0 = (q0 - p0) / span;
+    t1 = (q1 - p0) / span;
+    p0 = q0;
+    p1 = q1;
+  }
   if (texture != m_nBatchTexture) Flush();
   m_nBatchTexture = texture;
-  const Vertex v00{p0.x, p0.y, 0, 0, c.r, c.g, c.b, c.a, fillMode, fillAmount, 0, 0};
-  const Vertex v10{p1.x, p0.y, 1, 0, c.r, c.g, c.b, c.a, fillMode, fillAmount, 1, 0};
-  const Vertex v01{p0.x, p1.y, 0, 1, c.r, c.g, c.b, c.a, fillMode, fillAmount, 0, 1};
-  const Vertex v11{p1.x, p1.y, 1, 1, c.r, c.g, c.b, c.a, fillMode, fillAmount, 1, 1};
+  const Vertex v00{p0.x, p0.y, t0.x, t0.y, c.r, c.g, c.b, c.a, fillMode, fillAmount, t0.x, t0.y};
+  const Vertex v10{p1.x, p0.y, t1.x, t0.y, c.r, c.g, c.b, c.a, fillMode, fillAmount, t1.x, t0.y};
+  const Vertex v01{p0.x, p1.y, t0.x, t1.y, c.r, c.g, c.b, c.a, fillMode, fillAmount, t0.x, t1.y};
+  const Vertex v11{p1.x, p1.y, t1.x, t1.y, c.r, c.g, c.b, c.a, fillMode, fillAmount, t1.x, t1.y};
   m_Batch.insert(m_Batch.end(), {v00, v10, v11, v00, v11, v01});
 }
 
@@ -243,6 +255,11 @@ void UiRenderer::Render(const DrawList& list, const UiCanvas& canvas) {
   for (const DrawCommand& c : list.Commands()) {
     const glm::vec2 p0 = canvas.ToPixels(c.position);
     const glm::vec2 p1 = canvas.ToPixels(c.position + c.size);
+    m_bClip = c.clipped;
+    if (m_bClip) {
+      m_ClipLo = canvas.ToPixels(c.clipPosition);
+      m_ClipHi = canvas.ToPixels(c.clipPosition + c.clipSize);
+    }
     switch (c.kind) {
       case DrawCommand::Kind::e_RECT:
         Quad(m_nWhite, p0, p1, c.colour);
@@ -259,6 +276,7 @@ void UiRenderer::Render(const DrawList& list, const UiCanvas& canvas) {
     }
   }
   Flush();
+  m_bClip = false;
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   m_Text.EndFrame();

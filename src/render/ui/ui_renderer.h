@@ -38,6 +38,9 @@ class UiRenderer {
   void Quad(unsigned int texture, glm::vec2 p0, glm::vec2 p1, const glm::vec4& colour, float fillMode = 0.0f,
             float fillAmount = 1.0f);
   void Flush();
+  // The clip of the command being drawn, in pixels, when it has one.
+  bool m_bClip = false;
+  glm::vec2 m_ClipLo{0.0f}, m_ClipHi{0.0f};
   void DrawText(const DrawCommand& c, const UiCanvas& canvas);
 
   ShaderProgram m_Program;

@@ -1,0 +1,67 @@
+#pragma once
+
+// The whole story from a new account, played by the bot as a player would: day 1 by
+// day, night 1 once its gate opens, day 2, ... through day 25 and its ending, back to
+// the lobby each time, with the lobby's own buttons in between (check-in, repairs,
+// equipment, enchants, boxes) and the clock moved to pass the time. One JSON line per
+// game and one at the end; the save file is checked after every game.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "bot/autoplay.h"
+#include "bot/lobby_actions.h"
+
+namespace gw {
+
+class DriverSession;
+
+namespace bot {
+
+struct CampaignOptions {
+  std::uint64_t nSeed = 1;
+  std::string strClock = "2026-12-01T08:00:00";  // the first morning
+  std::string strServer = "fake";
+  std::string strAds = "none";
+  std::string strDataDir;   // empty: a fresh temporary folder
+  int nMaxGames = 0;        // stop after this many games; 0: until the story is done
+  int nMaxTries = 6;        // the same game lost this often in a row ends the campaign
+  int nGamesPerDay = 5;     // then the player sleeps until the next morning
+  float fGameSeconds = 900.0f;
+  bool bEveryFrame = true;  // invariants after every frame, not only after every game
+  LobbyBudget budget;
+  // Who plays the games: the bot unless a test puts a stand-in here.
+  std::function<GameOutcome(DriverSession&, const GameRequest&)> fnPlay;
+  // Called after each game's line is written, with the lobby current (tests use it to
+  // disturb the run, e.g. to stop the server).
+  std::function<void(int nGame, DriverSession& session)> fnAfterGame;
+};
+
+// Where the story stands: the next game to play, or none when all 25 days and nights
+// are cleared.
+struct StoryStep {
+  bool bDone = false;
+  int nDay = 1;
+  bool bNight = false;
+};
+StoryStep NextStoryStep(int nDaysCleared, int nNightsCleared);
+
+// Stamina a story start may take: without a loadable interstitial advert the start
+// button only asks for one on its first two presses, and every press costs a point.
+int StaminaPerStart(const std::string& strAds);
+
+// Reads the save file of `dataDir` as the save tool does and checks the account in it
+// with the account rules and against the account in play; "" when all is well.
+std::string CheckSaveFile(const std::filesystem::path& dataDir);
+
+// Plays the campaign; writes the lines to `out`. Returns 0 when the story was finished
+// (or the game limit reached) with every save valid and no rule broken, else 1.
+int RunCampaign(const CampaignOptions& options, std::ostream& out);
+
+}  // namespace bot
+}  // namespace gw

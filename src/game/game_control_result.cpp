@@ -1,0 +1,341 @@
+// The end of a game: grading with stars and check marks, the result popup whose counters
+// run up and level the character, and the payout, progress and save when it is closed.
+// The last story day, finished alive, pays out at once and goes to the ending instead.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "actors/player_control.h"
+#include "audio/sound_manager.h"
+#include "data/constants.h"
+#include "data/data_manager.h"
+#include "game/game_control.h"
+#include "net/request_catalogue.h"
+#include "net/server_requests.h"
+#include "platform/camera/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/log.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/widgets.h"
+
+namespace gw {
+
+namespace {
+
+constexpr float kPopupOpenAt = 2.0f;
+constexpr float kCountFrom = 2.2f;
+constexpr float kCountPerSecond = 2000.0f;
+constexpr float kStartScale = 2.5f;
+constexpr float kShrinkPerSecond = 5.0f;
+constexpr float kJingleVolume = 10.0f;
+constexpr int kLastDay = 25;
+const Colour kDeadTint{128.0f / 255.0f, 0.0f, 0.0f, 1.0f};
+const char* const kDeadText = "result_text_dead";
+// The caption over the result text image, for screens that draw no image for its name.
+const char* const kDeadCaption = "FAILED";
+
+void ShowW(Widget* w, bool visible) {
+  if (w != nullptr) w->Show(visible);
+}
+
+void TextW(Label* l, const std::string& text) {
+  if (l != nullptr) l->SetText(text);
+}
+
+void ScaleW(Widget* w, float s) {
+  if (w != nullptr) w->SetScale(s);
+}
+
+// Shrinks one element toward its place; true once it has arrived.
+bool Shrink(float& scale, Sprite* sprite, float dt) {
+  if (scale > 1.0f) {
+    scale -= kShrinkPerSecond * dt;
+    if (scale <= 1.0f) scale = 1.0f;
+  }
+  ScaleW(sprite, scale);
+  return scale <= 1.0f;
+}
+
+bool SaveAccount(const char* when) {
+  const bool ok = DataManager::Instance().SaveGame();
+  if (!ok) LogWarning("The account could not be saved {}; the game's rewards stay in the account in play", when);
+  return ok;
+}
+
+}  // namespace
+
+GameControl::ResultGrade GameControl::GradeResult(bool bAlive, bool bCritical, int nHits, int nFires, int nKills,
+                                                  int nZombies, int nMaxCombo) {
+  ResultGrade g;
+  const int fires = nFires == 0 ? 1 : nFires;
+  g.fHitRate = static_cast<float>(nHits) / static_cast<float>(fires);
+  if (!bCritical) {
+    g.bCheck[2] = true;
+    g.fPoints += 0.5f;
+  }
+  if (g.fHitRate >= 0.7f) {
+    g.bCheck[1] = true;
+    g.fPoints += 1.0f;
+  } else if (g.fHitRate >= 0.5f) {
+    g.fPoints += 0.5f;
+  }
+  // Without any zombie the kill rate means nothing and earns nothing.
+  if (nZombies > 0) {
+    const float k = static_cast<float>(nKills) / static_cast<float>(nZombies);
+    if (k >= 0.6f) {
+      g.bCheck[3] = true;
+      g.fPoints += 1.0f;
+    } else if (k >= 0.4f) {
+      g.fPoints += 0.5f;
+    }
+  }
+  if (nMaxCombo >= 70) {
+    g.fPoints += 1.0f;
+  } else if (nMaxCombo >= 50) {
+    g.fPoints += 0.5f;
+  } else if (nMaxCombo >= 30) {
+    g.fPoints += 0.3f;
+  }
+  if (bAlive) {
+    g.nStarCount = static_cast<int>(std::floor(g.fPoints + 0.5f));
+    g.bCheck[0] = true;
+  }
+  return g;
+}
+
+float GameControl::ExpGaugeFill(const Account& account, int nLevel, int nExp) {
+  if (nLevel >= Character::MAX_LEVEL) return 1.0f;
+  float fill = 0.0f;
+  if (nLevel < 2) {
+    const int max = account.GetMaxExp(nLevel < 1 ? 1 : nLevel);
+    fill = max > 0 ? static_cast<float>(nExp) / static_cast<float>(max) : 1.0f;
+  } else {
+    const int low = account.GetMaxExp(nLevel - 1);
+    const int span = account.GetMaxExp(nLevel) - low;
+    fill = span > 0 ? static_cast<float>(nExp - low) / static_cast<float>(span) : 1.0f;
+  }
+  return std::clamp(fill, 0.0f, 1.0f);
+}
+
+void GameControl::BindResultPopup() {
+  World& w = world();
+  auto sprite = [&w](const char* name) { return ui::Find<Sprite>(w, name); };
+  auto label = [&w](const char* name) { return ui::Find<Label>(w, name); };
+  m_sprResultPopup = sprite("spr_ResultPopup");
+  m_sprResultText = sprite("spr_ResultText");
+  m_sprResultStar1 = sprite("spr_ResultStar1");
+  m_sprResultStar2 = sprite("spr_ResultStar2");
+  m_sprResultStar3 = sprite("spr_ResultStar3");
+  m_sprResultCheck1 = sprite("spr_ResultCheck1");
+  m_sprResultCheck2 = sprite("spr_ResultCheck2");
+  m_sprResultCheck3 = sprite("spr_ResultCheck3");
+  m_sprResultCheck4 = sprite("spr_ResultCheck4");
+  m_sprResultExp = sprite("spr_ResultExp");
+  m_lbResultLv = label("lb_ResultLv");
+  m_lbResultExpReward = label("lb_ResultExpReward");
+  m_lbResultGoldReward = label("lb_ResultGoldReward");
+  m_lbResultScoreReward = label("lb_ResultScoreReward");
+  m_lbHitRate = label("lb_HitRate");
+  m_lbZombieKill = label("lb_ZombieKill");
+  m_lbCombo = label("lb_Combo");
+  if (m_sprResultText != nullptr && m_strResultTextSprite.empty()) m_strResultTextSprite = m_sprResultText->SpriteName();
+}
+
+void GameControl::InitResult() {
+  BindResultPopup();
+  // 1.
+  m_bResult = false;
+  m_bResultPopup = false;
+  m_bResultPaid = false;
+  m_fResultGold = 0.0f;
+  m_fResultExp = 0.0f;
+  m_fResultOpenCount = 0.0f;
+  m_fResultScore = 0.0f;
+  m_fResultPoint = 0.0f;
+  // 2. Before any zombie of the game counts itself.
+  DataManager& dm = DataManager::Instance();
+  dm.ResetGameCounters();
+  // 3.
+  m_fResultStar1Scale = m_fResultStar2Scale = m_fResultStar3Scale = m_fResultTextScale = kStartScale;
+  m_nResultStarCount = 0;
+  if (m_sprResultText != nullptr && !m_strResultTextSprite.empty()) m_sprResultText->SetSpriteName(m_strResultTextSprite);
+  for (Sprite* s : {m_sprResultText, m_sprResultStar1, m_sprResultStar2, m_sprResultStar3}) {
+    ShowW(s, false);
+    ScaleW(s, kStartScale);
+  }
+  for (Sprite* s : {m_sprResultCheck1, m_sprResultCheck2, m_sprResultCheck3, m_sprResultCheck4}) ShowW(s, false);
+  for (Label* l : {m_lbResultLv, m_lbResultExpReward, m_lbResultGoldReward, m_lbResultScoreReward}) TextW(l, "");
+  // 4.
+  Account& account = dm.GetAccount();
+  const gw::Player& player = account.GetPlayer(account.m_nCharSelectSlot);
+  m_nStartExp = player.GetExp();
+  if (m_sprResultExp != nullptr) m_sprResultExp->SetFillAmount(ExpGaugeFill(account, player.GetLevel(), player.GetExp()));
+  // 5.
+  ShowW(m_objResultPopup, false);
+}
+
+void GameControl::PayOutGame() {
+  DataManager& dm = DataManager::Instance();
+  Account& account = dm.GetAccount();
+  account.AddGold(dm.m_nGold);
+  account.AddFreeCash(dm.m_nFreeCash);
+  // The reports carry what the game picked up, not what the caps let in.
+  SendUpdateMoney(requests::e_MONEY_GOLD, dm.m_nGold);
+  SendUpdateMoney(requests::e_MONEY_FREECASH, dm.m_nFreeCash);
+}
+
+void GameControl::RecordStageProgress() {
+  DataManager& dm = DataManager::Instance();
+  Account& account = dm.GetAccount();
+  // The account counts the days cleared, so day d is new progress only while fewer than
+  // d days are cleared; replaying a cleared day (the latest one included) unlocks nothing.
+  int32_t& cleared = dm.m_bNight ? account.m_nNight : account.m_nDay;
+  if (dm.m_nDay > cleared) ++cleared;
+  SendUpdateStage(dm.m_bNight ? 1 : 0, cleared);
+}
+
+void GameControl::SetResult(bool bEnable) {
+  if (m_bResult) return;
+  DataManager& dm = DataManager::Instance();
+  // 1.
+  m_bResult = bEnable;
+  dm.m_bResult = bEnable;
+  if (!bEnable) return;
+  // The minimap goes dark with the end of play (the popup opening keeps it off).
+  if (m_MiniMapCamera != nullptr) m_MiniMapCamera->SetEnabled(false);
+
+  PlayerControl* player = Player();
+  const bool alive = player != nullptr && player->GetHP() > 0.0f && !player->IsDead();
+
+  // 2. The last story day survived: rewards and progress at once, then the ending.
+  if (dm.m_nGameMode == GameMode::STORY && dm.m_nDay >= kLastDay && alive) {
+    PayOutGame();
+    RecordStageProgress();
+    m_bResultPaid = true;
+    SaveAccount("before the ending");
+    world().LoadScene("Ending_Airport");
+    return;
+  }
+
+  // 3. The popup, prepared now and shown two seconds later.
+  if (player != nullptr && alive) player->AnimationPlay2L("Idle");
+  const ResultGrade grade = GradeResult(alive, m_bCritical, dm.m_nHitZombie, dm.m_nFireCount, dm.m_nKillZombie,
+                                        dm.m_nZombieCount, dm.m_nMaxCombo);
+  // The percentage in whole numbers, so 29 hits of 100 read 29 % and not 28.
+  const int64_t fires = dm.m_nFireCount == 0 ? 1 : dm.m_nFireCount;
+  TextW(m_lbHitRate, "Hit Rate : " + std::to_string(static_cast<int64_t>(dm.m_nHitZombie) * 100 / fires) + "%");
+  TextW(m_lbZombieKill, "Zombies Kills : " + std::to_string(dm.m_nKillZombie));
+  TextW(m_lbCombo, "Max Combo : " + std::to_string(dm.m_nMaxCombo));
+  ShowW(m_sprResultCheck1, grade.bCheck[0]);
+  ShowW(m_sprResultCheck2, grade.bCheck[1]);
+  ShowW(m_sprResultCheck3, grade.bCheck[2]);
+  ShowW(m_sprResultCheck4, grade.bCheck[3]);
+  m_fResultPoint = grade.fPoints;
+  m_nResultStarCount = grade.nStarCount;
+  if (m_nResultStarCount == 0 && m_sprResultPopup != nullptr) m_sprResultPopup->SetColour(kDeadTint);
+}
+
+void GameControl::UpdateResult() {
+  if (!m_bResult) return;
+  const float dt = world().time().deltaTime();
+  m_fResultOpenCount += dt;
+  if (m_fResultOpenCount < kPopupOpenAt) return;
+
+  // Opening. A frame long enough to step over the opening window still opens the popup,
+  // or the player would be left without a way out.
+  if (m_fResultOpenCount < kCountFrom || !m_bResultPopup) {
+    if (!m_bResultPopup) {
+      const bool alive = !m_bPlayerDead;
+      if (SoundManager* sound = SoundManager::Instance()) {
+        sound->PlayResultSound(alive);
+        sound->PlayAudioClip(m_acResult[alive ? 0 : 1], kJingleVolume, false);
+      }
+    }
+    // The minimap goes with its camera: a frozen map has nothing to say over the popup.
+    if (m_MiniMapCamera != nullptr) m_MiniMapCamera->SetEnabled(false);
+    ShowW(m_sprInGameMap, false);
+    ShowW(m_objResultPopup, true);
+    m_bResultPopup = true;
+    if (m_fResultOpenCount < kCountFrom) return;
+  }
+
+  // Counting.
+  DataManager& dm = DataManager::Instance();
+  const float step = kCountPerSecond * dt;
+  m_fResultScore = std::min(m_fResultScore + step, static_cast<float>(dm.m_nScore));
+  m_fResultGold = std::min(m_fResultGold + step, static_cast<float>(dm.m_nGold));
+  m_fResultExp = std::min(m_fResultExp + step, static_cast<float>(dm.m_nExp));
+
+  Account& account = dm.GetAccount();
+  gw::Player& player = account.GetPlayer(account.m_nCharSelectSlot);
+  player.SetExp(m_nStartExp + static_cast<int32_t>(m_fResultExp));
+  const int level = player.GetLevel();
+  const int exp = player.GetExp();
+  if (m_sprResultExp != nullptr) m_sprResultExp->SetFillAmount(ExpGaugeFill(account, level, exp));
+  if (level < Character::MAX_LEVEL && exp >= account.GetMaxExp(level)) {
+    player.SetExp(account.GetMaxExp(level));
+    player.SetLevel(level + 1);
+  }
+  const std::string lv = "Lv." + std::to_string(level);
+  TextW(m_lbLevel, lv);
+  TextW(m_lbResultLv, lv);
+  TextW(m_lbResultExpReward, std::to_string(static_cast<int>(m_fResultExp)));
+  TextW(m_lbResultGoldReward, std::to_string(static_cast<int>(m_fResultGold)));
+  TextW(m_lbResultScoreReward, "StageScore : " + std::to_string(static_cast<int>(m_fResultScore)));
+
+  const bool counted = m_fResultScore >= static_cast<float>(dm.m_nScore) &&
+                       m_fResultGold >= static_cast<float>(dm.m_nGold) &&
+                       m_fResultExp >= static_cast<float>(dm.m_nExp);
+  if (counted) UpdateResultStars(dt);
+}
+
+void GameControl::UpdateResultStars(float dt) {
+  auto text = [this, dt] {
+    ShowW(m_sprResultText, true);
+    Shrink(m_fResultTextScale, m_sprResultText, dt);
+  };
+  const int shown = std::min(m_nResultStarCount, 3);
+  if (shown == 0) {
+    if (m_sprResultText != nullptr) m_sprResultText->SetSpriteName(kDeadText);
+    TextW(ui::Find<Label>(world(), "lb_ResultText"), kDeadCaption);
+    text();
+    return;
+  }
+  ShowW(m_sprResultStar1, true);
+  if (!Shrink(m_fResultStar1Scale, m_sprResultStar1, dt)) return;
+  if (shown < 2) return text();
+  ShowW(m_sprResultStar2, true);
+  if (!Shrink(m_fResultStar2Scale, m_sprResultStar2, dt)) return;
+  if (shown < 3) return text();
+  ShowW(m_sprResultStar3, true);
+  if (!Shrink(m_fResultStar3Scale, m_sprResultStar3, dt)) return;
+  text();
+}
+
+void GameControl::OnPressResultPopup() {
+  if (!m_bResult || !m_bResultPopup) return;
+  // One payout per game, however often the button is pressed while the advert runs.
+  if (!m_bResultPaid) {
+    m_bResultPaid = true;
+    DataManager& dm = DataManager::Instance();
+    // 1.
+    PayOutGame();
+    // 2.
+    if (m_nResultStarCount >= 1) RecordStageProgress();
+    // 3.
+    if (dm.m_nGameMode == GameMode::UNLIMIT) {
+      Account& account = dm.GetAccount();
+      account.m_nScore = std::max(account.m_nScore, dm.m_nScore);
+      account.m_nKills = std::max(account.m_nKills, dm.m_nKillZombie);
+      account.m_nTime = std::max(account.m_nTime, static_cast<int32_t>(m_fTimerPlayCount));
+    }
+    // 4.
+    SaveAccount("at the result");
+  }
+  // 5.
+  OnShowInterstitialAd();
+}
+
+}  // namespace gw
