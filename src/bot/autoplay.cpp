@@ -30,7 +30,7 @@ const char* PlayModeName(PlayMode mode) {
 nlohmann::json GameOutcome::ToJson() const {
   nlohmann::json j = {{"outcome", strOutcome}, {"stars", nStars}, {"score", nScore},
                       {"kills", nKills}, {"time", fTime}, {"gold", nGold},
-                      {"free_cash", nFreeCash}, {"exp", nExp}};
+                      {"free_cash", nFreeCash}, {"exp", nExp}, {"shots", nShots}, {"hits", nHits}};
   if (!strDetail.empty()) j["detail"] = strDetail;
   return j;
 }
@@ -114,6 +114,8 @@ GameOutcome PlayGame(DriverSession& session, const GameRequest& request) {
   outcome.nGold = io.GetInt("DataManager.m_nGold");
   outcome.nFreeCash = io.GetInt("DataManager.m_nFreeCash");
   outcome.nExp = io.GetInt("DataManager.m_nExp");
+  outcome.nShots = io.GetInt("DataManager.m_nFireCount");
+  outcome.nHits = io.GetInt("DataManager.m_nHitZombie");
 
   // The last day, won, goes straight to the ending.
   io.Step(1);

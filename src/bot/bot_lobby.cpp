@@ -79,12 +79,27 @@ void UnlockProgress(BotIo& io, const GameRequest& request) {
   io.Step(1);
 }
 
+void ChooseControls(BotIo& io, Controls controls) {
+  if (controls == Controls::Account) return;
+  const bool normal = controls == Controls::Normal;
+  if ((io.GetInt("Account.m_nController") >= 1) == normal) return;
+  // The options menu: the scheme's toggle, then close (which saves).
+  if (!io.Press("ib_Option")) return;
+  io.Step(1);
+  const std::string toggle = normal ? "tg_ControlNormal" : "tg_ControlEasy";
+  if (!io.GetBool("ui." + toggle + ".value")) io.Click(toggle);
+  io.Step(1);
+  io.Press("ib_OptionClose");
+  io.Step(1);
+}
+
 std::string LaunchGame(BotIo& io, const GameRequest& request) {
   if (!WaitForScene(io, "LobbyScene", 0.0f)) {
     io.Send({{"cmd", "scene"}, {"name", "Lobby"}});
     if (!WaitForScene(io, "LobbyScene", 5.0f)) return "the lobby did not open";
   }
   TakeLobbyNotice(io);
+  ChooseControls(io, request.eControls);
   if (!io.GetBool("ui.ib_WorldBtn.visible") || io.GetBool("ui.ib_WorldBtn.enabled")) {
     io.Press("ib_WorldBtn");
     io.Step(1);

@@ -93,6 +93,7 @@ bool Pilot::Tick(float fMaxSeconds, End& end) {
 
 void Pilot::HandsOff() {
   if (m_bFiring) HoldFire(false);
+  StopAiming();
   if (m_bPunching) m_Io.Release("ib_Punch"), m_bPunching = false;
   m_Io.StickOff("Joystick0");
   m_bWalking = false;
@@ -131,8 +132,42 @@ void Pilot::Punch() {
 }
 
 void Pilot::StandStill() {
+  StopAiming();
   if (m_bWalking) m_Io.StickOff("Joystick0");
   m_bWalking = false;
+}
+
+float Pilot::MuzzleSide() const {
+  // How far right of the character's middle each kind of gun leaves its bullets: the
+  // character faces its target, so the line of fire passes that far beside it.
+  static const float kSide[] = {0.0f, 0.0f, 0.3f, 0.5f, 0.45f, 0.55f, 0.55f, 0.6f};
+  const int type = m_Loadout.nWeaponType;
+  return type >= 0 && type < 8 ? kSide[type] : 0.0f;
+}
+
+void Pilot::Aim(const Vector3& target) {
+  // Normal controls: the movement stick held still keeps the character in place (it
+  // would slide along the stick while the fire button is down) and the aim stick turns
+  // it, a little to the left of the target so the line of fire crosses its middle.
+  const float dx = target.x - m_vecPlayer.x, dz = target.z - m_vecPlayer.z;
+  const float d = std::sqrt(dx * dx + dz * dz);
+  if (d < 0.5f) return;
+  const float yaw = std::atan2(dx, dz) - std::asin(std::min(0.9f, MuzzleSide() / d));
+  float sx, sy;
+  StickFor(std::sin(yaw), std::cos(yaw), sx, sy);
+  m_Io.Stick("Joystick0", 0.0f, 0.0f);
+  m_bWalking = true;
+  m_Io.Stick("Joystick1", sx, sy);
+  m_bAiming = true;
+  m_bHaveTarget = true;
+  m_vecTarget = target;
+}
+
+void Pilot::StopAiming() {
+  m_bHaveTarget = false;
+  if (!m_bAiming) return;
+  m_Io.StickOff("Joystick1");
+  m_bAiming = false;
 }
 
 void Pilot::Walk(const Vector3& target) {
@@ -142,6 +177,7 @@ void Pilot::Walk(const Vector3& target) {
     StandStill();
     return;
   }
+  StopAiming();
   m_Io.Stick("Joystick0", sx, sy);
   m_bWalking = true;
 }
@@ -182,10 +218,11 @@ Vector3 Pilot::RoamPoint() {
 
 Vector3 Pilot::ChooseGoal() {
   const bool day = m_Request.eMode == PlayMode::Story && !m_Request.bNight;
-  // Low on bullets: the nearest ammunition box first.
-  int total = 0;
-  for (int i = 0; i < 3; ++i) total += m_Loadout.nWeaponIds[i] > 0 ? m_Loadout.nAmmo[i] : 0;
-  if (total <= std::max(6, m_Loadout.nClipSize) && !m_AmmoBoxes.empty()) {
+  // A gun run dry (the pistol's bullets never end, so it alone does not count): the
+  // nearest ammunition box first.
+  bool dry = false;
+  for (int i = 0; i < 3; ++i) dry = dry || (m_Loadout.nWeaponIds[i] > 0 && m_Loadout.nAmmo[i] == 0);
+  if (dry && !m_AmmoBoxes.empty()) {
     const Vector3* near = nullptr;
     float best = 1e9f;
     for (const Vector3& b : m_AmmoBoxes) {
@@ -325,7 +362,7 @@ void Pilot::Decide() {
   const Loadout& l = m_Loadout;
   const bool travel = m_Request.eMode == PlayMode::Story && !m_Request.bNight;
   // Low on health the way out matters more than the kills.
-  const bool hopeless = Hopeless() || (travel && m_fHP < 0.35f);
+  const bool hopeless = Hopeless() || m_fHP < 0.35f;
 
   // Where the walk goes next, for telling the zombies in the way from the others.
   Vector3 heading(0.0f);
@@ -439,12 +476,17 @@ void Pilot::Decide() {
   const bool worth = !hopeless || (travel ? blocked : m_fClock - m_fLastGrenade > 4.1f);
   if (nearest != nullptr && nearest->bInSight && nearest->fDist < range && worth && canShoot) {
     if (l.nClip == 0 && !l.bReloading && l.nSpare > 0) m_Io.Press("ib_Reload");
-    StandStill();
+    if (m_bEasy) {
+      StandStill();
+    } else {
+      Aim(nearest->vecPos);
+    }
     HoldFire(true);
     Trace("fire");
     return;
   }
   HoldFire(false);
+  StopAiming();
 
   // Quiet moment: top the clip up.
   const bool quiet = nearest == nullptr || nearest->fDist > 12.0f;

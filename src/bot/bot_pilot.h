@@ -28,6 +28,7 @@ struct Loadout {
   int nClip = 0;
   int nClipSize = 0;
   int nSpare = 0;
+  int nWeaponType = 1;  // WEAPON_TYPE of the selected gun
   bool bReloading = false;
   int nWeaponIds[3] = {0, 0, 0};
   int nAmmo[3] = {0, 0, 0};  // clip plus spare per slot, as last seen
@@ -65,6 +66,9 @@ class Pilot {
 
   // Actions.
   void Walk(const Vector3& target);
+  void Aim(const Vector3& target);
+  void StopAiming();
+  float MuzzleSide() const;
   void StandStill();
   void HoldFire(bool bHold);
   void Punch();
@@ -116,6 +120,9 @@ class Pilot {
   int m_nTick = 0;
   float m_fLastLoadoutLook = -100.0f;
   bool m_bWalking = false;
+  bool m_bAiming = false;
+  bool m_bHaveTarget = false;
+  Vector3 m_vecTarget{0.0f};  // the zombie aimed at
   Vector3 m_vecGoal{0.0f};
   bool m_bHaveGoal = false;
   std::vector<Vector3> m_Path;

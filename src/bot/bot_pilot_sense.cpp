@@ -47,8 +47,18 @@ void Pilot::Sense() {
   m_Io.GetVector("GameControl.PlayerPosition", m_vecPlayer);
   // Looks cost frames of their own: the crowd and the health bar are read often only
   // while something is close.
+  // A kill since the last look: the zombie being aimed at is the one that fell.
+  const int kills = m_Io.GetInt("DataManager.m_nKillZombie", m_nKills);
+  if (kills > m_nKills && m_bHaveTarget) {
+    SeenZombie* hit = nullptr;
+    for (SeenZombie& z : m_Zombies) {
+      if (z.bAlive && (hit == nullptr || Flat(z.vecPos, m_vecTarget) < Flat(hit->vecPos, m_vecTarget))) hit = &z;
+    }
+    if (hit != nullptr && Flat(hit->vecPos, m_vecTarget) < 1.5f) hit->nStill = 100, hit->bAlive = false;
+  }
+  m_nKills = kills;
   const bool close = m_fNearest < 8.0f;
-  if (m_nTick % (close ? 2 : 4) == 1) {
+  if (m_bAiming || m_nTick % (close ? 2 : 4) == 1) {
     SenseZombies();
   } else {
     for (SeenZombie& z : m_Zombies) z.fDist = Flat(z.vecPos, m_vecPlayer);
@@ -97,8 +107,8 @@ void Pilot::SenseZombies() {
       const float d = Flat(it->vecPos, z.vecPos);
       if (d < best) best = d, before = &*it;
     }
-    if (before != nullptr && best < 0.002f) z.nStill = before->nStill + 1;
-    z.bAlive = z.nStill < 3 || z.fDist < 2.5f;
+    if (before != nullptr && (best < 0.002f || before->nStill >= 100)) z.nStill = before->nStill + 1;
+    z.bAlive = z.nStill < 3 || (z.fDist < 2.5f && z.nStill < 100);
     next.push_back(z);
   }
   m_Zombies.swap(next);
@@ -116,8 +126,8 @@ void Pilot::SenseLoadout(bool bFull) {
     return;
   }
   l.nClipSize = m_Io.GetInt(w + ".nBullet", l.nClipSize);
+  l.nWeaponType = m_Io.GetInt("GameControl.m_eWeaponType", l.nWeaponType);
   m_nShots = m_Io.GetInt("DataManager.m_nFireCount", m_nShots);
-  m_nKills = m_Io.GetInt("DataManager.m_nKillZombie", m_nKills);
   const Json weapons = m_Io.Get("GameControl.m_stWeapon");
   const Json spare = m_Io.Get("GameControl.m_nLeftBullet");
   for (int i = 0; i < 3; ++i) {

@@ -37,6 +37,9 @@ struct CampaignOptions {
   LobbyBudget budget;
   // Who plays the games: the bot unless a test puts a stand-in here.
   std::function<GameOutcome(DriverSession&, const GameRequest&)> fnPlay;
+  // Called once the session is made, before the lobby first opens (tests use it to
+  // watch the server link).
+  std::function<void(DriverSession& session)> fnSessionStarted;
   // Called after each game's line is written, with the lobby current (tests use it to
   // disturb the run, e.g. to stop the server).
   std::function<void(int nGame, DriverSession& session)> fnAfterGame;
@@ -54,6 +57,12 @@ StoryStep NextStoryStep(int nDaysCleared, int nNightsCleared);
 // Stamina a story start may take: without a loadable interstitial advert the start
 // button only asks for one on its first two presses, and every press costs a point.
 int StaminaPerStart(const std::string& strAds);
+
+// With the recording stand-in for the server ("fake"), every report is answered as the
+// real server does ("0|", stored), so requests do not pile up unanswered over a long run;
+// `ForgetSentRequests` drops the record of what was sent (once per game).
+void AnswerReportsLikeTheServer(DriverSession& session);
+void ForgetSentRequests(DriverSession& session);
 
 // Reads the save file of `dataDir` as the save tool does and checks the account in it
 // with the account rules and against the account in play; "" when all is well.

@@ -59,6 +59,7 @@ int RunSoak(const SoakOptions& options, std::ostream& out) {
   driver.strAds = options.strAds;
   driver.strDataDir = options.strDataDir;
   DriverSession session(driver);
+  if (options.strServer == "fake") AnswerReportsLikeTheServer(session);
   OpenEverything(session);
   InvariantWatch watch(session.world(), options.bEveryFrame);
   LobbyActions lobby(session, options.budget);
@@ -95,6 +96,7 @@ int RunSoak(const SoakOptions& options, std::ostream& out) {
     line["violations"] = watch.violations().Count();
     if (!visit.vecErrors.empty()) line["lobby"] = visit.ToJson();
     out << line.dump() << '\n' << std::flush;
+    if (options.strServer == "fake") ForgetSentRequests(session);
   }
 
   const std::int64_t growth = static_cast<std::int64_t>(ResidentBytes()) - static_cast<std::int64_t>(rssAfterFirst);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bot/autoplay_cli.h"
+#include "bot/campaign_cli.h"
 #include "platform/driver/driver_script.h"
 #include "platform/driver/driver_session.h"
 #include "platform/log.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   bool noGrenadeButton = false;
   app.add_flag("--no-grenade-button", noGrenadeButton, "autoplay: throw only the grenades of the item slots");
+  gw::bot::CampaignCli campaign;
+  gw::bot::AddCampaignOptions(app, campaign);
   CLI11_PARSE(app, argc, argv);
 
   if (!logFile.empty() && !gw::log::AddFile(logFile)) return 2;
@@ -78,7 +81,7 @@ int main(int argc, char** argv) {
     std::cerr << "gravewick-sim: --autoplay plays by itself; it does not take --drive or --script\n";
     return 2;
   }
-  if (!drive && script.empty() && !autoplay) {
+  if (!drive && script.empty() && !autoplay && !campaign.Wanted()) {
     std::cerr << "gravewick-sim: nothing to do; use --drive, --script FILE or --autoplay (see --help)\n";
     return 2;
   }
@@ -89,6 +92,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    if (campaign.Wanted()) return gw::bot::RunCampaignCli(campaign, options, replies);
     gw::DriverSession session(options);
     if (autoplay) return gw::bot::RunAutoplay(session, request, options.nSeed, replies);
     if (!script.empty()) {
