@@ -109,12 +109,7 @@ ServerInstance::ServerInstance(const ServerOptions& options, const Clock* pClock
   m_nThreads = options.nThreads > 0 ? options.nThreads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-ServerInstance::~ServerInstance() {
-  Stop();
-  // Handlers of writes still pending hold their sessions; destroy them now, while the
-  // HTTP server the sessions unregister from is still there.
-  m_ioc.shutdown();
-}
+ServerInstance::~ServerInstance() { Stop(); }
 
 void ServerInstance::Start() {
   // Keeps the threads running while a request waits on the store and no socket

@@ -19,14 +19,6 @@ class AccessLog;
 class Clock;
 class Metrics;
 
-// The io_context, with a way to destroy the handlers still queued while the HTTP server
-// they lead back to still exists: a session they hold unregisters itself from the server
-// when it goes.
-class IoContext : public boost::asio::io_context {
- public:
-  using boost::asio::io_context::shutdown;
-};
-
 struct ServerOptions {
   std::string strListen = "127.0.0.1:8470";
   std::string strDb = "sqlite:gravewick.db";
@@ -66,7 +58,7 @@ class ServerInstance {
   std::unique_ptr<AccessLog> m_log;
   std::unique_ptr<Store> m_store;
   std::unique_ptr<Service> m_service;
-  IoContext m_ioc;
+  boost::asio::io_context m_ioc;
   std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> m_work;
   std::unique_ptr<HttpServer> m_http;
   std::vector<std::thread> m_threads;
