@@ -84,10 +84,14 @@ void WatchEnding(BotIo& io) {
 GameOutcome PlayGame(DriverSession& session, const GameRequest& request) {
   BotIo io(session);
   GameOutcome outcome;
+  // The bot may switch the control scheme for its game; the player's own choice is put
+  // back afterwards.
+  const bool wasEasy = io.GetInt("Account.m_nController") <= 0;
   const std::string refused = LaunchGame(io, request);
   if (!refused.empty()) {
     outcome.strOutcome = "refused";
     outcome.strDetail = refused;
+    if (WaitForScene(io, "LobbyScene", 0.0f)) ChooseControls(io, wasEasy ? Controls::Easy : Controls::Normal);
     return outcome;
   }
 
@@ -132,6 +136,8 @@ GameOutcome PlayGame(DriverSession& session, const GameRequest& request) {
   }
   if (!WaitForScene(io, "LobbyScene", 30.0f)) {
     if (outcome.strDetail.empty()) outcome.strDetail = "the lobby did not come back";
+  } else {
+    ChooseControls(io, wasEasy ? Controls::Easy : Controls::Normal);
   }
   return outcome;
 }

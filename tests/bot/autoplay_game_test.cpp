@@ -55,6 +55,8 @@ TEST_F(BotGame, ClearsDayOneWithAStarAndTheLobbyRecordsIt) {
       // lobby is back.
       EXPECT_EQ(io->GetInt("Account.m_nDay"), 1);
       EXPECT_TRUE(io->Has("LobbyScene.m_nStage"));
+      // It played with normal controls and left the player's easy ones as they were.
+      EXPECT_EQ(io->GetInt("Account.m_nController"), 0);
     }
   }
   EXPECT_GE(cleared, 2);
