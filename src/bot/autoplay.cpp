@@ -61,11 +61,10 @@ void CloseResult(BotIo& io, GameOutcome& outcome, bool bStarsKnown) {
   for (int i = 0; i < 120 && WaitForScene(io, "GameControl", 0.0f); ++i) {
     io.Step(10);
     if (!io.CanPress("ib_ResultOK")) continue;
-    if (!bStarsKnown) {
-      // Let the stars land before counting them.
-      io.Step(240);
-      outcome.nStars = VisibleStars(io);
-    }
+    // The experience reaches the character only as it is counted up, so a player waits
+    // for the counting to finish: the result text is the last thing the popup shows.
+    for (int waited = 0; waited < 7200 && !io.GetBool("ui.spr_ResultText.visible"); waited += 30) io.Step(30);
+    if (!bStarsKnown) outcome.nStars = VisibleStars(io);
     pressed = io.Press("ib_ResultOK");
     break;
   }
