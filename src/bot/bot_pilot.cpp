@@ -366,8 +366,17 @@ bool Pilot::Hopeless() const {
   // fighting only costs time and health.
   if (m_nShots >= 12 && (m_nKills == 0 || m_nShots / m_nKills > 15)) return true;
   // The day number tells before the bullets do: late days' zombies take far more than
-  // a clip each, and at night they keep coming.
-  return m_Request.eMode == PlayMode::Story && m_Request.nDay >= (m_Request.bNight ? kNightToughFrom : kDayToughFrom);
+  // a clip each, and at night they keep coming; but giving up the fight at night only
+  // pays with grenades to keep them off.
+  if (m_Request.eMode != PlayMode::Story) return false;
+  if (m_Request.bNight) return m_Request.nDay >= kNightToughFrom && HaveGrenade();
+  return m_Request.nDay >= kDayToughFrom;
+}
+
+bool Pilot::HaveGrenade() const {
+  bool have = m_Request.bGrenadeButton;
+  for (int i = 0; i < 3; ++i) have = have || (m_Loadout.bItemUsable[i] && IsGrenade(m_Loadout.nItems[i]));
+  return have;
 }
 
 void Pilot::Decide() {
@@ -431,9 +440,7 @@ void Pilot::Decide() {
   // live when bullets do little: one grenade after the other, thrown toward the nearest
   // zombie, and walk away from it.
   const bool danger = hopeless && nearest != nullptr && nearest->fDist < (travel ? 8.0f : 12.0f);
-  bool haveGrenade = m_Request.bGrenadeButton;
-  for (int i = 0; i < 3; ++i) haveGrenade = haveGrenade || (l.bItemUsable[i] && IsGrenade(l.nItems[i]));
-  if (haveGrenade && (pack >= kGrenadeCount || danger) && m_fClock - m_fLastGrenade > 4.1f && !l.bReloading) {
+  if (HaveGrenade() && (pack >= kGrenadeCount || danger) && m_fClock - m_fLastGrenade > 4.1f && !l.bReloading) {
     if (m_bPunching) Punch();
     StandStill();
     // A touch of the fire button turns the character toward the nearest zombie.
@@ -461,10 +468,16 @@ void Pilot::Decide() {
     }
   }
 
-  // Too many within reach: step out of the crowd before fighting on.
-  if (crowd >= kCrowdCount || (m_fHP < 0.3f && crowd >= 1) || (hopeless && !travel && crowd >= 1)) {
+  // Too many within reach: step out of the crowd before fighting on. Running that does
+  // not shake them off (they stay at arm's length) is worse than hitting back for a
+  // while.
+  const bool cornered = m_fClock < m_fFightUntil;
+  if (!cornered && (crowd >= kCrowdCount || (m_fHP < 0.3f && crowd >= 1) || (hopeless && !travel && crowd >= 1))) {
     if (m_bFiring) HoldFire(false);
-    if (Flee()) {
+    if (nearest == nullptr || nearest->fDist > 1.5f) m_fCaughtSince = m_fClock;
+    if (m_fClock - m_fCaughtSince > 1.0f) {
+      m_fFightUntil = m_fClock + 1.5f;
+    } else if (Flee()) {
       Trace("flee");
       return;
     }

@@ -63,6 +63,7 @@ class Pilot {
   void SensePickups();
   void Decide();
   bool Hopeless() const;
+  bool HaveGrenade() const;
   void Trace(const char* what);
 
   // Actions.
@@ -134,6 +135,8 @@ class Pilot {
   Vector3 m_vecProgressPos{0.0f};
   float m_fProgressTime = 0.0f;
   float m_fDetourUntil = -1.0f;
+  float m_fCaughtSince = 0.0f;  // fleeing with a zombie at arm's length since
+  float m_fFightUntil = -1.0f;  // caught: fight back until then
   Vector3 m_vecDetour{0.0f};
 };
 
