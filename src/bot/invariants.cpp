@@ -171,6 +171,8 @@ std::size_t ResidentBytes() {
   return (resident - std::min(shared, resident)) * static_cast<std::size_t>(pageSize > 0 ? pageSize : 4096);
 }
 
+std::size_t HeapInUseBytes() { return ::mallinfo2().uordblks; }
+
 InvariantWatch::InvariantWatch(World& world, bool bEveryFrame) : m_World(world) {
   // What the account holds now is the starting point: only what is added later must
   // have been sorted in.

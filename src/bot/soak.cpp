@@ -89,6 +89,7 @@ int RunSoak(const SoakOptions& options, std::ostream& out) {
     line["objects"] = watch.AfterGame(i + 1, outcome.strOutcome != "refused");
     if (i == 0) rssAfterFirst = ResidentBytes();
     line["memory_kib"] = ResidentBytes() / 1024;
+    line["heap_kib"] = HeapInUseBytes() / 1024;
     const std::string save = CheckSaveFile();
     line["save"] = save.empty() ? "ok" : save;
     if (!save.empty()) ++saveFailures;
