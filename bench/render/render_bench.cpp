@@ -1,7 +1,7 @@
 // CPU cost of what the desktop does every frame before the GPU sees it.
 #include "render/app/demo_scenes.h"
-#include "render/mesh/mesh_library.h"
-#include "render/mesh/rig.h"
+#include "content/mesh/mesh_library.h"
+#include "content/mesh/rig.h"
 #include "render/ui/markup.h"
 #include "render/ui/sprite_painter.h"
 

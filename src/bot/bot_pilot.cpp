@@ -26,6 +26,7 @@ constexpr float kPickupRange = 9.0f;
 // From these days on the zombies take more than a clip each (by day, by night).
 constexpr int kDayToughFrom = 12;
 constexpr int kNightToughFrom = 5;
+constexpr int kAvoidFrom = 6;  // from this day on the way to the exit keeps off zombies
 
 float Flat(const Vector3& a, const Vector3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
@@ -202,7 +203,7 @@ Vector3 Pilot::RoamPoint() {
   // player who stands still, open ground keeps the sight lines long.
   std::uniform_real_distribution<float> angle(0.0f, 6.2831853f), radius(8.0f, 20.0f);
   Vector3 best = m_vecPlayer;
-  float bestScore = -1.0f;
+  float bestScore = -1e9f;
   for (int i = 0; i < 24; ++i) {
     const float a = angle(m_Rng), r = radius(m_Rng);
     const Vector3 p(m_vecPlayer.x + std::cos(a) * r, 0.0f, m_vecPlayer.z + std::sin(a) * r);
@@ -229,10 +230,18 @@ Vector3 Pilot::ChooseGoal() {
       const float d = Flat(b, m_vecPlayer);
       if (d < best) best = d, near = &b;
     }
-    if (near != nullptr && (!day || best < 40.0f)) return *near;
+    if (near != nullptr && (!day || best < 40.0f)) {
+      m_bRoaming = false;
+      return *near;
+    }
   }
-  if (day && m_bHaveExit) return m_vecExit;
-  if (m_bHaveGoal && Flat(m_vecGoal, m_vecPlayer) > 1.5f) return m_vecGoal;
+  if (day && m_bHaveExit) {
+    m_bRoaming = false;
+    return m_vecExit;
+  }
+  // A roaming goal holds until it is reached.
+  if (m_bHaveGoal && m_bRoaming) return m_vecGoal;
+  m_bRoaming = true;
   return RoamPoint();
 }
 
@@ -281,19 +290,23 @@ void Pilot::FollowGoal() {
   const bool travel = m_Request.eMode == PlayMode::Story && !m_Request.bNight;
   const float replan = travel && m_fNearest < 25.0f ? 1.0f : 3.0f;
   if (newGoal || m_Path.empty() || m_fClock - m_fPathTime > replan) {
-    if (travel) {
+    // Early days the zombies are worth meeting (kills count for the stars); later the
+    // way out goes round them.
+    const bool avoid = travel && (Hopeless() || m_Request.nDay >= kAvoidFrom);
+    if (avoid) {
       std::vector<Vector3> danger;
       for (const SeenZombie& z : m_Zombies) {
         if ((z.bAlive || z.fDist > 20.0f) && z.fDist < 40.0f) danger.push_back(z.vecPos);
       }
       m_Grid.SetDanger(danger, 6.0f, 5.0f);
     }
+    if (!avoid) m_Grid.SetDanger({}, 0.0f, 0.0f);
     m_Path = m_Grid.Path(m_vecPlayer, m_vecGoal);
     m_fPathTime = m_fClock;
     if (m_Path.empty()) m_Path.push_back(m_vecGoal);
   }
   while (m_Path.size() > 1 && Flat(m_Path.front(), m_vecPlayer) < kWaypointReach) m_Path.erase(m_Path.begin());
-  if (!m_Path.empty() && Flat(m_Path.front(), m_vecPlayer) < 0.3f) {
+  if ((m_bRoaming && Flat(m_vecGoal, m_vecPlayer) < 1.2f) || (!m_Path.empty() && Flat(m_Path.front(), m_vecPlayer) < 0.3f)) {
     // Arrived: a roaming goal is used up.
     m_bHaveGoal = false;
     m_Path.clear();
@@ -472,7 +485,7 @@ void Pilot::Decide() {
   // In sight and in range: stand and shoot; the auto-aim turns toward the nearest. On
   // the way to the exit only the ones in the way are worth it when bullets kill little.
   const bool canShoot = l.nClip > 0 || l.bReloading || l.nSpare > 0;
-  const float range = travel ? (hopeless ? 7.0f : 11.0f) : (hopeless ? 5.0f : kFireRange);
+  const float range = travel ? (hopeless ? 7.0f : 14.0f) : (hopeless ? 5.0f : kFireRange);
   const bool worth = !hopeless || (travel ? blocked : m_fClock - m_fLastGrenade > 4.1f);
   if (nearest != nullptr && nearest->bInSight && nearest->fDist < range && worth && canShoot) {
     if (l.nClip == 0 && !l.bReloading && l.nSpare > 0) m_Io.Press("ib_Reload");

@@ -16,6 +16,7 @@ namespace gw::bot {
 // One zombie as the bot tracks it between looks.
 struct SeenZombie {
   Vector3 vecPos{0.0f};
+  Vector3 vecVel{0.0f};  // metres per second on the ground, from the last two looks
   float fDist = 0.0f;
   int nStill = 0;      // looks in a row without moving
   bool bAlive = true;  // moving, or too close to tell
@@ -116,6 +117,8 @@ class Pilot {
   float m_fLastHeal = -100.0f;
   float m_fLastPickupLook = -100.0f;
   float m_fLastHPLook = -100.0f;
+  float m_fLastEnduranceLook = -100.0f;
+  float m_fLastZombieLook = 0.0f;
   float m_fNearest = 1e9f;  // the nearest living zombie at the last look
   int m_nTick = 0;
   float m_fLastLoadoutLook = -100.0f;
@@ -125,6 +128,7 @@ class Pilot {
   Vector3 m_vecTarget{0.0f};  // the zombie aimed at
   Vector3 m_vecGoal{0.0f};
   bool m_bHaveGoal = false;
+  bool m_bRoaming = false;  // the goal is a point to wander to, not the exit or a box
   std::vector<Vector3> m_Path;
   float m_fPathTime = -100.0f;
   Vector3 m_vecProgressPos{0.0f};

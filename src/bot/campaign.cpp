@@ -66,8 +66,8 @@ void ForgetSentRequests(DriverSession& session) { session.Handle({{"cmd", "net"}
 
 int StaminaPerStart(const std::string& strAds) { return strAds == "none" || strAds == "fail" ? 3 : 1; }
 
-std::string CheckSaveFile(const std::filesystem::path& dataDir) {
-  (void)dataDir;  // the session already points the save folder there
+std::string CheckSaveFile() {
+  // The session points the save folder at its data folder.
   const std::string path = SaveData::pathForDocumentsFile("gwk.bin");
   // The save tool's own check first: what an operator would run on the file.
   const std::vector<std::string> args = {"gravewick-save", "check", path};
@@ -171,7 +171,7 @@ int RunCampaign(const CampaignOptions& options, std::ostream& out) {
       lobby.EnterLobby();
     }
     line["objects"] = watch.AfterGame(games, outcome.strOutcome != "refused");
-    const std::string save = CheckSaveFile(session.DataDir());
+    const std::string save = CheckSaveFile();
     line["save"] = save.empty() ? "ok" : save;
     if (!save.empty()) ++saveFailures;
     line["account"] = AccountJson(DataManager::Instance().GetAccount());

@@ -7,7 +7,6 @@
 // game and one at the end; the save file is checked after every game.
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -64,9 +63,9 @@ int StaminaPerStart(const std::string& strAds);
 void AnswerReportsLikeTheServer(DriverSession& session);
 void ForgetSentRequests(DriverSession& session);
 
-// Reads the save file of `dataDir` as the save tool does and checks the account in it
+// Reads the session's save file as the save tool does and checks the account in it
 // with the account rules and against the account in play; "" when all is well.
-std::string CheckSaveFile(const std::filesystem::path& dataDir);
+std::string CheckSaveFile();
 
 // Plays the campaign; writes the lines to `out`. Returns 0 when the story was finished
 // (or the game limit reached) with every save valid and no rule broken, else 1.

@@ -88,8 +88,8 @@ int RunSoak(const SoakOptions& options, std::ostream& out) {
     }
     line["objects"] = watch.AfterGame(i + 1, outcome.strOutcome != "refused");
     if (i == 0) rssAfterFirst = ResidentBytes();
-    line["rss_kib"] = ResidentBytes() / 1024;
-    const std::string save = CheckSaveFile(session.DataDir());
+    line["memory_kib"] = ResidentBytes() / 1024;
+    const std::string save = CheckSaveFile();
     line["save"] = save.empty() ? "ok" : save;
     if (!save.empty()) ++saveFailures;
     if (options.bEveryFrame) line["frames"] = watch.Frames() - framesBefore;

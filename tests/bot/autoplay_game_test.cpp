@@ -123,6 +123,23 @@ TEST_F(BotGame, SurvivesTheFirstNightOnceItsDayIsCleared) {
   EXPECT_EQ(io->GetInt("Account.m_nNight"), 1);
 }
 
+TEST_F(BotGame, OpeningADayNeverLowersTheAccountsProgress) {
+  // An account further on replays an earlier night; the set-up leaves its progress be.
+  Open(1);
+  io->Send({{"cmd", "set"}, {"path", "Account.m_nDay"}, {"value", 10}});
+  io->Send({{"cmd", "set"}, {"path", "Account.m_nNight"}, {"value", 7}});
+  GameRequest request;
+  request.nDay = 3;
+  request.bNight = true;
+  request.fMaxSeconds = 5.0f;
+  const GameOutcome out = Play(request, true);
+  SCOPED_TRACE(out.ToJson().dump());
+  EXPECT_EQ(out.strOutcome, "timeout");
+  EXPECT_EQ(io->GetInt("DataManager.m_nDay"), 3);
+  EXPECT_EQ(io->GetInt("Account.m_nDay"), 10);
+  EXPECT_EQ(io->GetInt("Account.m_nNight"), 7);
+}
+
 TEST_F(BotGame, TheLastDayEndsAtTheAirportAndComesBackToTheLobby) {
   Open(1);
   GameRequest request;

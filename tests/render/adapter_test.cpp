@@ -4,7 +4,7 @@
 #include "platform/scene/mesh_renderer.h"
 #include "platform/ui/ui_draw_list.h"
 #include "render/input/engine_input_feed.h"
-#include "render/mesh/mesh_library.h"
+#include "content/mesh/mesh_library.h"
 #include "render/scene/scene_graph_adapter.h"
 #include "render/ui/ui_kit_adapter.h"
 

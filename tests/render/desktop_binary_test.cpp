@@ -246,6 +246,14 @@ TEST_F(DesktopBinary, BadRequestsFailClearly) {
                              script.string()});
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_NE(bad.err.find(script.string() + ":2:"), std::string::npos) << bad.err;
+  for (const char* line : {"3 combo", "3 combo lots", "3 result 1 2 3", "3 result 1 2 3 4 x"}) {
+    SCOPED_TRACE(line);
+    std::ofstream(script) << "0 key D down\n" << line << "\n";
+    const RunResult game = Run({"--screenshot", (m_Dir / "g.png").string(), "--scene", "test", "--input-script",
+                                script.string()});
+    EXPECT_EQ(game.exitCode, 2);
+    EXPECT_NE(game.err.find(script.string() + ":2:"), std::string::npos) << game.err;
+  }
 
   const RunResult unwritable = Run({"--screenshot", (m_Dir / "no" / "dir" / "z.png").string(), "--scene", "test"});
   EXPECT_EQ(unwritable.exitCode, 1);
@@ -313,6 +321,117 @@ TEST_F(DesktopBinary, StoryDayRendersAndKeysMoveTheCharacter) {
     ASSERT_TRUE(PlayerPosition(out, pos)) << out;
     EXPECT_GT((pos[c.axis] - start[c.axis]) * c.sign, 1.0) << out;
   }
+}
+
+}  // namespace
+}  // namespace gw::render
+
+namespace gw::render {
+namespace {
+
+bool Orange(int r, int g, int b) { return r > 180 && g > 70 && g < 130 && b < 100; }
+bool Magenta(int r, int g, int b) { return r > 160 && g < 100 && b > 170; }
+bool Pink(int r, int g, int b) { return r > 180 && g < 100 && b > 120 && b < 180; }
+bool Green(int r, int g, int b) { return g > 150 && r < 120 && b < 150; }
+
+// Each of the lobby's five tabs, pressed with the mouse: its page shows (a
+// mark only that page has) and its own button is the greyed, selected one.
+struct TabCase {
+  const char* name;
+  int buttonX;  // centre of the tab button, canvas pixels
+  std::function<void(const Image&)> page;
+};
+
+class LobbyTab : public DesktopBinary, public testing::WithParamInterface<TabCase> {};
+
+TEST_P(LobbyTab, ShowsItsPageAndMarksItsButton) {
+  const TabCase& c = GetParam();
+  const fs::path script = m_Dir / "tab.txt";
+  std::ofstream(script) << "2 pointer " << c.buttonX << " 680 down\n4 pointer " << c.buttonX << " 680 up\n";
+  const Image img = Shot("Lobby", {"--frames", "8", "--input-script", script.string()});
+  for (int x = 200; x <= 1000; x += 200) {
+    // The lower part of the button: the store's offer cards reach down over its top.
+    const double saturation = Saturation(Look(img, x - 80, 672, x - 62, 704).mean);
+    if (x == c.buttonX) {
+      EXPECT_LT(saturation, 0.15) << "the selected tab's button at " << x;
+    } else {
+      EXPECT_GT(saturation, 0.4) << "another tab's button at " << x;
+    }
+  }
+  c.page(img);
+}
+
+const TabCase kTabs[] = {
+    {"World", 200,
+     [](const Image& img) { EXPECT_GT(Look(img, 70, 130, 1200, 600, Magenta).share, 0.25) << "the world map"; }},
+    {"Overview", 400,
+     [](const Image& img) {
+       EXPECT_GT(Look(img, 560, 140, 1120, 560, Orange).share, 0.3) << "the three weapon slots";
+       EXPECT_LT(Look(img, 75, 495, 205, 625, Orange).share, 0.05) << "no item slots on the overview";
+     }},
+    {"Inventory", 600,
+     [](const Image& img) { EXPECT_GT(Look(img, 75, 495, 205, 625, Orange).share, 0.5) << "the item slots"; }},
+    {"Character", 800,
+     [](const Image& img) {
+       EXPECT_GT(Look(img, 190, 250, 370, 570, Pink).share, 0.5) << "the first character card";
+       EXPECT_GT(Look(img, 430, 250, 610, 570, Green).share, 0.5) << "the second character card";
+     }},
+    {"Store", 1000,
+     [](const Image& img) {
+       EXPECT_GT(Look(img, 110, 230, 370, 550, Orange).share, 0.3) << "the gold offers";
+       EXPECT_LT(Saturation(Look(img, 60, 110, 72, 130).mean), 0.15) << "the selected store sub-tab";
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lobby, LobbyTab, testing::ValuesIn(kTabs),
+                         [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
+
+double Luma(const Rgb& c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; }
+
+// The first story day by day and at night: the night is darker and bluer, and
+// the HUD stays as it is.
+TEST_F(DesktopBinary, NightGameIsDarkerAndBluer) {
+  const Image day = Shot("Day01", {"--frames", "10"});
+  const Image night = Shot("Day01", {"--frames", "10", "--night"});
+  const Region d = Look(day, 400, 300, 900, 600);
+  const Region n = Look(night, 400, 300, 900, 600);
+  EXPECT_LT(Luma(n.mean), Luma(d.mean) * 0.9);
+  EXPECT_GT(n.mean.b / std::max(1.0, n.mean.r), d.mean.b / std::max(1.0, d.mean.r) + 0.15);
+  EXPECT_GT(Look(night, 18, 18, 102, 102).lumaSpread, 15.0) << "the HUD's portrait";
+}
+
+// A combo in play: the word and its two digits, each digit its own shape.
+TEST_F(DesktopBinary, ComboShowsItsWordAndDigits) {
+  const fs::path script = m_Dir / "combo.txt";
+  std::ofstream(script) << "2 combo 27\n";
+  const Image img = Shot("Day01", {"--frames", "10", "--input-script", script.string()});
+  EXPECT_GT(Look(img, 830, 225, 950, 255, Bright).share, 0.12) << "the word COMBO";
+  EXPECT_GT(Look(img, 960, 222, 1012, 258, Bright).share, 0.12) << "the digits";
+  // A 2 closes at the bottom, a 7 does not.
+  EXPECT_GT(Look(img, 960, 250, 985, 258, Bright).share, Look(img, 988, 250, 1012, 258, Bright).share + 0.15);
+}
+
+// The end of a game with good figures: three stars and the four check marks
+// under the captioned banner, on the popup's dark background.
+TEST_F(DesktopBinary, ResultPopupShowsStarsChecksAndCaption) {
+  const fs::path script = m_Dir / "result.txt";
+  std::ofstream(script) << "6 result 80 100 13 20 72\n";
+  const Image img = Shot("Day01", {"--frames", "40", "--step", "0.12", "--input-script", script.string()});
+  EXPECT_GT(Look(img, 500, 115, 780, 155, Bright).share, 0.08) << "the banner's caption";
+  for (int x : {510, 640, 770}) EXPECT_GT(Look(img, x - 40, 190, x + 40, 265, Yellow).share, 0.25) << "star at " << x;
+  for (int y : {320, 360, 400, 440}) {
+    EXPECT_GT(Look(img, 258, y - 10, 282, y + 10, Green).share, 0.2) << "check mark at " << y;
+  }
+  EXPECT_LT(Look(img, 300, 500, 700, 510).mean.r, 80.0) << "the popup stays dark";
+}
+
+// The ending at the airport: the aeroplane on its runway between the fields.
+TEST_F(DesktopBinary, EndingShowsTheAeroplaneOnTheRunway) {
+  const Image img = Shot("Ending_Airport", {"--frames", "60", "--step", "0.05"});
+  EXPECT_GT(Look(img, 0, 0, 1280, 110, [](int r, int g, int b) { return g > r + 15 && g > b + 30; }).share, 0.8)
+      << "the grass beyond the runway";
+  EXPECT_GT(Look(img, 420, 340, 940, 380, Bright).share, 0.6) << "the aeroplane's fuselage";
+  EXPECT_LT(Saturation(Look(img, 100, 500, 500, 700).mean), 0.1) << "the grey runway";
 }
 
 }  // namespace

@@ -116,6 +116,29 @@ TEST(SpritePainter, DigitSpritesAreRecognisedByFamily) {
   }
 }
 
+// Word sprites are set as their word; result banners stand for theirs and are
+// rimmed gold for a won day and red for a lost one.
+TEST(SpritePainter, WordSpritesAndResultBanners) {
+  struct Case {
+    const char* name;
+    const char* word;
+    const char* banner;
+  } cases[] = {{"text_combo", "COMBO", ""},           {"text_combo_7", "", ""},
+               {"text_", "", ""},                     {"result_text_clear", "", "CLEAR"},
+               {"result_text_time_over", "", "TIME OVER"}, {"result_text_", "", ""},
+               {"result_star", "", ""},               {"context_menu", "", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SpriteWord(c.name), c.word);
+    EXPECT_EQ(SpriteCaption(c.name), c.banner);
+  }
+  const glm::vec4 clear = CaptionColour("CLEAR"), dead = CaptionColour("DEAD");
+  EXPECT_GT(clear.r, 0.9f);
+  EXPECT_GT(clear.g, 0.7f);
+  EXPECT_LT(dead.g, 0.4f);
+  EXPECT_NE(PaintSprite("result_text_clear").rgba, PaintSprite("result_text_dead").rgba);
+}
+
 TEST(SpritePainter, EveryNameShowsSomethingAndDigitsAreDistinct) {
   for (const char* name : {"text_combo_1", "ui_face_00", "Gun_rifle", "result_star", "result_check", "icon_heart",
                            "lock", "ib_Yes", "toggle_on", "toggle_off", "slider_knob", "joystick", "bar_fill",

@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
   app.add_option("--font-dir", options.fontDir, "folder of the TrueType fonts");
   app.add_option("--input-script", options.inputScript, "scripted input (FRAME key NAME down|up per line)");
   app.add_option("--shadow-size", options.shadowMapSize, "shadow map size in texels")->check(CLI::Range(256, 4096));
+  app.add_option("--step", options.frameStep, "seconds of play per frame of a screenshot or benchmark run")
+      ->check(CLI::Range(0.001, 0.25));
+  bool night = false;
+  app.add_flag("--night", night, "story days start at night (screenshots and tests)");
   bool noVsync = false, noAudio = false, noShadows = false;
   app.add_flag("--no-shadows", noShadows, "draw without shadows (slow machines)");
   app.add_flag("--no-vsync", noVsync, "do not wait for the display");
@@ -56,6 +60,9 @@ int main(int argc, char** argv) {
   if (loaded.eOutcome != gw::SaveLoadOutcome::e_DamagedKept) {
     options.saveAccount = [] { return gw::DataManager::Instance().SaveGame(); };
   }
+
+  // Which half of a story day the game scenes play; the lobby sets it before a game.
+  data.m_bNight = night;
 
   // What the game's scenes are made of: every controller, prefab, sound and reflection
   // root registers itself; the UI layouts are loaded from the shipped assets.

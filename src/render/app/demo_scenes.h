@@ -5,7 +5,7 @@
 // game's scenes draw through the engine, and they serve the screenshot and
 // benchmark modes and the tests.
 #include "render/input/input_state.h"
-#include "render/mesh/mesh_library.h"
+#include "content/mesh/mesh_library.h"
 #include "render/scene/render_scene.h"
 #include "render/ui/draw_list.h"
 #include "render/ui/ui_canvas.h"
@@ -37,6 +37,11 @@ class DemoScene {
   // True for scenes with their own music and effects (the game's scenes); the
   // desktop's stand-in tune and shot are for the built-in scenes only.
   virtual bool HasOwnSound() const { return false; }
+  // A game command of an input script ("combo 7", "result ..."); returns what
+  // went wrong, empty when it was carried out.
+  virtual std::string RunCommand(const std::vector<std::string>& words) {
+    return "'" + (words.empty() ? std::string() : words.front()) + "' needs a game scene";
+  }
   // Models the scene no longer uses (their GPU copies must be freed first).
   virtual std::vector<std::unique_ptr<Model>> RetiredModels() { return {}; }
   // A line the desktop shows in the corner (frame rate and such).

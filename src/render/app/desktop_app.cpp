@@ -32,14 +32,33 @@ namespace gw::render {
 namespace {
 
 // Scripted input: one "FRAME key NAME down|up" or "FRAME pointer X Y down|up"
-// per line; blank lines and lines starting with # are skipped.
+// per line; blank lines and lines starting with # are skipped. Game scenes also
+// take "FRAME combo N" (a combo of N kills is on) and "FRAME result [HITS
+// FIRES KILLS ZOMBIES MAXCOMBO]" (the game ends here, with those figures), so
+// screenshots can show what a long game leads to.
 struct ScriptedEvent {
   int frame = 0;
   bool pointer = false;
   int scancode = 0;
   glm::vec2 at{0.0f};
   bool down = false;
+  std::vector<std::string> command;  // a game command instead of input
 };
+
+bool ParseCommand(const std::string& kind, std::istringstream& words, ScriptedEvent& e) {
+  e.command = {kind};
+  std::string w;
+  while (words >> w) e.command.push_back(w);
+  const auto numbers = [&](size_t from) {
+    for (size_t i = from; i < e.command.size(); ++i) {
+      const std::string& n = e.command[i];
+      if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos) return false;
+    }
+    return true;
+  };
+  if (kind == "combo") return e.command.size() == 2 && numbers(1);
+  return (e.command.size() == 1 || e.command.size() == 6) && numbers(1);
+}
 
 bool LoadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::string& error) {
   std::ifstream in(path);
@@ -67,8 +86,15 @@ bool LoadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::s
     } else if (kind == "pointer") {
       e.pointer = true;
       words >> e.at.x >> e.at.y >> state;
+    } else if (kind == "combo" || kind == "result") {
+      if (!words || e.frame < 0 || !ParseCommand(kind, words, e)) {
+        error = path + ":" + std::to_string(number) + ": expected FRAME combo N or FRAME result [HITS FIRES KILLS ZOMBIES MAXCOMBO]";
+        return false;
+      }
+      out.push_back(e);
+      continue;
     } else {
-      error = path + ":" + std::to_string(number) + ": expected 'key' or 'pointer'";
+      error = path + ":" + std::to_string(number) + ": expected 'key', 'pointer', 'combo' or 'result'";
       return false;
     }
     if (!words || (state != "down" && state != "up") || e.frame < 0) {
@@ -264,11 +290,12 @@ int RunDesktop(const DesktopOptions& options) {
     RenderScene renderScene;
     DrawList ui;
     MeshLibrary meshes;
-    const float dt = 1.0f / 60.0f;
+    const float dt = options.frameStep;
     const int frames = benchmark ? options.benchmarkFrames : (screenshot ? std::max(1, options.frames) : -1);
     std::vector<double> frameMs;
     frameMs.reserve(static_cast<size_t>(std::max(frames, 0)));
     SceneStats lastStats;
+    int lastUiDraws = 0;
     ResetGlErrorCount();
     auto last = std::chrono::steady_clock::now();
     auto benchStart = last;
@@ -284,7 +311,10 @@ int RunDesktop(const DesktopOptions& options) {
       input.SetCanvas(canvas, window.PixelScale());
       while (nextScripted < script.size() && script[nextScripted].frame <= frame) {
         const ScriptedEvent& e = script[nextScripted++];
-        if (e.pointer) {
+        if (!e.command.empty()) {
+          const std::string error = scene->RunCommand(e.command);
+          if (!error.empty()) spdlog::warn("input script, frame {}: {}", e.frame, error);
+        } else if (e.pointer) {
           input.SetPointer(0, e.at, e.down);
         } else {
           input.SetKey(e.scancode, e.down);
@@ -318,6 +348,7 @@ int RunDesktop(const DesktopOptions& options) {
       sceneRenderer.Render(renderScene, fbw, fbh);
       uiRenderer.Render(ui, canvas);
       lastStats = sceneRenderer.Stats();
+      lastUiDraws = uiRenderer.DrawCalls();
       for (const std::unique_ptr<Model>& gone : scene->RetiredModels()) sceneRenderer.Forget(gone.get());
       if (screenshot && frame == frames - 1) {
         const Image image = ReadFramebuffer(fbw, fbh);
@@ -359,8 +390,8 @@ int RunDesktop(const DesktopOptions& options) {
       std::printf("benchmark scene %s frames %zu size %dx%d zombies_on_screen %d renderer \"%s\"\n",
                   options.scene.c_str(), frameMs.size() - warm, window.DrawableWidth(), window.DrawableHeight(),
                   lastStats.posedOnMainCamera, window.RendererName().c_str());
-      std::printf("fps %.1f median_ms %.2f p90_ms %.2f p99_ms %.2f draw_calls %d triangles %d gl_errors %llu\n", s.fps,
-                  s.medianMs, s.p90Ms, s.p99Ms, lastStats.drawCalls, lastStats.triangles,
+      std::printf("fps %.1f median_ms %.2f p90_ms %.2f p99_ms %.2f draw_calls %d ui_draw_calls %d triangles %d gl_errors %llu\n",
+                  s.fps, s.medianMs, s.p90Ms, s.p99Ms, lastStats.drawCalls, lastUiDraws, lastStats.triangles,
                   static_cast<unsigned long long>(glErrors));
     }
     std::fflush(stdout);

@@ -18,6 +18,7 @@ struct DesktopOptions {
   std::string fontDir;         // fonts (the Debian truetype folder by default)
   std::string screenshot;      // write a PNG of the scene and quit
   int frames = 3;              // frames to run before the screenshot
+  float frameStep = 1.0f / 60.0f;  // seconds a screenshot or benchmark frame advances the game
   int benchmarkFrames = 0;     // > 0: time this many frames and print the figures
   std::string inputScript;     // scripted input: "frame:key:down|up" lines (tests)
   bool audio = true;
@@ -26,7 +27,7 @@ struct DesktopOptions {
   // left empty, nothing is written (a save nobody loaded must not be replaced).
   std::function<bool()> saveAccount;
   bool shadows = true;
-  int shadowMapSize = 1024;
+  int shadowMapSize = 512;
 };
 
 // Frame-time figures of a benchmark run.

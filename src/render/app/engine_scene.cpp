@@ -1,5 +1,7 @@
 #include "render/app/engine_scene.h"
 
+#include "data/data_manager.h"
+#include "game/game_control.h"
 #include "platform/camera/camera.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -11,7 +13,10 @@
 #include "render/scene/scene_graph_adapter.h"
 #include "render/ui/ui_kit_adapter.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace gw::render {
 namespace {
@@ -124,6 +129,31 @@ class EngineScene : public DemoScene {
     m_World->SetAudioBackend(std::make_unique<OpenAlAudioBackend>(device));
   }
   bool HasOwnSound() const override { return true; }
+  std::string RunCommand(const std::vector<std::string>& words) override {
+    auto* game = dynamic_cast<GameControl*>(m_World->sceneController());
+    if (game == nullptr || words.empty()) return "'" + (words.empty() ? std::string() : words.front()) + "' needs a game scene";
+    DataManager& dm = DataManager::Instance();
+    const auto number = [&](size_t i) { return static_cast<std::int32_t>(std::stol(words[i])); };
+    if (words[0] == "combo" && words.size() == 2) {
+      // The game's own combo state: its HUD shows and fades it as in play.
+      dm.m_nCombo = number(1);
+      dm.m_bComboFlag = true;
+      dm.m_fComboFalgCount = 0.0f;
+      return {};
+    }
+    if (words[0] == "result") {
+      if (words.size() == 6) {
+        dm.m_nHitZombie = number(1);
+        dm.m_nFireCount = number(2);
+        dm.m_nKillZombie = number(3);
+        dm.m_nZombieCount = number(4);
+        dm.m_nMaxCombo = number(5);
+      }
+      game->SetResult(true);
+      return {};
+    }
+    return "unknown game command '" + words[0] + "'";
+  }
   void OnBackground(bool background) override {
     Time& t = m_World->time();
     if (background && !m_bBackground) {

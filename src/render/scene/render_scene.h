@@ -2,7 +2,8 @@
 // What the renderer draws in one frame: a flat snapshot that the scene-graph
 // adapter (or a test scene) fills. Positions and rotations are in the game's
 // left-handed, y-up world; the renderer converts to OpenGL's clip space.
-#include "render/mesh/mesh_library.h"
+#include "content/mesh/engine_mesh.h"
+#include "content/mesh/mesh_library.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -12,6 +13,31 @@
 #include <vector>
 
 namespace gw::render {
+
+// The models themselves are made in the content layer (no GL there); the
+// renderer draws them under the same names.
+using content::BlendPoses;
+using content::BodyShape;
+using content::CoarseRigMesh;
+using content::HumanoidPose;
+using content::Joint;
+using content::JointMatrices;
+using content::JointPart;
+using content::JointPose;
+using content::kMaxJoints;
+using content::MakeHumanoidRig;
+using content::MeshBuilder;
+using content::MeshLibrary;
+using content::MeshVertex;
+using content::Model;
+using content::Motion;
+using content::MotionOf;
+using content::Pose;
+using content::RestPositions;
+using content::Rig;
+using content::RigMesh;
+using content::SplitByJoint;
+using content::ToEngineMesh;
 
 struct RenderItem {
   const Model* model = nullptr;

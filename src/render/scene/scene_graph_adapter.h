@@ -5,6 +5,7 @@
 // camera a camera. Engine meshes are converted once and kept while anyone
 // still holds them; a mesh nobody holds any more is handed back through
 // TakeRetired so the renderer can free its GPU copy first.
+#include "content/mesh/engine_mesh.h"
 #include "render/scene/render_scene.h"
 
 #include <map>
@@ -39,23 +40,5 @@ class SceneGraphAdapter {
   std::vector<std::unique_ptr<Model>> m_Retired;
   int m_nFrame = 0;
 };
-
-// A renderer model as an engine mesh in its rest pose, so the procedural
-// models can be handed to MeshRenderer components.
-std::shared_ptr<::gw::MeshData> ToEngineMesh(const Model& model);
-
-// One joint of a jointed model as an engine object would hold it: the joint's
-// name (the child object the engine's Animator poses), its parent joint (-1 for
-// the root), its pivot relative to the parent, and the vertices bound to it
-// relative to that pivot (none when nothing is bound to the joint).
-struct JointPart {
-  std::string name;
-  int parent = -1;
-  glm::vec3 localPosition{0.0f};
-  std::shared_ptr<::gw::MeshData> mesh;
-};
-// Splits a model by joint, so a prefab can build it as an object tree whose
-// joints animate: every joint becomes a child object under its parent.
-std::vector<JointPart> SplitByJoint(const Model& model);
 
 }  // namespace gw::render

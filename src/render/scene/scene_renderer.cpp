@@ -17,8 +17,9 @@ namespace gw::render {
 namespace {
 
 // Faces are flat, so light is the same across a face: the vertex stage works
-// it out (with the fog) and the pixel stage only adds the shadow test. Keeps
-// per-pixel work small on software renderers.
+// it out and hands it on unchanged across the face (flat), and only the fog
+// share and the shadow coordinate are interpolated. Keeps per-pixel work
+// small on software renderers.
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -34,63 +35,62 @@ uniform vec3 uCamera;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
-uniform vec3 uFogColour;
 uniform vec3 uTint;
-out vec3 vBase;     // ambient part, already fogged
-out vec3 vDirect;   // sunlit part, scaled by the shadow test
-out vec3 vShadow;   // shadow-map coordinate and biased depth
-out float vAlpha;
-// Joint matrices live four texels each in rows of 1024 texels.
-mat4 Joint(float index) {
-  int t = int(index + 0.5) * 4;
-  ivec2 p = ivec2(t % 1024, t / 1024);
-  return mat4(texelFetch(uPalette, p, 0), texelFetch(uPalette, p + ivec2(1, 0), 0),
-              texelFetch(uPalette, p + ivec2(2, 0), 0), texelFetch(uPalette, p + ivec2(3, 0), 0));
-}
+flat out vec3 vBase;    // ambient part
+flat out vec3 vDirect;  // sunlit part, scaled by the shadow test
+out float vFog;         // share of the fog colour
+out vec3 vShadow;       // shadow-map coordinate and biased depth
+// A joint is the three rows of its affine matrix, in three texel rows of the
+// palette (1024 joints across).
 void main() {
-  mat4 m = Joint(iBase + aJoint);
-  vec4 world = m * vec4(aPosition, 1.0);
-  vec4 colour = aColour * iColour;
-  vec3 n = normalize(mat3(m) * aNormal);
+  int j = int(iBase + aJoint + 0.5);
+  ivec2 p = ivec2(j & 1023, (j >> 10) * 3);
+  vec4 r0 = texelFetch(uPalette, p, 0);
+  vec4 r1 = texelFetch(uPalette, p + ivec2(0, 1), 0);
+  vec4 r2 = texelFetch(uPalette, p + ivec2(0, 2), 0);
+  vec4 local = vec4(aPosition, 1.0);
+  vec4 world = vec4(dot(r0, local), dot(r1, local), dot(r2, local), 1.0);
+  vec3 n = normalize(vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal)));
+  vec3 colour = aColour.rgb * iColour.rgb * uTint;
   float diffuse = max(dot(n, -uLightDir), 0.0);
-  float fog = uFog.z > 0.5 ? clamp((length(world.xyz - uCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
-  vec3 base = colour.rgb * uAmbient * uTint;
-  vBase = mix(base, uFogColour * uTint, fog);
-  vDirect = colour.rgb * uLightColour * (diffuse * (1.0 - fog)) * uTint;
+  vFog = uFog.z > 0.5 ? clamp((length(world.xyz - uCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
+  vBase = colour * uAmbient;
+  vDirect = colour * uLightColour * diffuse;
   vec4 l = uLightViewProj * world;
   vShadow = l.xyz / l.w * 0.5 + 0.5;
   vShadow.z = min(vShadow.z - (0.0015 + 0.003 * (1.0 - diffuse)), 1.0);
-  vAlpha = colour.a;
   gl_Position = uViewProj * world;
 }
 )";
 
 // The shadow test is one unfiltered lookup. The map keeps a cleared border and
 // the vertex stage clamps the depth, so points outside the light's box read
-// as lit without a bounds test per pixel.
+// as lit without a bounds test per pixel. The scene is opaque: alpha is 1.
 const char* kLitShadowFs = R"(
-in vec3 vBase;
-in vec3 vDirect;
+flat in vec3 vBase;
+flat in vec3 vDirect;
+in float vFog;
 in vec3 vShadow;
-in float vAlpha;
 uniform sampler2DShadow uShadow;
+uniform vec3 uFogColour;
 layout(location = 0) out vec4 fragColour;
 void main() {
   float lit = 1.0;
-  if (vDirect.r + vDirect.g + vDirect.b > 0.0) lit = texture(uShadow, vShadow);
-  fragColour = vec4(vBase + vDirect * lit, vAlpha);
+  // Deep in the fog the sunlit part is nearly gone: no lookup there.
+  if (vDirect.r + vDirect.g + vDirect.b > 0.0 && vFog < 0.85) lit = texture(uShadow, vShadow);
+  fragColour = vec4(mix(vBase + vDirect * lit, uFogColour, vFog), 1.0);
 }
 )";
 
-// Without shadows the pixel stage only adds the two parts.
+// Without shadows the pixel stage only adds the two parts and the fog.
 const char* kLitFs = R"(
-in vec3 vBase;
-in vec3 vDirect;
-in vec3 vShadow;
-in float vAlpha;
+flat in vec3 vBase;
+flat in vec3 vDirect;
+in float vFog;
+uniform vec3 uFogColour;
 layout(location = 0) out vec4 fragColour;
 void main() {
-  fragColour = vec4(vBase + vDirect, vAlpha);
+  fragColour = vec4(mix(vBase + vDirect, uFogColour, vFog), 1.0);
 }
 )";
 
@@ -100,15 +100,13 @@ layout(location = 3) in float aJoint;
 layout(location = 4) in float iBase;
 uniform mat4 uViewProj;
 uniform sampler2D uPalette;
-// Joint matrices live four texels each in rows of 1024 texels.
-mat4 Joint(float index) {
-  int t = int(index + 0.5) * 4;
-  ivec2 p = ivec2(t % 1024, t / 1024);
-  return mat4(texelFetch(uPalette, p, 0), texelFetch(uPalette, p + ivec2(1, 0), 0),
-              texelFetch(uPalette, p + ivec2(2, 0), 0), texelFetch(uPalette, p + ivec2(3, 0), 0));
-}
 void main() {
-  gl_Position = uViewProj * (Joint(iBase + aJoint) * vec4(aPosition, 1.0));
+  int j = int(iBase + aJoint + 0.5);
+  ivec2 p = ivec2(j & 1023, (j >> 10) * 3);
+  vec4 local = vec4(aPosition, 1.0);
+  vec3 world = vec3(dot(texelFetch(uPalette, p, 0), local), dot(texelFetch(uPalette, p + ivec2(0, 1), 0), local),
+                    dot(texelFetch(uPalette, p + ivec2(0, 2), 0), local));
+  gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
@@ -147,9 +145,8 @@ std::vector<ShaderSource> SceneShaders() {
 SceneRenderer::~SceneRenderer() {
   // The owner destroys the renderer while its context is still current.
   for (auto& [model, mesh] : m_Meshes) {
-    glDeleteVertexArrays(1, &mesh.vao);
-    glDeleteBuffers(1, &mesh.vbo);
-    glDeleteBuffers(1, &mesh.ibo);
+    FreeBuffers(mesh.full);
+    FreeBuffers(mesh.coarse);
   }
   if (m_nShadowFbo != 0) glDeleteFramebuffers(1, &m_nShadowFbo);
   if (m_nShadowTex != 0) glDeleteTextures(1, &m_nShadowTex);
@@ -222,21 +219,19 @@ bool SceneRenderer::Init(const RendererOptions& options) {
   return GlCheck("SceneRenderer::Init");
 }
 
-const SceneRenderer::GpuMesh* SceneRenderer::Upload(const Model& model) {
-  auto it = m_Meshes.find(&model);
-  if (it != m_Meshes.end()) return &it->second;
-  if (model.mesh.Empty()) return nullptr;
-  GpuMesh g;
+SceneRenderer::GpuBuffers SceneRenderer::UploadBuffers(const RigMesh& mesh) {
+  GpuBuffers g;
+  if (mesh.Empty()) return g;
   glGenVertexArrays(1, &g.vao);
   glBindVertexArray(g.vao);
   glGenBuffers(1, &g.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.mesh.vertices.size() * sizeof(MeshVertex)),
-               model.mesh.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+               mesh.vertices.data(), GL_STATIC_DRAW);
   glGenBuffers(1, &g.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.mesh.indices.size() * sizeof(std::uint32_t)),
-               model.mesh.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
@@ -252,16 +247,32 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const Model& model) {
   glEnableVertexAttribArray(5);
   glVertexAttribDivisor(5, 1);
   glBindVertexArray(0);
-  g.indexCount = static_cast<int>(model.mesh.indices.size());
+  g.indexCount = static_cast<int>(mesh.indices.size());
+  return g;
+}
+
+void SceneRenderer::FreeBuffers(GpuBuffers& g) {
+  if (g.vao != 0) glDeleteVertexArrays(1, &g.vao);
+  if (g.vbo != 0) glDeleteBuffers(1, &g.vbo);
+  if (g.ibo != 0) glDeleteBuffers(1, &g.ibo);
+  g = GpuBuffers{};
+}
+
+const SceneRenderer::GpuMesh* SceneRenderer::Upload(const Model& model) {
+  auto it = m_Meshes.find(&model);
+  if (it != m_Meshes.end()) return &it->second;
+  if (model.mesh.Empty()) return nullptr;
+  GpuMesh g;
+  g.full = UploadBuffers(model.mesh);
+  g.coarse = UploadBuffers(CoarseRigMesh(model.mesh, model.rig.Count()));
   return &m_Meshes.emplace(&model, g).first->second;
 }
 
 void SceneRenderer::Forget(const Model* model) {
   auto it = m_Meshes.find(model);
   if (it != m_Meshes.end()) {
-    glDeleteVertexArrays(1, &it->second.vao);
-    glDeleteBuffers(1, &it->second.vbo);
-    glDeleteBuffers(1, &it->second.ibo);
+    FreeBuffers(it->second.full);
+    FreeBuffers(it->second.coarse);
     m_Meshes.erase(it);
   }
   m_RestJoints.erase(model);
@@ -339,21 +350,30 @@ void SceneRenderer::BuildPalette(const RenderScene& scene) {
     }
   }
   if (m_Palette.empty()) m_Palette.push_back(glm::mat4(1.0f));
-  constexpr int kRowTexels = 1024;
-  constexpr size_t kPerRow = kRowTexels / 4;
-  const int rows = static_cast<int>((m_Palette.size() + kPerRow - 1) / kPerRow);
-  m_Palette.resize(static_cast<size_t>(rows) * kPerRow, glm::mat4(1.0f));
+  // Each block of 1024 joints is three texel rows: the rows of their affine
+  // matrices (the fourth row is always 0 0 0 1).
+  constexpr size_t kPerBlock = 1024;
+  const size_t blocks = (m_Palette.size() + kPerBlock - 1) / kPerBlock;
+  m_PaletteRows.assign(blocks * 3 * kPerBlock, glm::vec4(0.0f));
+  for (size_t j = 0; j < m_Palette.size(); ++j) {
+    const glm::mat4& m = m_Palette[j];
+    const size_t base = (j / kPerBlock) * 3 * kPerBlock + j % kPerBlock;
+    for (int r = 0; r < 3; ++r) m_PaletteRows[base + static_cast<size_t>(r) * kPerBlock] = glm::vec4(m[0][r], m[1][r], m[2][r], m[3][r]);
+  }
+  const int rows = static_cast<int>(blocks * 3);
   glBindTexture(GL_TEXTURE_2D, m_nPaletteTex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (rows > m_nPaletteRows) {
     m_nPaletteRows = std::max(rows, m_nPaletteRows * 2);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kRowTexels, m_nPaletteRows, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, static_cast<GLsizei>(kPerBlock), m_nPaletteRows, 0, GL_RGBA, GL_FLOAT,
+                 nullptr);
   }
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kRowTexels, rows, GL_RGBA, GL_FLOAT, m_Palette.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(kPerBlock), rows, GL_RGBA, GL_FLOAT,
+                  m_PaletteRows.data());
 }
 
 void SceneRenderer::DrawPass(const RenderScene& scene, const RenderCamera* camera, const glm::mat4& vp,
-                             bool shadowPass, bool mainCamera) {
+                             bool shadowPass, bool mainCamera, bool coarse) {
   // Pick what this pass sees, then draw it grouped by model.
   m_Visible.clear();
   for (size_t i = 0; i < scene.items.size(); ++i) {
@@ -402,8 +422,9 @@ void SceneRenderer::DrawPass(const RenderScene& scene, const RenderCamera* camer
     const Model* model = scene.items[static_cast<size_t>(m_Visible[first])].model;
     size_t last = first + 1;
     while (last < m_Visible.size() && scene.items[static_cast<size_t>(m_Visible[last])].model == model) ++last;
-    const GpuMesh* mesh = Upload(*model);
-    if (mesh != nullptr) {
+    const GpuMesh* gpu = Upload(*model);
+    if (gpu != nullptr) {
+      const GpuBuffers* mesh = &gpu->For(coarse);
       glBindVertexArray(mesh->vao);
       glBindBuffer(GL_ARRAY_BUFFER, m_nInstanceVbo);
       const size_t offset = first * sizeof(Instance);
@@ -474,7 +495,7 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
     m_Depth.Use();
     glUniform1i(m_uDepthPalette, 1);
     glUniformMatrix4fv(m_uDepthViewProj, 1, GL_FALSE, glm::value_ptr(m_ShadowVp));
-    DrawPass(scene, nullptr, m_ShadowVp, true, false);
+    DrawPass(scene, nullptr, m_ShadowVp, true, false, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -513,7 +534,8 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
   glUniform3fv(lit.uLightDir, 1, glm::value_ptr(lightDir));
   glUniform3fv(lit.uLightColour, 1, glm::value_ptr(env.lightColour));
   glUniform3fv(lit.uAmbient, 1, glm::value_ptr(env.ambient));
-  glUniform3fv(lit.uFogColour, 1, glm::value_ptr(env.fogColour));
+  const glm::vec3 fogColour = env.fogColour * env.tint;
+  glUniform3fv(lit.uFogColour, 1, glm::value_ptr(fogColour));
   glUniform3fv(lit.uTint, 1, glm::value_ptr(env.tint));
 
   bool first = true;
@@ -551,7 +573,10 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
     // Our faces wind outward in the left-handed world; the view's z mirror
     // turns that into clockwise on screen.
     glFrontFace(GL_CW);
-    DrawPass(scene, camera, vp, false, camera == main);
+    // Small views (the minimap) show bodies a few pixels tall: the coarse
+    // stand-ins look the same there for half the triangles.
+    const bool small = camera != main && r.width * r.height * 8 < fbw * fbh;
+    DrawPass(scene, camera, vp, false, camera == main, small);
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);

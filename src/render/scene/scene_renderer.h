@@ -27,7 +27,7 @@ struct SceneStats {
 
 struct RendererOptions {
   bool shadows = true;
-  int shadowMapSize = 1024;
+  int shadowMapSize = 512;
   bool softShadows = false;
   // The shadow map is drawn every this many frames and kept in between with
   // the light box it was drawn for (the world's shadows stay in place; only a
@@ -54,10 +54,18 @@ class SceneRenderer {
   static const RenderCamera* MainCamera(const RenderScene& scene);
 
  private:
-  struct GpuMesh {
+  struct GpuBuffers {
     unsigned int vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
   };
+  // A model on the GPU: its mesh and, for jointed bodies, the coarse stand-in
+  // the shadow map and small views draw instead.
+  struct GpuMesh {
+    GpuBuffers full, coarse;
+    const GpuBuffers& For(bool coarseView) const { return coarseView && coarse.indexCount > 0 ? coarse : full; }
+  };
+  static GpuBuffers UploadBuffers(const RigMesh& mesh);
+  static void FreeBuffers(GpuBuffers& buffers);
   struct Instance {
     float base;        // first joint matrix in the palette
     float colour[4];
@@ -65,7 +73,7 @@ class SceneRenderer {
   const GpuMesh* Upload(const Model& model);
   void BuildPalette(const RenderScene& scene);
   void DrawPass(const RenderScene& scene, const RenderCamera* camera, const glm::mat4& viewProjection,
-                bool shadowPass, bool mainCamera);
+                bool shadowPass, bool mainCamera, bool coarse);
   glm::mat4 LightMatrix(const RenderScene& scene, const RenderCamera& main) const;
   void DrawOverlay(const glm::vec4& colour);
 
@@ -91,6 +99,7 @@ class SceneRenderer {
   // the palette itself, and the scratch lists of a pass.
   std::vector<int> m_ItemBase;
   std::vector<glm::mat4> m_Palette;
+  std::vector<glm::vec4> m_PaletteRows;  // the palette as uploaded
   std::vector<int> m_Visible;
   std::vector<Instance> m_Instances;
   SceneStats m_Stats;

@@ -179,10 +179,44 @@ int SpriteDigit(std::string_view name) {
   return last - '0';
 }
 
+std::string SpriteCaption(std::string_view name) {
+  constexpr std::string_view kPrefix = "result_text_";
+  if (!name.starts_with(kPrefix) || name.size() == kPrefix.size()) return {};
+  std::string out;
+  for (char ch : name.substr(kPrefix.size())) {
+    out += ch == '_' ? ' ' : static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+  }
+  return out;
+}
+
+std::string SpriteWord(std::string_view name) {
+  constexpr std::string_view kPrefix = "text_";
+  if (!name.starts_with(kPrefix) || name.size() == kPrefix.size() || SpriteDigit(name) >= 0) return {};
+  std::string out;
+  for (char ch : name.substr(kPrefix.size())) {
+    out += ch == '_' ? ' ' : static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+  }
+  return out;
+}
+
+glm::vec4 CaptionColour(std::string_view caption) {
+  // A won day reads in gold, a lost one in red; anything else in white.
+  if (caption == "CLEAR" || caption == "SUCCESS" || caption == "WIN") return {1.0f, 0.82f, 0.2f, 1.0f};
+  if (caption == "DEAD" || caption == "FAIL" || caption == "FAILED" || caption == "TIME OVER" || caption == "GAME OVER") {
+    return {0.95f, 0.25f, 0.2f, 1.0f};
+  }
+  return glm::vec4(1.0f);
+}
+
 Image PaintSprite(std::string_view name) {
   Canvas c;
   const int digit = SpriteDigit(name);
-  if (digit >= 0) {
+  if (const std::string caption = SpriteCaption(name); !caption.empty()) {
+    // A banner: a plate (tinted by the widget's colour) in a rim of the
+    // outcome's colour; the layout's label sets the words on it.
+    c.RoundRect(0, 0, 64, 64, 14, CaptionColour(caption));
+    c.RoundRect(4, 4, 60, 60, 11, kWhite);
+  } else if (digit >= 0) {
     Digit(c, digit, kWhite);
   } else if (name.starts_with("ui_face_")) {
     int n = 0;

@@ -267,6 +267,18 @@ void UiRenderer::Render(const DrawList& list, const UiCanvas& canvas) {
       case DrawCommand::Kind::e_SPRITE: {
         const float mode = static_cast<float>(static_cast<int>(c.fillMethod) + (c.look == Look::e_DISABLED ? 10 : 0));
         if (c.fillMethod != FillMethod::e_NONE && c.fill <= 0.0f) break;
+        if (std::string word = SpriteWord(c.name); !word.empty()) {
+          // A word sprite is its word, as large as its box allows.
+          DrawCommand text;
+          text.kind = DrawCommand::Kind::e_TEXT;
+          text.position = c.position;
+          text.size = c.size;
+          text.fontSize = c.size.y * 0.8f;
+          text.alignX = Align::e_CENTRE;
+          text.runs = {TextRun{std::move(word), LookColour(c.colour, c.look)}};
+          DrawText(text, canvas);
+          break;
+        }
         Quad(SpriteTexture(c.name), p0, p1, LookColour(c.colour, c.look), mode, c.fill);
         break;
       }

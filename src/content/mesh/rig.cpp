@@ -1,9 +1,9 @@
-#include "render/mesh/rig.h"
+#include "content/mesh/rig.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace gw::render {
+namespace gw::content {
 
 int Rig::Find(std::string_view name) const {
   for (size_t i = 0; i < joints.size(); ++i) {
@@ -185,4 +185,4 @@ Pose HumanoidPose(const Rig& rig, Motion motion, float t) {
   return pose;
 }
 
-}  // namespace gw::render
+}  // namespace gw::content

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace gw::render {
+namespace gw::content {
 
 // The most joints one draw can carry (the shader's joint array).
 inline constexpr int kMaxJoints = 16;
@@ -67,4 +67,4 @@ struct BodyShape {
 // that holds the weapon), LegL, ShinL, LegR, ShinR.
 Rig MakeHumanoidRig(const BodyShape& shape);
 
-}  // namespace gw::render
+}  // namespace gw::content

@@ -1,10 +1,10 @@
-#include "render/mesh/mesh_library.h"
-#include "render/mesh/rig.h"
+#include "content/mesh/mesh_library.h"
+#include "content/mesh/rig.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
-namespace gw::render {
+namespace gw::content {
 namespace {
 
 TEST(MeshLibrary, EveryKnownKeyBuildsAWellFormedModel) {
@@ -84,6 +84,42 @@ TEST(MeshBuilder, ConvexSolidsWindOutward) {
   }
 }
 
+// The stand-in keeps every joint where it was, around all of that joint's
+// vertices and in the colour most of them have; unjointed meshes get none.
+TEST(CoarseRigMesh, OneBoxPerJointAroundItsVertices) {
+  MeshLibrary library;
+  const Model* zombie = library.Get("Zombie/3");
+  ASSERT_NE(zombie, nullptr);
+  const RigMesh coarse = CoarseRigMesh(zombie->mesh, zombie->rig.Count());
+  EXPECT_EQ(coarse.TriangleCount(), static_cast<size_t>(zombie->rig.Count()) * 12);
+  EXPECT_LT(coarse.TriangleCount(), zombie->mesh.TriangleCount());
+  for (int j = 0; j < zombie->rig.Count(); ++j) {
+    glm::vec3 lo(1e9f), hi(-1e9f), clo(1e9f), chi(-1e9f);
+    for (const MeshVertex& v : zombie->mesh.vertices) {
+      if (static_cast<int>(v.joint) != j) continue;
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+    }
+    for (const MeshVertex& v : coarse.vertices) {
+      if (static_cast<int>(v.joint) != j) continue;
+      clo = glm::min(clo, v.position);
+      chi = glm::max(chi, v.position);
+    }
+    EXPECT_LE(glm::length(clo - lo), 0.011f) << zombie->rig.joints[static_cast<size_t>(j)].name;
+    EXPECT_LE(glm::length(chi - hi), 0.011f) << zombie->rig.joints[static_cast<size_t>(j)].name;
+  }
+
+  RigMesh two;
+  MeshBuilder mb(two);
+  mb.AddBox({0, 0, 0}, {1, 1, 1}, glm::vec4(1, 0, 0, 1), 1);
+  mb.AddBox({0, 3, 0}, {0.1f, 0.1f, 0.1f}, glm::vec4(0, 1, 0, 1), 1);
+  mb.AddBox({0, 4, 0}, {0.1f, 0.1f, 0.1f}, glm::vec4(0, 1, 0, 1), 1);
+  const RigMesh c = CoarseRigMesh(two, 2);  // joint 0 has no vertices: no box for it
+  ASSERT_EQ(c.TriangleCount(), 12u);
+  EXPECT_EQ(c.vertices.front().colour, glm::vec4(0, 1, 0, 1));  // two boxes of green against one red
+  EXPECT_TRUE(CoarseRigMesh(library.Get("Box")->mesh, 1).Empty());
+}
+
 TEST(MeshBuilder, DegenerateFacesAreDropped) {
   RigMesh mesh;
   MeshBuilder(mesh).AddTriangle({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, glm::vec4(1));
@@ -158,4 +194,4 @@ TEST(Rig, DyingHoldsItsLastPoseAndWalkingCycles) {
 }
 
 }  // namespace
-}  // namespace gw::render
+}  // namespace gw::content

@@ -1,10 +1,11 @@
-#include "render/mesh/mesh_data.h"
+#include "content/mesh/mesh_data.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
-namespace gw::render {
+namespace gw::content {
 
 void RigMesh::Bounds(glm::vec3& lo, glm::vec3& hi) const {
   if (vertices.empty()) {
@@ -138,4 +139,36 @@ void MeshBuilder::AddGroundQuad(float x0, float z0, float x1, float z1, float y,
   AddFace(q, 4, colour, 0);
 }
 
-}  // namespace gw::render
+RigMesh CoarseRigMesh(const RigMesh& mesh, int jointCount) {
+  RigMesh out;
+  if (jointCount <= 1) return out;
+  struct Span {
+    glm::vec3 lo{1e30f}, hi{-1e30f};
+    std::vector<std::pair<glm::vec4, int>> colours;
+  };
+  std::vector<Span> spans(static_cast<size_t>(jointCount));
+  for (const MeshVertex& v : mesh.vertices) {
+    const int j = static_cast<int>(v.joint + 0.5f);
+    if (j < 0 || j >= jointCount) continue;
+    Span& s = spans[static_cast<size_t>(j)];
+    s.lo = glm::min(s.lo, v.position);
+    s.hi = glm::max(s.hi, v.position);
+    auto it = std::find_if(s.colours.begin(), s.colours.end(), [&](const auto& c) { return c.first == v.colour; });
+    if (it == s.colours.end()) {
+      s.colours.emplace_back(v.colour, 1);
+    } else {
+      ++it->second;
+    }
+  }
+  MeshBuilder mb(out);
+  for (int j = 0; j < jointCount; ++j) {
+    const Span& s = spans[static_cast<size_t>(j)];
+    if (s.colours.empty()) continue;
+    const auto most = std::max_element(s.colours.begin(), s.colours.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    mb.AddBox((s.lo + s.hi) * 0.5f, glm::max((s.hi - s.lo) * 0.5f, glm::vec3(0.005f)), most->first, j);
+  }
+  return out;
+}
+
+}  // namespace gw::content

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace gw::render {
+namespace gw::content {
 
 struct MeshVertex {
   glm::vec3 position{0.0f};
@@ -27,6 +27,11 @@ struct RigMesh {
   // Bounds of the vertices as laid out (rest pose), min and max corners.
   void Bounds(glm::vec3& lo, glm::vec3& hi) const;
 };
+
+// A stand-in of a jointed mesh for views where its detail cannot be seen (the
+// shadow map, the minimap): one box per joint around that joint's vertices,
+// in the colour most of them have. Empty when the mesh has at most one joint.
+RigMesh CoarseRigMesh(const RigMesh& mesh, int jointCount);
 
 // Appends flat-shaded primitives. Every face is wound so that the cross product
 // of its first two edges points out of the solid.
@@ -60,4 +65,4 @@ class MeshBuilder {
   RigMesh& m_Mesh;
 };
 
-}  // namespace gw::render
+}  // namespace gw::content

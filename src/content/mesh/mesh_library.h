@@ -8,8 +8,8 @@
 //   Bullet, Grenade, Pickup/Gold|Cash|Item|Weapon|AmmoBox
 //   Car/<n>, Building/<n>, Wall, Ground, Exit, Runway, Aeroplane
 //   Box, Capsule, Sphere        unit primitives (1 unit across)
-#include "render/mesh/mesh_data.h"
-#include "render/mesh/rig.h"
+#include "content/mesh/mesh_data.h"
+#include "content/mesh/rig.h"
 
 #include <map>
 #include <memory>
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace gw::render {
+namespace gw::content {
 
 struct Model {
   std::string key;
@@ -50,4 +50,4 @@ class MeshLibrary {
   std::map<std::string, std::unique_ptr<Model>, std::less<>> m_Models;
 };
 
-}  // namespace gw::render
+}  // namespace gw::content

@@ -1,9 +1,9 @@
-#include "render/mesh/mesh_library.h"
+#include "content/mesh/mesh_library.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace gw::render {
+namespace gw::content {
 namespace {
 
 glm::vec4 Rgb(int hex) {
@@ -323,4 +323,4 @@ std::vector<std::string> MeshLibrary::KnownKeys() {
           "Exit", "Runway", "Aeroplane", "Box", "Capsule", "Sphere"};
 }
 
-}  // namespace gw::render
+}  // namespace gw::content
