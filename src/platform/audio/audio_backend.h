@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,8 +57,10 @@ class HeadlessAudioBackend : public AudioBackend {
   void SetListener(const Vector3& position, const Quaternion& rotation) override;
   void Update(float unscaledDt) override;
 
-  // Every Play so far, oldest first.
-  const std::vector<Record>& history() const { return m_history; }
+  // The most recent plays (at most kHistoryLimit), oldest first. Bounded so that a
+  // long headless run (soak, campaign) does not grow with every sound it makes.
+  static constexpr std::size_t kHistoryLimit = 4096;
+  const std::deque<Record>& history() const { return m_history; }
   void ClearHistory() { m_history.clear(); }
   const std::map<VoiceId, Voice>& voices() const { return m_voices; }
   const Voice* voice(VoiceId id) const;
@@ -64,7 +68,7 @@ class HeadlessAudioBackend : public AudioBackend {
 
  private:
   std::map<VoiceId, Voice> m_voices;
-  std::vector<Record> m_history;
+  std::deque<Record> m_history;
   VoiceId m_next = 1;
   Vector3 m_listenerPosition{0.0f};
   Quaternion m_listenerRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -8,6 +8,7 @@ namespace gw {
 VoiceId HeadlessAudioBackend::Play(std::shared_ptr<const AudioClip> clip, const VoiceParams& params) {
   if (!clip) return 0;
   const VoiceId id = m_next++;
+  if (m_history.size() == kHistoryLimit) m_history.pop_front();
   m_history.push_back(Record{clip->key, params});
   m_voices[id] = Voice{std::move(clip), params, 0.0f};
   return id;

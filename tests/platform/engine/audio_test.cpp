@@ -133,3 +133,24 @@ TEST_F(AudioTest, ListenerFollowsTheMainCamera) {
 
 }  // namespace
 }  // namespace gw
+
+namespace gw {
+namespace {
+
+// A long headless run plays sounds for hours; what is kept of them must not grow.
+TEST(HeadlessAudio, KeepsOnlyTheMostRecentPlays) {
+  HeadlessAudioBackend backend;
+  auto first = Tone("first", 0.01f);
+  auto later = Tone("later", 0.01f);
+  backend.Play(first, VoiceParams{});
+  for (std::size_t i = 0; i < HeadlessAudioBackend::kHistoryLimit + 10; ++i) {
+    backend.Play(later, VoiceParams{});
+    backend.Update(1.0f);
+  }
+  EXPECT_EQ(backend.history().size(), HeadlessAudioBackend::kHistoryLimit);
+  EXPECT_EQ(backend.history().front().key, "later");
+  EXPECT_TRUE(backend.voices().empty());
+}
+
+}  // namespace
+}  // namespace gw
