@@ -252,7 +252,7 @@ std::vector<int> TextIdsTheGameShows() {
   auto range = [&ids](int first, int last) {
     for (int id = first; id <= last; ++id) ids.push_back(id);
   };
-  range(1001, 1041);  // lobby and game messages, gold packs, unlock questions, damaged save
+  range(1001, 1042);  // lobby and game messages, gold packs, unlock questions, damaged and failed saves
   range(1100, 1105);  // world map and stage names
   range(1191, 1198);  // stage preview and mode captions
   range(1201, 1206);  // loading tips
