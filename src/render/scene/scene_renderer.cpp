@@ -295,13 +295,14 @@ const RenderCamera* SceneRenderer::MainCamera(const RenderScene& scene) {
 
 glm::mat4 SceneRenderer::LightMatrix(const RenderScene& scene, const RenderCamera& main) const {
   // Fit the shadow box around what the main camera looks at: the point where
-  // its view meets the ground, or a little ahead when it looks at the sky.
+  // its view meets the ground (however high the camera is, as long as that
+  // point is drawn), or a little ahead when it looks at the sky.
   const glm::vec3 forward = main.rotation * glm::vec3(0, 0, 1);
   const float reach = std::min(FarthestCull(main), 60.0f);
   glm::vec3 focus = main.position + forward * (reach * 0.4f);
   if (forward.y < -0.05f) {
     const float t = -main.position.y / forward.y;
-    if (t > 0.0f && t < reach) focus = main.position + forward * t;
+    if (t > 0.0f && t < FarthestCull(main)) focus = main.position + forward * t;
   }
   // Half the reach around a point a little beyond the focus: the ground near
   // the camera's lower edge and out to where the fog thickens. Farther
