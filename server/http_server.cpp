@@ -32,16 +32,18 @@ std::int64_t SteadyMicros() {
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(tcp::socket socket, HttpServer& server) : m_stream(std::move(socket)), m_server(server) {
+  HttpSession(tcp::socket socket, HttpServer& server)
+      : m_stream(std::move(socket)), m_server(server), m_table(server.m_sessions), m_metrics(server.m_metrics) {
     beast::error_code ec;
     auto remote = m_stream.socket().remote_endpoint(ec);
     m_strRemote = ec ? std::string("unknown") : remote.address().to_string();
     m_stream.socket().set_option(tcp::no_delay(true), ec);
     m_server.m_metrics.ConnectionOpened();
   }
+  // May run after the server is gone: touches only what outlives it.
   ~HttpSession() {
-    m_server.Unregister(this);
-    m_server.m_metrics.ConnectionClosed();
+    m_table->Remove(this);
+    m_metrics.ConnectionClosed();
   }
 
   void Start() {
@@ -175,6 +177,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
   beast::tcp_stream m_stream;
   HttpServer& m_server;
+  std::shared_ptr<HttpServer::SessionTable> m_table;
+  Metrics& m_metrics;
   beast::flat_buffer m_buffer{16384};
   std::optional<http::request_parser<http::empty_body>> m_parser;
   std::string m_strRemote;
@@ -217,21 +221,21 @@ void HttpServer::Listen(const std::string& strAddress, std::uint16_t nPort) {
 }
 
 void HttpServer::Register(const std::shared_ptr<HttpSession>& session) {
-  std::lock_guard lock(m_sessionsMutex);
-  m_sessions.emplace(session.get(), session);
+  std::lock_guard lock(m_sessions->mutex);
+  m_sessions->sessions.emplace(session.get(), session);
 }
 
-void HttpServer::Unregister(HttpSession* session) {
-  std::lock_guard lock(m_sessionsMutex);
-  m_sessions.erase(session);
+void HttpServer::SessionTable::Remove(HttpSession* session) {
+  std::lock_guard lock(mutex);
+  sessions.erase(session);
 }
 
 void HttpServer::Sweep() {
   std::vector<std::shared_ptr<HttpSession>> expired;
   {
     const std::int64_t now = SteadyMicros();
-    std::lock_guard lock(m_sessionsMutex);
-    for (auto& [raw, weak] : m_sessions) {
+    std::lock_guard lock(m_sessions->mutex);
+    for (auto& [raw, weak] : m_sessions->sessions) {
       if (raw->Deadline() >= now) continue;
       if (auto session = weak.lock()) expired.push_back(std::move(session));
     }

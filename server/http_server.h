@@ -48,7 +48,15 @@ class HttpServer {
   // rather than arming and cancelling a timer around every read and write.
   void Sweep();
   void Register(const std::shared_ptr<HttpSession>& session);
-  void Unregister(HttpSession* session);
+
+  // The open connections. Shared with every connection so that one destroyed late
+  // (its pending handler dropped by the io_context after this server is gone, as at
+  // shutdown with a keep-alive client) still removes itself from a live table.
+  struct SessionTable {
+    std::mutex mutex;
+    std::unordered_map<HttpSession*, std::weak_ptr<HttpSession>> sessions;
+    void Remove(HttpSession* session);
+  };
 
   boost::asio::io_context& m_ioc;
   HttpLimits m_limits;
@@ -61,8 +69,7 @@ class HttpServer {
   boost::asio::steady_timer m_sweeper;
   boost::asio::steady_timer m_acceptRetry;
   std::chrono::milliseconds m_sweepEvery{1000};
-  std::mutex m_sessionsMutex;
-  std::unordered_map<HttpSession*, std::weak_ptr<HttpSession>> m_sessions;
+  std::shared_ptr<SessionTable> m_sessions = std::make_shared<SessionTable>();
   friend class HttpSession;
 };
 

@@ -7,8 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "account/account.h"
 #include "actors/player_control.h"
@@ -50,30 +52,38 @@ void BM_AutoplayInfinity90Zombies(benchmark::State& state) {
     state.SkipWithError("no game controller or character");
     return;
   }
-  // The gate held at 90: the map's zombies replaced by 90 that do not die, no more
-  // spawns, and a character that outlives the run, so the crowd and the shooting go on.
+  // The gate held at 90: the map's zombies replaced by 90 of the benchmark's own,
+  // topped up as the bot kills them, and a character that outlives the run, so the
+  // crowd and the shooting go on.
   for (const auto& z : world.FindGameObjectsWithTag("Enemy")) world.Destroy(z);
   io.Step(1);
   gc->Player()->m_fMaxHP = gc->Player()->m_fHP = 1e12f;
   gc->m_nAutoSpawnUnlimitZombie = 1000000;
   gc->m_fZombieSpawnCount = -1e9f;
-  const Vector3 centre = gc->PlayerTransform()->position();
   const auto keys = content::OrdinaryZombieKeys();
-  for (int i = 0; i < kZombies; ++i) {
-    const float a = static_cast<float>(i) * 6.2831853f / kZombies;
-    const float r = 12.0f + static_cast<float>(i % 5) * 2.5f;
-    world.Instantiate(keys[static_cast<std::size_t>(i) % keys.size()],
-                      centre + Vector3(std::sin(a) * r, 0.0f, std::cos(a) * r), IdentityRotation());
-  }
+  int spawned = 0;
+  auto topUp = [&] {
+    std::vector<GameObjectRef> fresh;
+    const Vector3 centre = gc->PlayerTransform()->position();
+    for (int n = static_cast<int>(world.FindGameObjectsWithTag("Enemy").size()); n < kZombies; ++n, ++spawned) {
+      const float a = static_cast<float>(spawned) * 2.3999632f;  // golden angle: spread round
+      const float r = 12.0f + static_cast<float>(spawned % 5) * 2.5f;
+      fresh.push_back(world.Instantiate(keys[static_cast<std::size_t>(spawned) % keys.size()],
+                                        centre + Vector3(std::sin(a) * r, 0.0f, std::cos(a) * r), IdentityRotation()));
+    }
+    // An infinity zombie's strength comes from the spawner; these get a few clips' worth.
+    for (GameObjectRef& z : fresh) {
+      if (auto* zm = z ? z->GetComponent<ZombieManager>() : nullptr) zm->m_fMaxHP = zm->m_fHP = 300.0f;
+    }
+  };
+  topUp();
   io.Step(1);
-  for (const auto& z : world.FindGameObjectsWithTag("Enemy")) {
-    if (auto* zm = z->GetComponent<ZombieManager>()) zm->m_fMaxHP = zm->m_fHP = 1e12f;
-  }
 
   bot::Pilot pilot(io, request, request.nDecideFrames);
   pilot.Begin();
   bot::Pilot::End end = bot::Pilot::End::Timeout;
   std::int64_t frames = 0;
+  double spawnSeconds = 0.0;
   const double stepBefore = io.StepSeconds();
   const auto wallBefore = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -82,12 +92,19 @@ void BM_AutoplayInfinity90Zombies(benchmark::State& state) {
       break;
     }
     frames += request.nDecideFrames;
+    if (frames % 120 == 0) {
+      // The top-up stands in for the game's spawner: counted with the game's frames.
+      const auto before = std::chrono::steady_clock::now();
+      topUp();
+      spawnSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    }
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-  const double inFrames = io.StepSeconds() - stepBefore;
+  const double inFrames = io.StepSeconds() - stepBefore + spawnSeconds;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.counters["bot_share"] = wall > 0.0 ? 1.0 - inFrames / wall : 0.0;
   state.counters["shots"] = DataManager::Instance().m_nFireCount;
+  state.counters["kills"] = DataManager::Instance().m_nKillZombie;
   state.counters["zombies"] = static_cast<double>(world.FindGameObjectsWithTag("Enemy").size());
 }
 BENCHMARK(BM_AutoplayInfinity90Zombies)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);

@@ -30,7 +30,7 @@ const char* PlayModeName(PlayMode mode) {
 nlohmann::json GameOutcome::ToJson() const {
   nlohmann::json j = {{"outcome", strOutcome}, {"stars", nStars}, {"score", nScore},
                       {"kills", nKills}, {"time", fTime}, {"gold", nGold},
-                      {"free_cash", nFreeCash}, {"exp", nExp}};
+                      {"free_cash", nFreeCash}, {"exp", nExp}, {"shots", nShots}, {"hits", nHits}};
   if (!strDetail.empty()) j["detail"] = strDetail;
   return j;
 }
@@ -61,11 +61,10 @@ void CloseResult(BotIo& io, GameOutcome& outcome, bool bStarsKnown) {
   for (int i = 0; i < 120 && WaitForScene(io, "GameControl", 0.0f); ++i) {
     io.Step(10);
     if (!io.CanPress("ib_ResultOK")) continue;
-    if (!bStarsKnown) {
-      // Let the stars land before counting them.
-      io.Step(240);
-      outcome.nStars = VisibleStars(io);
-    }
+    // The experience reaches the character only as it is counted up, so a player waits
+    // for the counting to finish: the result text is the last thing the popup shows.
+    for (int waited = 0; waited < 7200 && !io.GetBool("ui.spr_ResultText.visible"); waited += 30) io.Step(30);
+    if (!bStarsKnown) outcome.nStars = VisibleStars(io);
     pressed = io.Press("ib_ResultOK");
     break;
   }
@@ -84,10 +83,14 @@ void WatchEnding(BotIo& io) {
 GameOutcome PlayGame(DriverSession& session, const GameRequest& request) {
   BotIo io(session);
   GameOutcome outcome;
+  // The bot may switch the control scheme for its game; the player's own choice is put
+  // back afterwards.
+  const bool wasEasy = io.GetInt("Account.m_nController") <= 0;
   const std::string refused = LaunchGame(io, request);
   if (!refused.empty()) {
     outcome.strOutcome = "refused";
     outcome.strDetail = refused;
+    if (WaitForScene(io, "LobbyScene", 0.0f)) ChooseControls(io, wasEasy ? Controls::Easy : Controls::Normal);
     return outcome;
   }
 
@@ -114,6 +117,8 @@ GameOutcome PlayGame(DriverSession& session, const GameRequest& request) {
   outcome.nGold = io.GetInt("DataManager.m_nGold");
   outcome.nFreeCash = io.GetInt("DataManager.m_nFreeCash");
   outcome.nExp = io.GetInt("DataManager.m_nExp");
+  outcome.nShots = io.GetInt("DataManager.m_nFireCount");
+  outcome.nHits = io.GetInt("DataManager.m_nHitZombie");
 
   // The last day, won, goes straight to the ending.
   io.Step(1);
@@ -130,6 +135,8 @@ GameOutcome PlayGame(DriverSession& session, const GameRequest& request) {
   }
   if (!WaitForScene(io, "LobbyScene", 30.0f)) {
     if (outcome.strDetail.empty()) outcome.strDetail = "the lobby did not come back";
+  } else {
+    ChooseControls(io, wasEasy ? Controls::Easy : Controls::Normal);
   }
   return outcome;
 }

@@ -17,6 +17,10 @@ namespace bot {
 
 enum class PlayMode { Story, Infinity, Rank };
 
+// The control scheme the bot plays with: the account's, or one it picks in the lobby's
+// options first (normal controls let it aim with the second stick).
+enum class Controls { Account, Easy, Normal };
+
 // "story", "infinity", "rank"; false for anything else.
 bool ParsePlayMode(const std::string& text, PlayMode& mode);
 const char* PlayModeName(PlayMode mode);
@@ -33,6 +37,7 @@ struct GameRequest {
   // The HUD's grenade button throws without using up an item; false keeps the bot to
   // the grenades in its item slots.
   bool bGrenadeButton = true;
+  Controls eControls = Controls::Normal;
   // The bot looks and decides once every this many frames.
   int nDecideFrames = 4;
 };
@@ -50,6 +55,8 @@ struct GameOutcome {
   int nGold = 0;
   int nFreeCash = 0;
   int nExp = 0;
+  int nShots = 0;  // bullets fired
+  int nHits = 0;   // bullets that hit a zombie
 
   nlohmann::json ToJson() const;
 };

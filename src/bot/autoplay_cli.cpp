@@ -1,5 +1,9 @@
 #include "bot/autoplay_cli.h"
 
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
 #include "bot/bot_io.h"
 #include "bot/bot_lobby.h"
 #include "platform/driver/driver_session.h"
@@ -44,6 +48,30 @@ int RunAutoplay(DriverSession& session, const GameRequest& request, std::uint64_
   std::fputc('\n', out);
   std::fflush(out);
   return outcome.strOutcome == "refused" ? 1 : 0;
+}
+
+void AddAutoplayOptions(CLI::App& app, AutoplayCli& cli) {
+  app.add_flag("--autoplay", cli.bAutoplay, "the bot plays one game and prints one JSON result");
+  app.add_option("--mode", cli.strMode, "autoplay: story, infinity or rank")->capture_default_str();
+  app.add_option("--day", cli.nDay, "autoplay: story day 1 to 25")->capture_default_str();
+  app.add_flag("--night", cli.bNight, "autoplay: play the story day by night");
+  app.add_option("--max-seconds", cli.fMaxSeconds, "autoplay: simulated seconds before the bot gives up")
+      ->capture_default_str();
+  app.add_flag("--no-grenade-button", cli.bNoGrenadeButton, "autoplay: throw only the grenades of the item slots");
+}
+
+int RunAutoplayCli(const AutoplayCli& cli, const DriverOptions& options, std::FILE* out) {
+  GameRequest request;
+  std::string problem = CheckAutoplayRequest(cli.strMode, cli.nDay, cli.bNight, request);
+  if (problem.empty() && !(cli.fMaxSeconds > 0.0f)) problem = "--max-seconds must be above 0";
+  if (!problem.empty()) {
+    std::cerr << "gravewick-sim: " << problem << '\n';
+    return 2;
+  }
+  request.fMaxSeconds = cli.fMaxSeconds;
+  request.bGrenadeButton = !cli.bNoGrenadeButton;
+  DriverSession session(options);
+  return RunAutoplay(session, request, options.nSeed, out);
 }
 
 }  // namespace gw::bot

@@ -9,11 +9,34 @@
 
 #include "bot/autoplay.h"
 
+namespace CLI {
+class App;
+}
+
 namespace gw {
 
 class DriverSession;
+struct DriverOptions;
 
 namespace bot {
+
+// The command line's --autoplay choices.
+struct AutoplayCli {
+  bool bAutoplay = false;
+  std::string strMode = "story";
+  int nDay = 1;
+  bool bNight = false;
+  float fMaxSeconds = GameRequest{}.fMaxSeconds;
+  bool bNoGrenadeButton = false;
+};
+
+// Adds --autoplay, --mode, --day, --night, --max-seconds and --no-grenade-button.
+void AddAutoplayOptions(CLI::App& app, AutoplayCli& cli);
+
+// Checks the choices, then plays with the session options of the command line. A usage
+// error is written to standard error and gives 2 with nothing on `out`; otherwise as
+// RunAutoplay.
+int RunAutoplayCli(const AutoplayCli& cli, const DriverOptions& options, std::FILE* out);
 
 // Checks the command line's choices; empty when they make a game, else what is wrong.
 std::string CheckAutoplayRequest(const std::string& mode, int nDay, bool bNight, GameRequest& request);

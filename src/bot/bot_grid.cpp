@@ -56,7 +56,8 @@ std::vector<Footprint> NavGrid::StaticFootprints(World& world) {
 
 void NavGrid::Build(const std::vector<Footprint>& obstacles) {
   m_nWidth = m_nHeight = 0;
-  m_Solid.clear(), m_Blocked.clear(), m_Distance.clear();
+  m_Solid.clear(), m_Blocked.clear(), m_Distance.clear(), m_Danger.clear();
+  m_SearchCost.clear(), m_SearchFrom.clear(), m_SearchTouched.clear();
   if (obstacles.empty()) return;
   float minX = obstacles[0].fMinX, minZ = obstacles[0].fMinZ, maxX = obstacles[0].fMaxX, maxZ = obstacles[0].fMaxZ;
   for (const Footprint& f : obstacles) {
@@ -212,9 +213,22 @@ std::vector<Vector3> NavGrid::Path(const Vector3& a, const Vector3& b) const {
 
   // A* over eight neighbours; diagonal steps may not cut a blocked corner. Cells close
   // to an obstacle cost a little more, so paths keep to the middle of the streets.
+  if (start == goal) {
+    out.push_back(Walkable(b) ? Vector3(b.x, 0.0f, b.z) : CellCentre(goal % m_nWidth, goal / m_nWidth));
+    return out;
+  }
+  // The search's tables are kept between calls; only the cells touched last time are
+  // reset, so a short path costs little on a large map.
   const std::size_t n = m_Blocked.size();
-  std::vector<float> cost(n, std::numeric_limits<float>::max());
-  std::vector<int> from(n, -1);
+  std::vector<float>& cost = m_SearchCost;
+  std::vector<int>& from = m_SearchFrom;
+  if (cost.size() != n) {
+    cost.assign(n, std::numeric_limits<float>::max());
+    from.assign(n, -1);
+  } else {
+    for (int i : m_SearchTouched) cost[i] = std::numeric_limits<float>::max(), from[i] = -1;
+  }
+  m_SearchTouched.clear();
   using Entry = std::pair<float, int>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
   const int gx = goal % m_nWidth, gz = goal / m_nWidth;
@@ -223,6 +237,7 @@ std::vector<Vector3> NavGrid::Path(const Vector3& a, const Vector3& b) const {
     return std::max(dx, dz) + 0.41421356f * std::min(dx, dz);
   };
   cost[start] = 0.0f;
+  m_SearchTouched.push_back(start);
   open.push({heuristic(start), start});
   while (!open.empty()) {
     const auto [f, i] = open.top();
@@ -242,6 +257,7 @@ std::vector<Vector3> NavGrid::Path(const Vector3& a, const Vector3& b) const {
         const float danger = m_Danger.empty() ? 0.0f : m_Danger[j];
         const float step = (dx != 0 && dz != 0 ? 1.41421356f : 1.0f) + near + danger;
         if (cost[i] + step < cost[j]) {
+          if (cost[j] == std::numeric_limits<float>::max()) m_SearchTouched.push_back(j);
           cost[j] = cost[i] + step;
           from[j] = i;
           open.push({cost[j] + heuristic(j), j});

@@ -68,6 +68,10 @@ class NavGrid {
   std::vector<std::uint8_t> m_Blocked;  // too close to an obstacle to stand on
   std::vector<std::uint8_t> m_Distance;  // cells to the nearest solid cell, capped
   std::vector<float> m_Danger;           // extra step cost per cell, empty when none
+  // Path search tables, kept between searches.
+  mutable std::vector<float> m_SearchCost;
+  mutable std::vector<int> m_SearchFrom;
+  mutable std::vector<int> m_SearchTouched;
 };
 
 }  // namespace bot

@@ -50,6 +50,8 @@ bool EnterLobbyFromStart(BotIo& io) {
 void UnlockProgress(BotIo& io, const GameRequest& request) {
   if (request.eMode != PlayMode::Story) return;
   const int day = std::clamp(request.nDay, 1, 25);
+  // Progress is only ever raised, never lowered: an account that is further on keeps
+  // what it has and replays the day (cleared days stay open).
   const int wantDays = request.bNight ? day : day - 1;
   const int wantNights = request.bNight ? day - 1 : 0;
   bool changed = false;
@@ -57,14 +59,9 @@ void UnlockProgress(BotIo& io, const GameRequest& request) {
     io.Send({{"cmd", "set"}, {"path", "Account.m_nDay"}, {"value", wantDays}});
     changed = true;
   }
-  // A night is offered only while fewer nights than days are cleared and the stage's
-  // earlier nights are done; set exactly the nights before this one.
-  if (request.bNight && io.GetInt("Account.m_nNight") != wantNights) {
+  if (io.GetInt("Account.m_nNight") < wantNights) {
     io.Send({{"cmd", "set"}, {"path", "Account.m_nNight"}, {"value", wantNights}});
     changed = true;
-  }
-  if (changed && io.GetInt("Account.m_nStamina") < 1) {
-    io.Send({{"cmd", "set"}, {"path", "Account.m_nStamina"}, {"value", 1}});
   }
   if (!changed) return;
   // The lobby reloads the account from its save when it opens: keep the change in the
@@ -79,12 +76,27 @@ void UnlockProgress(BotIo& io, const GameRequest& request) {
   io.Step(1);
 }
 
+void ChooseControls(BotIo& io, Controls controls) {
+  if (controls == Controls::Account) return;
+  const bool normal = controls == Controls::Normal;
+  if ((io.GetInt("Account.m_nController") >= 1) == normal) return;
+  // The options menu: the scheme's toggle, then close (which saves).
+  if (!io.Press("ib_Option")) return;
+  io.Step(1);
+  const std::string toggle = normal ? "tg_ControlNormal" : "tg_ControlEasy";
+  if (!io.GetBool("ui." + toggle + ".value")) io.Click(toggle);
+  io.Step(1);
+  io.Press("ib_OptionClose");
+  io.Step(1);
+}
+
 std::string LaunchGame(BotIo& io, const GameRequest& request) {
   if (!WaitForScene(io, "LobbyScene", 0.0f)) {
     io.Send({{"cmd", "scene"}, {"name", "Lobby"}});
     if (!WaitForScene(io, "LobbyScene", 5.0f)) return "the lobby did not open";
   }
   TakeLobbyNotice(io);
+  ChooseControls(io, request.eControls);
   if (!io.GetBool("ui.ib_WorldBtn.visible") || io.GetBool("ui.ib_WorldBtn.enabled")) {
     io.Press("ib_WorldBtn");
     io.Step(1);

@@ -21,6 +21,9 @@ bool EnterLobbyFromStart(BotIo& io);
 // start until the game scene opens. Empty on success, else why the lobby refused.
 std::string LaunchGame(BotIo& io, const GameRequest& request);
 
+// The lobby's options: switches to the requested control scheme (nothing for Account).
+void ChooseControls(BotIo& io, Controls controls);
+
 // Set-up before a game: opens the account's progress up to the requested day (a new
 // account can play only day 1). Writes Account fields; not part of playing.
 void UnlockProgress(BotIo& io, const GameRequest& request);

@@ -26,6 +26,7 @@ constexpr float kPickupRange = 9.0f;
 // From these days on the zombies take more than a clip each (by day, by night).
 constexpr int kDayToughFrom = 12;
 constexpr int kNightToughFrom = 5;
+constexpr int kAvoidFrom = 6;  // from this day on the way to the exit keeps off zombies
 
 float Flat(const Vector3& a, const Vector3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
@@ -93,6 +94,7 @@ bool Pilot::Tick(float fMaxSeconds, End& end) {
 
 void Pilot::HandsOff() {
   if (m_bFiring) HoldFire(false);
+  StopAiming();
   if (m_bPunching) m_Io.Release("ib_Punch"), m_bPunching = false;
   m_Io.StickOff("Joystick0");
   m_bWalking = false;
@@ -131,8 +133,42 @@ void Pilot::Punch() {
 }
 
 void Pilot::StandStill() {
+  StopAiming();
   if (m_bWalking) m_Io.StickOff("Joystick0");
   m_bWalking = false;
+}
+
+float Pilot::MuzzleSide() const {
+  // How far right of the character's middle each kind of gun leaves its bullets: the
+  // character faces its target, so the line of fire passes that far beside it.
+  static const float kSide[] = {0.0f, 0.0f, 0.3f, 0.5f, 0.45f, 0.55f, 0.55f, 0.6f};
+  const int type = m_Loadout.nWeaponType;
+  return type >= 0 && type < 8 ? kSide[type] : 0.0f;
+}
+
+void Pilot::Aim(const Vector3& target) {
+  // Normal controls: the movement stick held still keeps the character in place (it
+  // would slide along the stick while the fire button is down) and the aim stick turns
+  // it, a little to the left of the target so the line of fire crosses its middle.
+  const float dx = target.x - m_vecPlayer.x, dz = target.z - m_vecPlayer.z;
+  const float d = std::sqrt(dx * dx + dz * dz);
+  if (d < 0.5f) return;
+  const float yaw = std::atan2(dx, dz) - std::asin(std::min(0.9f, MuzzleSide() / d));
+  float sx, sy;
+  StickFor(std::sin(yaw), std::cos(yaw), sx, sy);
+  m_Io.Stick("Joystick0", 0.0f, 0.0f);
+  m_bWalking = true;
+  m_Io.Stick("Joystick1", sx, sy);
+  m_bAiming = true;
+  m_bHaveTarget = true;
+  m_vecTarget = target;
+}
+
+void Pilot::StopAiming() {
+  m_bHaveTarget = false;
+  if (!m_bAiming) return;
+  m_Io.StickOff("Joystick1");
+  m_bAiming = false;
 }
 
 void Pilot::Walk(const Vector3& target) {
@@ -142,6 +178,7 @@ void Pilot::Walk(const Vector3& target) {
     StandStill();
     return;
   }
+  StopAiming();
   m_Io.Stick("Joystick0", sx, sy);
   m_bWalking = true;
 }
@@ -166,7 +203,7 @@ Vector3 Pilot::RoamPoint() {
   // player who stands still, open ground keeps the sight lines long.
   std::uniform_real_distribution<float> angle(0.0f, 6.2831853f), radius(8.0f, 20.0f);
   Vector3 best = m_vecPlayer;
-  float bestScore = -1.0f;
+  float bestScore = -1e9f;
   for (int i = 0; i < 24; ++i) {
     const float a = angle(m_Rng), r = radius(m_Rng);
     const Vector3 p(m_vecPlayer.x + std::cos(a) * r, 0.0f, m_vecPlayer.z + std::sin(a) * r);
@@ -182,20 +219,29 @@ Vector3 Pilot::RoamPoint() {
 
 Vector3 Pilot::ChooseGoal() {
   const bool day = m_Request.eMode == PlayMode::Story && !m_Request.bNight;
-  // Low on bullets: the nearest ammunition box first.
-  int total = 0;
-  for (int i = 0; i < 3; ++i) total += m_Loadout.nWeaponIds[i] > 0 ? m_Loadout.nAmmo[i] : 0;
-  if (total <= std::max(6, m_Loadout.nClipSize) && !m_AmmoBoxes.empty()) {
+  // A gun run dry (the pistol's bullets never end, so it alone does not count): the
+  // nearest ammunition box first.
+  bool dry = false;
+  for (int i = 0; i < 3; ++i) dry = dry || (m_Loadout.nWeaponIds[i] > 0 && m_Loadout.nAmmo[i] == 0);
+  if (dry && !m_AmmoBoxes.empty()) {
     const Vector3* near = nullptr;
     float best = 1e9f;
     for (const Vector3& b : m_AmmoBoxes) {
       const float d = Flat(b, m_vecPlayer);
       if (d < best) best = d, near = &b;
     }
-    if (near != nullptr && (!day || best < 40.0f)) return *near;
+    if (near != nullptr && (!day || best < 40.0f)) {
+      m_bRoaming = false;
+      return *near;
+    }
   }
-  if (day && m_bHaveExit) return m_vecExit;
-  if (m_bHaveGoal && Flat(m_vecGoal, m_vecPlayer) > 1.5f) return m_vecGoal;
+  if (day && m_bHaveExit) {
+    m_bRoaming = false;
+    return m_vecExit;
+  }
+  // A roaming goal holds until it is reached.
+  if (m_bHaveGoal && m_bRoaming) return m_vecGoal;
+  m_bRoaming = true;
   return RoamPoint();
 }
 
@@ -244,19 +290,23 @@ void Pilot::FollowGoal() {
   const bool travel = m_Request.eMode == PlayMode::Story && !m_Request.bNight;
   const float replan = travel && m_fNearest < 25.0f ? 1.0f : 3.0f;
   if (newGoal || m_Path.empty() || m_fClock - m_fPathTime > replan) {
-    if (travel) {
+    // Early days the zombies are worth meeting (kills count for the stars); later the
+    // way out goes round them.
+    const bool avoid = travel && (Hopeless() || m_Request.nDay >= kAvoidFrom);
+    if (avoid) {
       std::vector<Vector3> danger;
       for (const SeenZombie& z : m_Zombies) {
         if ((z.bAlive || z.fDist > 20.0f) && z.fDist < 40.0f) danger.push_back(z.vecPos);
       }
       m_Grid.SetDanger(danger, 6.0f, 5.0f);
     }
+    if (!avoid) m_Grid.SetDanger({}, 0.0f, 0.0f);
     m_Path = m_Grid.Path(m_vecPlayer, m_vecGoal);
     m_fPathTime = m_fClock;
     if (m_Path.empty()) m_Path.push_back(m_vecGoal);
   }
   while (m_Path.size() > 1 && Flat(m_Path.front(), m_vecPlayer) < kWaypointReach) m_Path.erase(m_Path.begin());
-  if (!m_Path.empty() && Flat(m_Path.front(), m_vecPlayer) < 0.3f) {
+  if ((m_bRoaming && Flat(m_vecGoal, m_vecPlayer) < 1.2f) || (!m_Path.empty() && Flat(m_Path.front(), m_vecPlayer) < 0.3f)) {
     // Arrived: a roaming goal is used up.
     m_bHaveGoal = false;
     m_Path.clear();
@@ -316,8 +366,17 @@ bool Pilot::Hopeless() const {
   // fighting only costs time and health.
   if (m_nShots >= 12 && (m_nKills == 0 || m_nShots / m_nKills > 15)) return true;
   // The day number tells before the bullets do: late days' zombies take far more than
-  // a clip each, and at night they keep coming.
-  return m_Request.eMode == PlayMode::Story && m_Request.nDay >= (m_Request.bNight ? kNightToughFrom : kDayToughFrom);
+  // a clip each, and at night they keep coming; but giving up the fight at night only
+  // pays with grenades to keep them off.
+  if (m_Request.eMode != PlayMode::Story) return false;
+  if (m_Request.bNight) return m_Request.nDay >= kNightToughFrom && HaveGrenade();
+  return m_Request.nDay >= kDayToughFrom;
+}
+
+bool Pilot::HaveGrenade() const {
+  bool have = m_Request.bGrenadeButton;
+  for (int i = 0; i < 3; ++i) have = have || (m_Loadout.bItemUsable[i] && IsGrenade(m_Loadout.nItems[i]));
+  return have;
 }
 
 void Pilot::Decide() {
@@ -325,7 +384,7 @@ void Pilot::Decide() {
   const Loadout& l = m_Loadout;
   const bool travel = m_Request.eMode == PlayMode::Story && !m_Request.bNight;
   // Low on health the way out matters more than the kills.
-  const bool hopeless = Hopeless() || (travel && m_fHP < 0.35f);
+  const bool hopeless = Hopeless() || m_fHP < 0.35f;
 
   // Where the walk goes next, for telling the zombies in the way from the others.
   Vector3 heading(0.0f);
@@ -381,9 +440,7 @@ void Pilot::Decide() {
   // live when bullets do little: one grenade after the other, thrown toward the nearest
   // zombie, and walk away from it.
   const bool danger = hopeless && nearest != nullptr && nearest->fDist < (travel ? 8.0f : 12.0f);
-  bool haveGrenade = m_Request.bGrenadeButton;
-  for (int i = 0; i < 3; ++i) haveGrenade = haveGrenade || (l.bItemUsable[i] && IsGrenade(l.nItems[i]));
-  if (haveGrenade && (pack >= kGrenadeCount || danger) && m_fClock - m_fLastGrenade > 4.1f && !l.bReloading) {
+  if (HaveGrenade() && (pack >= kGrenadeCount || danger) && m_fClock - m_fLastGrenade > 4.1f && !l.bReloading) {
     if (m_bPunching) Punch();
     StandStill();
     // A touch of the fire button turns the character toward the nearest zombie.
@@ -411,10 +468,16 @@ void Pilot::Decide() {
     }
   }
 
-  // Too many within reach: step out of the crowd before fighting on.
-  if (crowd >= kCrowdCount || (m_fHP < 0.3f && crowd >= 1) || (hopeless && !travel && crowd >= 1)) {
+  // Too many within reach: step out of the crowd before fighting on. Running that does
+  // not shake them off (they stay at arm's length) is worse than hitting back for a
+  // while.
+  const bool cornered = m_fClock < m_fFightUntil;
+  if (!cornered && (crowd >= kCrowdCount || (m_fHP < 0.3f && crowd >= 1) || (hopeless && !travel && crowd >= 1))) {
     if (m_bFiring) HoldFire(false);
-    if (Flee()) {
+    if (nearest == nullptr || nearest->fDist > 1.5f) m_fCaughtSince = m_fClock;
+    if (m_fClock - m_fCaughtSince > 1.0f) {
+      m_fFightUntil = m_fClock + 1.5f;
+    } else if (Flee()) {
       Trace("flee");
       return;
     }
@@ -435,16 +498,21 @@ void Pilot::Decide() {
   // In sight and in range: stand and shoot; the auto-aim turns toward the nearest. On
   // the way to the exit only the ones in the way are worth it when bullets kill little.
   const bool canShoot = l.nClip > 0 || l.bReloading || l.nSpare > 0;
-  const float range = travel ? (hopeless ? 7.0f : 11.0f) : (hopeless ? 5.0f : kFireRange);
+  const float range = travel ? (hopeless ? 7.0f : 14.0f) : (hopeless ? 5.0f : kFireRange);
   const bool worth = !hopeless || (travel ? blocked : m_fClock - m_fLastGrenade > 4.1f);
   if (nearest != nullptr && nearest->bInSight && nearest->fDist < range && worth && canShoot) {
     if (l.nClip == 0 && !l.bReloading && l.nSpare > 0) m_Io.Press("ib_Reload");
-    StandStill();
+    if (m_bEasy) {
+      StandStill();
+    } else {
+      Aim(nearest->vecPos);
+    }
     HoldFire(true);
     Trace("fire");
     return;
   }
   HoldFire(false);
+  StopAiming();
 
   // Quiet moment: top the clip up.
   const bool quiet = nearest == nullptr || nearest->fDist > 12.0f;

@@ -16,6 +16,7 @@ namespace gw::bot {
 // One zombie as the bot tracks it between looks.
 struct SeenZombie {
   Vector3 vecPos{0.0f};
+  Vector3 vecVel{0.0f};  // metres per second on the ground, from the last two looks
   float fDist = 0.0f;
   int nStill = 0;      // looks in a row without moving
   bool bAlive = true;  // moving, or too close to tell
@@ -28,6 +29,7 @@ struct Loadout {
   int nClip = 0;
   int nClipSize = 0;
   int nSpare = 0;
+  int nWeaponType = 1;  // WEAPON_TYPE of the selected gun
   bool bReloading = false;
   int nWeaponIds[3] = {0, 0, 0};
   int nAmmo[3] = {0, 0, 0};  // clip plus spare per slot, as last seen
@@ -61,10 +63,14 @@ class Pilot {
   void SensePickups();
   void Decide();
   bool Hopeless() const;
+  bool HaveGrenade() const;
   void Trace(const char* what);
 
   // Actions.
   void Walk(const Vector3& target);
+  void Aim(const Vector3& target);
+  void StopAiming();
+  float MuzzleSide() const;
   void StandStill();
   void HoldFire(bool bHold);
   void Punch();
@@ -112,17 +118,25 @@ class Pilot {
   float m_fLastHeal = -100.0f;
   float m_fLastPickupLook = -100.0f;
   float m_fLastHPLook = -100.0f;
+  float m_fLastEnduranceLook = -100.0f;
+  float m_fLastZombieLook = 0.0f;
   float m_fNearest = 1e9f;  // the nearest living zombie at the last look
   int m_nTick = 0;
   float m_fLastLoadoutLook = -100.0f;
   bool m_bWalking = false;
+  bool m_bAiming = false;
+  bool m_bHaveTarget = false;
+  Vector3 m_vecTarget{0.0f};  // the zombie aimed at
   Vector3 m_vecGoal{0.0f};
   bool m_bHaveGoal = false;
+  bool m_bRoaming = false;  // the goal is a point to wander to, not the exit or a box
   std::vector<Vector3> m_Path;
   float m_fPathTime = -100.0f;
   Vector3 m_vecProgressPos{0.0f};
   float m_fProgressTime = 0.0f;
   float m_fDetourUntil = -1.0f;
+  float m_fCaughtSince = 0.0f;  // fleeing with a zombie at arm's length since
+  float m_fFightUntil = -1.0f;  // caught: fight back until then
   Vector3 m_vecDetour{0.0f};
 };
 

@@ -47,11 +47,29 @@ void Pilot::Sense() {
   m_Io.GetVector("GameControl.PlayerPosition", m_vecPlayer);
   // Looks cost frames of their own: the crowd and the health bar are read often only
   // while something is close.
+  // A kill since the last look: the zombie being aimed at is the one that fell.
+  const int kills = m_Io.GetInt("DataManager.m_nKillZombie", m_nKills);
+  if (kills > m_nKills && m_bHaveTarget) {
+    SeenZombie* hit = nullptr;
+    for (SeenZombie& z : m_Zombies) {
+      if (z.bAlive && (hit == nullptr || Flat(z.vecPos, m_vecTarget) < Flat(hit->vecPos, m_vecTarget))) hit = &z;
+    }
+    if (hit != nullptr && Flat(hit->vecPos, m_vecTarget) < 1.5f) hit->nStill = 100, hit->bAlive = false;
+  }
+  m_nKills = kills;
   const bool close = m_fNearest < 8.0f;
-  if (m_nTick % (close ? 2 : 4) == 1) {
+  // A look at the crowd is the dearest thing the bot does (every zombie's position comes
+  // back as text), so it looks every third decision while they are close, less often
+  // when they are not, and carries them on by their speed in between.
+  if (m_nTick % (close ? 3 : 6) == 1) {
     SenseZombies();
   } else {
-    for (SeenZombie& z : m_Zombies) z.fDist = Flat(z.vecPos, m_vecPlayer);
+    // Between looks each zombie goes on as it went.
+    const float dt = static_cast<float>(m_nDecideFrames) * m_Io.Dt();
+    for (SeenZombie& z : m_Zombies) {
+      z.vecPos += z.vecVel * dt;
+      z.fDist = Flat(z.vecPos, m_vecPlayer);
+    }
   }
   m_fNearest = 1e9f;
   SeenZombie* nearest = nullptr;
@@ -61,15 +79,19 @@ void Pilot::Sense() {
   }
   // Only the nearest matters for shooting: the auto-aim turns toward it.
   if (nearest != nullptr && nearest->fDist < kSightRange) nearest->bInSight = m_Grid.SightClear(m_vecPlayer, nearest->vecPos);
-  if (m_fClock - m_fLastHPLook > (m_fNearest < 3.0f ? 0.25f : 1.0f)) {
+  // The bars are read off the screen, which walks every widget: not every decision.
+  if (m_fClock - m_fLastHPLook > (m_fNearest < 4.0f ? 0.5f : 1.5f)) {
     m_fHP = m_Io.GetFloat("ui.sld_HPBar.value", m_fHP);
-    m_fEndurance = m_Io.GetFloat("ui.sld_EnduranceBar.value", m_fEndurance);
     m_fLastHPLook = m_fClock;
+  }
+  if (m_fClock - m_fLastEnduranceLook > 1.5f) {
+    m_fEndurance = m_Io.GetFloat("ui.sld_EnduranceBar.value", m_fEndurance);
+    m_fLastEnduranceLook = m_fClock;
   }
   const bool full = m_fClock - m_fLastLoadoutLook > 1.0f;
   SenseLoadout(full);
   if (full) m_fLastLoadoutLook = m_fClock;
-  if (m_fClock - m_fLastPickupLook > 0.75f) {
+  if (m_fClock - m_fLastPickupLook > 1.0f) {
     SensePickups();
     m_fLastPickupLook = m_fClock;
   }
@@ -77,6 +99,8 @@ void Pilot::Sense() {
 
 void Pilot::SenseZombies() {
   std::vector<SeenObject> now = m_Io.Find("Enemy");
+  const float since = m_fClock - m_fLastZombieLook;
+  m_fLastZombieLook = m_fClock;
   // The same zombie a look ago is the nearest old one (old ones sorted along x, so
   // only a narrow band is searched); one that has not moved at all for a few looks
   // while it could see the player lies dead.
@@ -97,8 +121,18 @@ void Pilot::SenseZombies() {
       const float d = Flat(it->vecPos, z.vecPos);
       if (d < best) best = d, before = &*it;
     }
-    if (before != nullptr && best < 0.002f) z.nStill = before->nStill + 1;
-    z.bAlive = z.nStill < 3 || z.fDist < 2.5f;
+    if (before != nullptr && (best < 0.002f || before->nStill >= 100)) z.nStill = before->nStill + 1;
+    // How it moved since the last look (the guesses in between included), capped at a
+    // zombie's running speed.
+    if (before != nullptr && since > 0.0f) {
+      z.vecVel = z.vecPos - before->vecPos + before->vecVel * since;
+      z.vecVel.y = 0.0f;
+      z.vecVel /= std::max(since, 1e-3f);
+      const float speed = std::sqrt(z.vecVel.x * z.vecVel.x + z.vecVel.z * z.vecVel.z);
+      if (speed > 8.0f) z.vecVel *= 8.0f / speed;
+      if (z.nStill > 0) z.vecVel = Vector3(0.0f);
+    }
+    z.bAlive = z.nStill < 3 || (z.fDist < 2.5f && z.nStill < 100);
     next.push_back(z);
   }
   m_Zombies.swap(next);
@@ -116,8 +150,8 @@ void Pilot::SenseLoadout(bool bFull) {
     return;
   }
   l.nClipSize = m_Io.GetInt(w + ".nBullet", l.nClipSize);
+  l.nWeaponType = m_Io.GetInt("GameControl.m_eWeaponType", l.nWeaponType);
   m_nShots = m_Io.GetInt("DataManager.m_nFireCount", m_nShots);
-  m_nKills = m_Io.GetInt("DataManager.m_nKillZombie", m_nKills);
   const Json weapons = m_Io.Get("GameControl.m_stWeapon");
   const Json spare = m_Io.Get("GameControl.m_nLeftBullet");
   for (int i = 0; i < 3; ++i) {

@@ -55,10 +55,19 @@ StoryStep NextStoryStep(int nDaysCleared, int nNightsCleared) {
   return step;
 }
 
+void AnswerReportsLikeTheServer(DriverSession& session) {
+  for (const char* script : {"updateMoney.php", "updateStage.php", "characterselect.php", "insertCharacter.php",
+                             "updateAttendance.php", "updateADS.php", "updateinterADS.php"}) {
+    session.Handle({{"cmd", "net"}, {"reply", {{"match", script}, {"body", "0|"}, {"always", true}}}});
+  }
+}
+
+void ForgetSentRequests(DriverSession& session) { session.Handle({{"cmd", "net"}, {"clear", true}}); }
+
 int StaminaPerStart(const std::string& strAds) { return strAds == "none" || strAds == "fail" ? 3 : 1; }
 
-std::string CheckSaveFile(const std::filesystem::path& dataDir) {
-  (void)dataDir;  // the session already points the save folder there
+std::string CheckSaveFile() {
+  // The session points the save folder at its data folder.
   const std::string path = SaveData::pathForDocumentsFile("gwk.bin");
   // The save tool's own check first: what an operator would run on the file.
   const std::vector<std::string> args = {"gravewick-save", "check", path};
@@ -106,6 +115,8 @@ int RunCampaign(const CampaignOptions& options, std::ostream& out) {
   driver.strAds = options.strAds;
   driver.strDataDir = options.strDataDir;
   DriverSession session(driver);
+  if (options.fnSessionStarted) options.fnSessionStarted(session);
+  if (options.strServer == "fake") AnswerReportsLikeTheServer(session);
   InvariantWatch watch(session.world(), options.bEveryFrame);
   LobbyActions lobby(session, options.budget);
   lobby.fnAfterCommand = [&watch](const std::string& command) { watch.CheckNow("lobby " + command); };
@@ -160,7 +171,7 @@ int RunCampaign(const CampaignOptions& options, std::ostream& out) {
       lobby.EnterLobby();
     }
     line["objects"] = watch.AfterGame(games, outcome.strOutcome != "refused");
-    const std::string save = CheckSaveFile(session.DataDir());
+    const std::string save = CheckSaveFile();
     line["save"] = save.empty() ? "ok" : save;
     if (!save.empty()) ++saveFailures;
     line["account"] = AccountJson(DataManager::Instance().GetAccount());
@@ -184,6 +195,7 @@ int RunCampaign(const CampaignOptions& options, std::ostream& out) {
       inARow = same ? inARow + 1 : 1;
       refusedInARow = 0;
     }
+    if (options.strServer == "fake") ForgetSentRequests(session);
     if (options.fnAfterGame) options.fnAfterGame(games, session);
     const std::string which = std::string(step.bNight ? "night " : "day ") + std::to_string(step.nDay);
     if (refusedInARow >= kMaxRefusals) {

@@ -7,7 +7,6 @@
 // game and one at the end; the save file is checked after every game.
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -37,6 +36,9 @@ struct CampaignOptions {
   LobbyBudget budget;
   // Who plays the games: the bot unless a test puts a stand-in here.
   std::function<GameOutcome(DriverSession&, const GameRequest&)> fnPlay;
+  // Called once the session is made, before the lobby first opens (tests use it to
+  // watch the server link).
+  std::function<void(DriverSession& session)> fnSessionStarted;
   // Called after each game's line is written, with the lobby current (tests use it to
   // disturb the run, e.g. to stop the server).
   std::function<void(int nGame, DriverSession& session)> fnAfterGame;
@@ -55,9 +57,15 @@ StoryStep NextStoryStep(int nDaysCleared, int nNightsCleared);
 // button only asks for one on its first two presses, and every press costs a point.
 int StaminaPerStart(const std::string& strAds);
 
-// Reads the save file of `dataDir` as the save tool does and checks the account in it
+// With the recording stand-in for the server ("fake"), every report is answered as the
+// real server does ("0|", stored), so requests do not pile up unanswered over a long run;
+// `ForgetSentRequests` drops the record of what was sent (once per game).
+void AnswerReportsLikeTheServer(DriverSession& session);
+void ForgetSentRequests(DriverSession& session);
+
+// Reads the session's save file as the save tool does and checks the account in it
 // with the account rules and against the account in play; "" when all is well.
-std::string CheckSaveFile(const std::filesystem::path& dataDir);
+std::string CheckSaveFile();
 
 // Plays the campaign; writes the lines to `out`. Returns 0 when the story was finished
 // (or the game limit reached) with every save valid and no rule broken, else 1.

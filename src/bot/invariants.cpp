@@ -1,5 +1,6 @@
 #include "bot/invariants.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -158,12 +159,19 @@ void CheckCounters(const DataManager& dm, std::vector<std::string>& out) {
 }
 
 std::size_t ResidentBytes() {
+  // Freed memory the allocator still holds is handed back first: what is left is what
+  // the game keeps, so growth means kept memory, not the allocator's spare pages.
+  ::malloc_trim(0);
   std::ifstream statm("/proc/self/statm");
-  std::size_t pages = 0, resident = 0;
-  if (!(statm >> pages >> resident)) return 0;
+  std::size_t pages = 0, resident = 0, shared = 0;
+  if (!(statm >> pages >> resident >> shared)) return 0;
   const long pageSize = ::sysconf(_SC_PAGESIZE);
-  return resident * static_cast<std::size_t>(pageSize > 0 ? pageSize : 4096);
+  // Pages backed by files (the program's own code as more of it runs, the libraries)
+  // come and go with use; the rest is the memory the game holds.
+  return (resident - std::min(shared, resident)) * static_cast<std::size_t>(pageSize > 0 ? pageSize : 4096);
 }
+
+std::size_t HeapInUseBytes() { return ::mallinfo2().uordblks; }
 
 InvariantWatch::InvariantWatch(World& world, bool bEveryFrame) : m_World(world) {
   // What the account holds now is the starting point: only what is added later must

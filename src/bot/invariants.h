@@ -47,8 +47,11 @@ void CheckCounters(const DataManager& dm, std::vector<std::string>& out);
 bool WeaponsSorted(const Account& account, bool bEmptiesFirst);
 bool ItemsSorted(const Account& account, bool bEmptiesFirst);
 
-// Resident set size of this process in bytes (from /proc/self/statm), 0 when unknown.
+// Resident memory of this process that no file backs, in bytes (from /proc/self/statm),
+// 0 when unknown; free memory the allocator keeps is returned to the system first.
 std::size_t ResidentBytes();
+// Bytes the allocator has handed out and not had back: what the game's objects hold.
+std::size_t HeapInUseBytes();
 
 // Watches a world: every frame (FrameEnd) checks the account and the counters, and
 // after an addition to an inventory that it is wholly sorted; after every game the

@@ -59,6 +59,7 @@ int RunSoak(const SoakOptions& options, std::ostream& out) {
   driver.strAds = options.strAds;
   driver.strDataDir = options.strDataDir;
   DriverSession session(driver);
+  if (options.strServer == "fake") AnswerReportsLikeTheServer(session);
   OpenEverything(session);
   InvariantWatch watch(session.world(), options.bEveryFrame);
   LobbyActions lobby(session, options.budget);
@@ -87,14 +88,16 @@ int RunSoak(const SoakOptions& options, std::ostream& out) {
     }
     line["objects"] = watch.AfterGame(i + 1, outcome.strOutcome != "refused");
     if (i == 0) rssAfterFirst = ResidentBytes();
-    line["rss_kib"] = ResidentBytes() / 1024;
-    const std::string save = CheckSaveFile(session.DataDir());
+    line["memory_kib"] = ResidentBytes() / 1024;
+    line["heap_kib"] = HeapInUseBytes() / 1024;
+    const std::string save = CheckSaveFile();
     line["save"] = save.empty() ? "ok" : save;
     if (!save.empty()) ++saveFailures;
     if (options.bEveryFrame) line["frames"] = watch.Frames() - framesBefore;
     line["violations"] = watch.violations().Count();
     if (!visit.vecErrors.empty()) line["lobby"] = visit.ToJson();
     out << line.dump() << '\n' << std::flush;
+    if (options.strServer == "fake") ForgetSentRequests(session);
   }
 
   const std::int64_t growth = static_cast<std::int64_t>(ResidentBytes()) - static_cast<std::int64_t>(rssAfterFirst);

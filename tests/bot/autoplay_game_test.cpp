@@ -55,6 +55,8 @@ TEST_F(BotGame, ClearsDayOneWithAStarAndTheLobbyRecordsIt) {
       // lobby is back.
       EXPECT_EQ(io->GetInt("Account.m_nDay"), 1);
       EXPECT_TRUE(io->Has("LobbyScene.m_nStage"));
+      // It played with normal controls and left the player's easy ones as they were.
+      EXPECT_EQ(io->GetInt("Account.m_nController"), 0);
     }
   }
   EXPECT_GE(cleared, 2);
@@ -121,6 +123,23 @@ TEST_F(BotGame, SurvivesTheFirstNightOnceItsDayIsCleared) {
   EXPECT_GE(out.nStars, 1);
   EXPECT_NEAR(out.fTime, 300.0f, 1.0f);  // a night ends on its clock
   EXPECT_EQ(io->GetInt("Account.m_nNight"), 1);
+}
+
+TEST_F(BotGame, OpeningADayNeverLowersTheAccountsProgress) {
+  // An account further on replays an earlier night; the set-up leaves its progress be.
+  Open(1);
+  io->Send({{"cmd", "set"}, {"path", "Account.m_nDay"}, {"value", 10}});
+  io->Send({{"cmd", "set"}, {"path", "Account.m_nNight"}, {"value", 7}});
+  GameRequest request;
+  request.nDay = 3;
+  request.bNight = true;
+  request.fMaxSeconds = 5.0f;
+  const GameOutcome out = Play(request, true);
+  SCOPED_TRACE(out.ToJson().dump());
+  EXPECT_EQ(out.strOutcome, "timeout");
+  EXPECT_EQ(io->GetInt("DataManager.m_nDay"), 3);
+  EXPECT_EQ(io->GetInt("Account.m_nDay"), 10);
+  EXPECT_EQ(io->GetInt("Account.m_nNight"), 7);
 }
 
 TEST_F(BotGame, TheLastDayEndsAtTheAirportAndComesBackToTheLobby) {

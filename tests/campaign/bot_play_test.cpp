@@ -44,6 +44,12 @@ TEST(BotSoak, AShortSoakAcrossEveryModeKeepsEveryRule) {
   options.nGames = 4;  // a story day, a story night, infinity, ranking
   options.fGameSeconds = 60.0f;
   options.strDataDir = dir.path().string();
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer's own books (allocation stacks, quarantine, freed blocks it keeps)
+  // grow resident memory by some hundred MiB over these games with no leak in the game;
+  // LeakSanitizer looks for real leaks in that build.
+  options.nMaxGrowthMiB = 1024;
+#endif
   std::ostringstream out;
   const int code = RunSoak(options, out);
   DataManager::Destroy();

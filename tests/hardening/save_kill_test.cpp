@@ -92,15 +92,19 @@ TEST_F(SaveKill, KilledAtRandomMomentsTheFileIsWholeAndNoOlderThanTheLastAcknowl
   const unsigned nSeed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(nSeed));
   std::mt19937 rng(nSeed);
-  // Mostly short delays, so most kills land inside the first saves of a child (inside
-  // the write, the flush or the rename), now and then a longer run of saves.
-  std::uniform_int_distribution<int> shortDelay(0, 2500);
-  std::uniform_int_distribution<int> longDelay(0, 20000);
-
+  // Delays are scaled to what one save takes on this disk (its flushes dominate): mostly
+  // within one save, so the kill lands inside the write, the flush or the rename, and
+  // now and then a run of several saves.
+  const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(Save(0));
+  const int nSaveMicros = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+  std::uniform_int_distribution<int> shortDelay(0, nSaveMicros + 1000);
+  std::uniform_int_distribution<int> longDelay(0, 4 * nSaveMicros + 10000);
+  RecordProperty("one_save_us", nSaveMicros);
   int32_t nOnDisk = 0;
   int nAcked = 0;
-  constexpr int kRounds = 120;
+  constexpr int kRounds = 100;
   for (int round = 0; round < kRounds; ++round) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);

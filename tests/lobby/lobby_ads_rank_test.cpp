@@ -79,7 +79,8 @@ TEST_F(LobbyAds, DoubleDropStartWaitsForTheReward) {
   Ads("fill");
   Cmd({{"cmd", "call"}, {"handler", "OnPressStartButton"}});
   Step(3);
-  EXPECT_EQ(lobby().m_strRequestedScene, "Loading");
+  // The lobby is gone once the loading scene is in; ask the world, not the lobby.
+  EXPECT_EQ(m_pSession->world().sceneName(), "Loading");
   EXPECT_EQ(dm().m_nItemDropRate, 2);
   EXPECT_EQ(Matching(TakeRequests(), "updateADS.php?").size(), 1u);
 }

@@ -8,6 +8,7 @@
 #include "account/save_data.h"
 
 #include "platform/clock/clock.h"
+#include "platform/core/world.h"
 #include "platform/ui/widgets.h"
 
 namespace gw {
@@ -252,12 +253,13 @@ TEST_F(LobbyShell, WithNoInterstitialTheThirdPressStartsTheGame) {
   Open();
   Press("ib_Stage01");
   Cmd({{"cmd", "set"}, {"path", "ui.tg_ItemDrop.value"}, {"value", false}});
+  // The step that starts the game also loads the next scene and ends the lobby: ask the
+  // world what is loaded, not the lobby.
   for (int press = 1; press <= 3; ++press) {
     Cmd({{"cmd", "call"}, {"handler", "OnPressStartButton"}});
     Step();
-    EXPECT_EQ(lobby().m_strRequestedScene.empty(), press < 3) << "press " << press;
+    EXPECT_EQ(m_pSession->world().sceneName() == "Loading", press == 3) << "press " << press;
   }
-  EXPECT_EQ(lobby().m_strRequestedScene, "Loading");
   EXPECT_EQ(account().GetStamina(), 2) << "each press takes stamina";
   EXPECT_FALSE(account().m_bADItemDrop2X);
 }

@@ -1,6 +1,11 @@
 // The HTTP front's own limits, spoken to with raw bytes.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "server_fixture.h"
@@ -42,6 +47,27 @@ TEST_F(HttpFront, KeepsTheConnectionForSeveralRequests) {
       "GET /gravewick/readRankList.php?id=a&option=0 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
   EXPECT_NE(reply.find("\r\n\r\n0|"), std::string::npos);
   EXPECT_NE(reply.find("\r\n\r\n1001|0!!0!0!0!0!0\n"), std::string::npos);
+}
+
+// A client that keeps its connection open while the service shuts down: the
+// connection is dropped with the io_context, after the HTTP front is gone.
+TEST_F(HttpFront, ShutsDownWhileAKeepAliveClientIsConnected) {
+  StartServer();
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(m_server->Port());
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string request = "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n";
+  ASSERT_EQ(::send(fd, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+  char reply[512];
+  ASSERT_GT(::recv(fd, reply, sizeof reply, 0), 0);  // answered; the connection stays open
+  m_server.reset();
+  char rest;
+  EXPECT_LE(::recv(fd, &rest, 1, 0), 0);  // closed by the server's end
+  ::close(fd);
 }
 
 TEST_F(HttpFront, ClosesIdleAndStalledConnections) {

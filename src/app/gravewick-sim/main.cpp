@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bot/autoplay_cli.h"
+#include "bot/campaign_cli.h"
 #include "platform/driver/driver_script.h"
 #include "platform/driver/driver_session.h"
 #include "platform/log.h"
@@ -47,38 +48,18 @@ int main(int argc, char** argv) {
   app.add_option("--ads", options.strAds, "adverts: none, house, fill, fail or close")->capture_default_str();
   app.add_option("--log", logFile, "also write the engine log to this file");
 
-  // --autoplay: the built-in bot plays one game.
-  bool autoplay = false;
-  std::string mode = "story";
-  int day = 1;
-  bool night = false;
-  float maxSeconds = gw::bot::GameRequest{}.fMaxSeconds;
-  app.add_flag("--autoplay", autoplay, "the bot plays one game and prints one JSON result");
-  app.add_option("--mode", mode, "autoplay: story, infinity or rank")->capture_default_str();
-  app.add_option("--day", day, "autoplay: story day 1 to 25")->capture_default_str();
-  app.add_flag("--night", night, "autoplay: play the story day by night");
-  app.add_option("--max-seconds", maxSeconds, "autoplay: simulated seconds before the bot gives up")
-      ->capture_default_str();
-  bool noGrenadeButton = false;
-  app.add_flag("--no-grenade-button", noGrenadeButton, "autoplay: throw only the grenades of the item slots");
+  gw::bot::AutoplayCli autoplay;
+  gw::bot::AddAutoplayOptions(app, autoplay);
+  gw::bot::CampaignCli campaign;
+  gw::bot::AddCampaignOptions(app, campaign);
   CLI11_PARSE(app, argc, argv);
 
   if (!logFile.empty() && !gw::log::AddFile(logFile)) return 2;
-  gw::bot::GameRequest request;
-  if (autoplay) {
-    const std::string problem = gw::bot::CheckAutoplayRequest(mode, day, night, request);
-    if (!problem.empty() || maxSeconds <= 0.0f) {
-      std::cerr << "gravewick-sim: " << (problem.empty() ? "--max-seconds must be above 0" : problem) << '\n';
-      return 2;
-    }
-    request.fMaxSeconds = maxSeconds;
-    request.bGrenadeButton = !noGrenadeButton;
-  }
-  if ((drive || !script.empty()) && autoplay) {
+  if ((drive || !script.empty()) && autoplay.bAutoplay) {
     std::cerr << "gravewick-sim: --autoplay plays by itself; it does not take --drive or --script\n";
     return 2;
   }
-  if (!drive && script.empty() && !autoplay) {
+  if (!drive && script.empty() && !autoplay.bAutoplay && !campaign.Wanted()) {
     std::cerr << "gravewick-sim: nothing to do; use --drive, --script FILE or --autoplay (see --help)\n";
     return 2;
   }
@@ -89,8 +70,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    if (campaign.Wanted()) return gw::bot::RunCampaignCli(campaign, options, replies);
+    if (autoplay.bAutoplay) return gw::bot::RunAutoplayCli(autoplay, options, replies);
     gw::DriverSession session(options);
-    if (autoplay) return gw::bot::RunAutoplay(session, request, options.nSeed, replies);
     if (!script.empty()) {
       std::ifstream in(script);
       if (!in) {

@@ -62,6 +62,10 @@ class Behaviour : public Component {
 
   // Override to run earlier (negative) or later (positive) than ordinary behaviours.
   virtual int ExecutionOrder() const { return 0; }
+  // False for kinds that never do anything per frame (UI widgets, which also make their
+  // Update final): they get Start and the contact callbacks but stay out of the
+  // frame's Update pass. Read once, when the behaviour joins the frame.
+  virtual bool WantsUpdate() const { return true; }
 
   virtual void Start() {}
   virtual void Update() {}

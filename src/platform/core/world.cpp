@@ -205,6 +205,7 @@ bool World::RunsBefore(const Behaviour* a, const Behaviour* b) {
 void World::MergeAddedBehaviours() {
   if (m_added.empty() && !m_listsDirty) return;
   for (Behaviour* b : m_added) b->m_order = b->ExecutionOrder();
+  std::erase_if(m_added, [](const Behaviour* b) { return !b->WantsUpdate(); });
   if (m_listsDirty) {
     m_updateList.insert(m_updateList.end(), m_added.begin(), m_added.end());
     std::sort(m_updateList.begin(), m_updateList.end(), RunsBefore);

@@ -51,19 +51,42 @@ Vector3 QuaternionToEuler(const Quaternion& q) {
 }
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
-  const float len = glm::length(forward);
-  if (len < 1e-6f) return IdentityRotation();
-  const Vector3 f = forward / len;
+  // Every actor turns with this each frame: one square root and one division per
+  // vector, and the matrix-to-quaternion step written out for the basis at hand.
+  const float len2 = glm::dot(forward, forward);
+  if (len2 < 1e-12f) return IdentityRotation();
+  const Vector3 f = forward * (1.0f / std::sqrt(len2));
   Vector3 r = glm::cross(up, f);
-  if (glm::length(r) < 1e-6f) {
+  float r2 = glm::dot(r, r);
+  if (r2 < 1e-12f) {
     // Looking straight along `up`: pick any right vector perpendicular to it.
     r = glm::cross(Vector3(0, 0, 1), f);
-    if (glm::length(r) < 1e-6f) r = glm::cross(Vector3(1, 0, 0), f);
+    r2 = glm::dot(r, r);
+    if (r2 < 1e-12f) {
+      r = glm::cross(Vector3(1, 0, 0), f);
+      r2 = glm::dot(r, r);
+    }
   }
-  r = glm::normalize(r);
+  r *= 1.0f / std::sqrt(r2);
   const Vector3 u = glm::cross(f, r);
-  glm::mat3 m(r, u, f);  // columns: right, up, forward
-  return glm::normalize(glm::quat_cast(m));
+  // The rotation whose columns are right, up and forward (as glm::quat_cast would build
+  // it: from the largest of the four squared components, for accuracy).
+  const float m00 = r.x, m11 = u.y, m22 = f.z;
+  const float four[4] = {m00 + m11 + m22, m00 - m11 - m22, m11 - m00 - m22, m22 - m00 - m11};  // 4c^2 - 1
+  int biggest = 0;
+  for (int i = 1; i < 4; ++i) {
+    if (four[i] > four[biggest]) biggest = i;
+  }
+  const float big = std::sqrt(four[biggest] + 1.0f) * 0.5f;
+  const float k = 0.25f / big;
+  Quaternion q;
+  switch (biggest) {
+    case 0: q = Quaternion(big, (u.z - f.y) * k, (f.x - r.z) * k, (r.y - u.x) * k); break;
+    case 1: q = Quaternion((u.z - f.y) * k, big, (r.y + u.x) * k, (f.x + r.z) * k); break;
+    case 2: q = Quaternion((f.x - r.z) * k, (r.y + u.x) * k, big, (u.z + f.y) * k); break;
+    default: q = Quaternion((r.y - u.x) * k, (f.x + r.z) * k, (u.z + f.y) * k, big); break;
+  }
+  return q;
 }
 
 }  // namespace gw

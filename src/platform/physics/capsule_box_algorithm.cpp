@@ -122,6 +122,18 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
   const btVector3 d = boxXf.getBasis().transpose() * (axis * btScalar(2));
   const btVector3 h = box->getHalfExtentsWithMargin();
 
+  // Bounds overlap is not contact: most pairs the broadphase hands over are a character
+  // passing beside a block. When the segment's box, grown by the radius and the contact
+  // threshold, misses the block, no point can be within reach.
+  const btScalar reach = radius + m_manifold->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold;
+  const btVector3 b = a + d;
+  for (int i = 0; i < 3; ++i) {
+    if (std::min(a[i], b[i]) - reach > h[i] || std::max(a[i], b[i]) + reach < -h[i]) {
+      if (m_ownManifold) result->refreshContactPoints();
+      return;
+    }
+  }
+
   btScalar t = 0;
   const btScalar dist2 = SegmentBoxClosest(a, d, h, &t);
   btVector3 normal;   // out of the box, toward the capsule (box frame)

@@ -174,6 +174,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   p->object = &c.gameObject();
   c.m_proxy = p.get();
   m_proxies.push_back(std::move(p));
+  m_bodiesValid = false;
   // A second collider may change which one the object's body simulates.
   for (auto& q : m_proxies) {
     if (q->object == &c.gameObject()) q->dirty = true;
@@ -187,6 +188,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   if (p->rigidbody != nullptr && p->rigidbody->m_proxy == p) p->rigidbody->m_proxy = nullptr;
   c.m_proxy = nullptr;
   GameObject* object = p->object;
+  m_bodiesValid = false;
   m_proxies.erase(std::remove_if(m_proxies.begin(), m_proxies.end(),
                                  [p](const std::unique_ptr<ColliderProxy>& q) { return q.get() == p; }),
                   m_proxies.end());
@@ -196,6 +198,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 }
 
 void PhysicsWorld::OnRigidbodyAttached(Rigidbody& rb) {
+  m_bodiesValid = false;
   GameObject& o = rb.gameObject();
   for (auto& p : m_proxies) {
     if (p->object == &o || p->object->transform().IsChildOf(o.transform())) p->dirty = true;
@@ -203,6 +206,7 @@ void PhysicsWorld::OnRigidbodyAttached(Rigidbody& rb) {
 }
 
 void PhysicsWorld::OnRigidbodyDetached(Rigidbody& rb) {
+  m_bodiesValid = false;
   if (rb.m_proxy != nullptr) rb.m_proxy = nullptr;
   GameObject& o = rb.gameObject();
   for (auto& p : m_proxies) {
@@ -243,6 +247,7 @@ void PhysicsWorld::AddToWorld(ColliderProxy& p) {
 }
 
 void PhysicsWorld::Rebuild(ColliderProxy& p) {
+  m_bodiesValid = false;
   const bool wasInWorld = p.inWorld;
   btVector3 linVel(0, 0, 0), angVel(0, 0, 0);
   const bool hadDynamicBody = p.body && p.motion == ColliderProxy::Motion::Dynamic;
@@ -424,10 +429,20 @@ void PhysicsWorld::SyncTransforms() {
   }
 }
 
+const std::vector<ColliderProxy*>& PhysicsWorld::Bodies() {
+  if (!m_bodiesValid) {
+    m_bodies.clear();
+    for (auto& p : m_proxies) {
+      if (p->primary && p->rigidbody != nullptr) m_bodies.push_back(p.get());
+    }
+    m_bodiesValid = true;
+  }
+  return m_bodies;
+}
+
 void PhysicsWorld::ApplyPendingForces() {
-  for (auto& pp : m_proxies) {
+  for (ColliderProxy* pp : Bodies()) {
     ColliderProxy& p = *pp;
-    if (!p.primary || p.rigidbody == nullptr) continue;
     Rigidbody& rb = *p.rigidbody;
     if (p.motion != ColliderProxy::Motion::Dynamic || !p.inWorld) {
       rb.m_pendingForce = Vector3(0.0f);
@@ -448,7 +463,7 @@ void PhysicsWorld::ApplyPendingForces() {
 }
 
 void PhysicsWorld::PullPoses() {
-  for (auto& pp : m_proxies) {
+  for (ColliderProxy* pp : Bodies()) {
     ColliderProxy& p = *pp;
     if (p.motion != ColliderProxy::Motion::Dynamic || !p.inWorld || !p.body->isActive()) continue;
     const btTransform& xf = p.body->getWorldTransform();

@@ -139,6 +139,11 @@ class PhysicsWorld {
   std::unique_ptr<btOverlapFilterCallback> m_filter;
 
   std::vector<std::unique_ptr<ColliderProxy>> m_proxies;  // creation order
+  // The proxies that are their Rigidbody's simulated shape, in creation order: the
+  // per-step force and pose passes walk only these. Rebuilt after any proxy changes.
+  const std::vector<ColliderProxy*>& Bodies();
+  std::vector<ColliderProxy*> m_bodies;
+  bool m_bodiesValid = false;
   // Pairs of proxy ids (lower first) in contact after the last step, sorted.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> m_touching;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> m_touchingNext;

@@ -26,6 +26,11 @@ class Widget : public Behaviour {
  public:
   explicit Widget(WidgetKind kind) : m_eKind(kind) {}
 
+  // Widgets change only when told to; hundreds of them (a health bar per zombie) stay
+  // out of the frame's Update pass.
+  void Update() final {}
+  bool WantsUpdate() const final { return false; }
+
   WidgetKind Kind() const { return m_eKind; }
   const std::string& Name() const;
 
