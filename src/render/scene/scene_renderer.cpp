@@ -154,7 +154,6 @@ SceneRenderer::~SceneRenderer() {
   if (m_nPaletteTex != 0) glDeleteTextures(1, &m_nPaletteTex);
   if (m_nInstanceVbo != 0) glDeleteBuffers(1, &m_nInstanceVbo);
   if (m_nOverlayVao != 0) glDeleteVertexArrays(1, &m_nOverlayVao);
-  for (SmallView& v : m_SmallViews) FreeSmallView(v);
 }
 
 bool SceneRenderer::LitProgram::Build(const char* name, const char* vertex, const char* fragment) {
@@ -455,53 +454,6 @@ void SceneRenderer::DrawPass(const RenderScene& scene, const RenderCamera* camer
   glBindVertexArray(0);
 }
 
-bool SceneRenderer::PrepareSmallView(SmallView& view, int width, int height) {
-  if (view.fbo != 0 && view.width == width && view.height == height) return true;
-  FreeSmallView(view);
-  glGenTextures(1, &view.colour);
-  glBindTexture(GL_TEXTURE_2D, view.colour);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glGenRenderbuffers(1, &view.depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, view.depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  GLint previous = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-  glGenFramebuffers(1, &view.fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, view.fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, view.colour, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, view.depth);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, m_nShadowTex);  // the lit pass reads the shadow map from unit 0
-  if (!complete) {
-    FreeSmallView(view);
-    return false;
-  }
-  view.width = width;
-  view.height = height;
-  view.valid = false;
-  return true;
-}
-
-void SceneRenderer::BlitSmallView(const SmallView& view, const PixelRect& r, unsigned int target) {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, view.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-  glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, view.width, view.height, r.x, r.y, r.x + r.width, r.y + r.height, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, target);
-}
-
-void SceneRenderer::FreeSmallView(SmallView& view) {
-  if (view.fbo != 0) glDeleteFramebuffers(1, &view.fbo);
-  if (view.colour != 0) glDeleteTextures(1, &view.colour);
-  if (view.depth != 0) glDeleteRenderbuffers(1, &view.depth);
-  view = SmallView{};
-}
-
 void SceneRenderer::DrawOverlay(const glm::vec4& colour) {
   if (colour.a <= 0.0f) return;
   glDisable(GL_DEPTH_TEST);
@@ -528,10 +480,7 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
 
   const bool shadows = m_Options.shadows && env.shadows && m_nShadowFbo != 0 && main != nullptr;
   if (!shadows) m_bShadowValid = false;
-  ++m_nFrame;
-  bool drewShadow = false;
   if (shadows && (!m_bShadowValid || ++m_nShadowAge >= m_Options.shadowInterval)) {
-    drewShadow = true;
     m_ShadowVp = LightMatrix(scene, *main);
     m_bShadowValid = true;
     m_nShadowAge = 0;
@@ -600,33 +549,13 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
   glUniform3fv(lit.uTint, 1, glm::value_ptr(env.tint));
 
   bool first = true;
-  size_t smallIndex = 0;
   for (const RenderCamera* camera : order) {
     const PixelRect r = ViewportPixels(*camera, fbw, fbh);
     if (r.width <= 0 || r.height <= 0) continue;
     glViewport(r.x, r.y, r.width, r.height);
     const bool whole = first && firstCoversAll;
     first = false;
-    // Small views that paint their whole rectangle (the minimap) are drawn
-    // into a picture of their own every second frame, on the frames the
-    // shadow map is not, and copied into place on every frame.
-    const bool small = camera != main && r.width * r.height * 8 < fbw * fbh;
-    SmallView* cached = nullptr;
-    if (small && camera->clearColour && m_Options.shadowInterval > 1) {
-      if (m_SmallViews.size() <= smallIndex) m_SmallViews.resize(smallIndex + 1);
-      cached = &m_SmallViews[smallIndex++];
-      if (!PrepareSmallView(*cached, r.width, r.height)) cached = nullptr;
-    }
-    const bool reuse = shadows ? drewShadow : (m_nFrame & 1u) == 0;
-    if (cached != nullptr && cached->valid && reuse) {
-      BlitSmallView(*cached, r, static_cast<unsigned int>(target));
-      continue;
-    }
-    if (cached != nullptr) {
-      glBindFramebuffer(GL_FRAMEBUFFER, cached->fbo);
-      glViewport(0, 0, r.width, r.height);
-    }
-    if (whole || cached != nullptr) {
+    if (whole) {
       glDisable(GL_SCISSOR_TEST);
     } else {
       glEnable(GL_SCISSOR_TEST);
@@ -658,14 +587,10 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
     // stand-ins look the same there for half the triangles.
     // In the main view, bodies well into the fog are a few dozen pixels of
     // faded colour: the stand-ins from there on.
+    const bool small = camera != main && r.width * r.height * 8 < fbw * fbh;
     const float fogStart = fogParams.x, fogSpan = fogParams.y - fogParams.x;
     const float coarseBeyond = small ? 0.0f : fog ? fogStart + fogSpan * 0.1f : std::numeric_limits<float>::max();
     DrawPass(scene, camera, vp, false, camera == main, coarseBeyond);
-    if (cached != nullptr) {
-      cached->valid = true;
-      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-      BlitSmallView(*cached, r, static_cast<unsigned int>(target));
-    }
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);

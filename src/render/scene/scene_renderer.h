@@ -6,7 +6,6 @@
 // share a model are drawn in one instanced call; every joint matrix of the
 // frame goes to the GPU once, in a float texture both passes read.
 #include "render/gl/shader.h"
-#include "render/scene/camera_math.h"
 #include "render/scene/render_scene.h"
 
 #include <glm/glm.hpp>
@@ -78,17 +77,6 @@ class SceneRenderer {
   void DrawPass(const RenderScene& scene, const RenderCamera* camera, const glm::mat4& viewProjection,
                 bool shadowPass, bool mainCamera, float coarseBeyond);
   glm::mat4 LightMatrix(const RenderScene& scene, const RenderCamera& main) const;
-  // A small view's own picture, drawn every second frame and copied into place.
-  struct SmallView {
-    unsigned int fbo = 0, colour = 0, depth = 0;
-    int width = 0, height = 0;
-    bool valid = false;
-  };
-  bool PrepareSmallView(SmallView& view, int width, int height);
-  void BlitSmallView(const SmallView& view, const PixelRect& rect, unsigned int target);
-  void FreeSmallView(SmallView& view);
-  std::vector<SmallView> m_SmallViews;
-  unsigned int m_nFrame = 0;
   void DrawOverlay(const glm::vec4& colour);
 
   // The lit program in two builds, with and without the shadow lookup.
