@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace gw::render {
 namespace {
@@ -294,13 +295,14 @@ const RenderCamera* SceneRenderer::MainCamera(const RenderScene& scene) {
 
 glm::mat4 SceneRenderer::LightMatrix(const RenderScene& scene, const RenderCamera& main) const {
   // Fit the shadow box around what the main camera looks at: the point where
-  // its view meets the ground, or a little ahead when it looks at the sky.
+  // its view meets the ground (however high the camera is, as long as that
+  // point is drawn), or a little ahead when it looks at the sky.
   const glm::vec3 forward = main.rotation * glm::vec3(0, 0, 1);
   const float reach = std::min(FarthestCull(main), 60.0f);
   glm::vec3 focus = main.position + forward * (reach * 0.4f);
   if (forward.y < -0.05f) {
     const float t = -main.position.y / forward.y;
-    if (t > 0.0f && t < reach) focus = main.position + forward * t;
+    if (t > 0.0f && t < FarthestCull(main)) focus = main.position + forward * t;
   }
   // Half the reach around a point a little beyond the focus: the ground near
   // the camera's lower edge and out to where the fog thickens. Farther
@@ -373,7 +375,7 @@ void SceneRenderer::BuildPalette(const RenderScene& scene) {
 }
 
 void SceneRenderer::DrawPass(const RenderScene& scene, const RenderCamera* camera, const glm::mat4& vp,
-                             bool shadowPass, bool mainCamera, bool coarse) {
+                             bool shadowPass, bool mainCamera, float coarseBeyond) {
   // Pick what this pass sees, then draw it grouped by model.
   m_Visible.clear();
   for (size_t i = 0; i < scene.items.size(); ++i) {
@@ -395,21 +397,26 @@ void SceneRenderer::DrawPass(const RenderScene& scene, const RenderCamera* camer
       if (!shadowPass) ++m_Stats.itemsCulled;
       continue;
     }
-    m_Visible.push_back(static_cast<int>(i));
+    // Entries carry the item and, in the lowest bit, whether its coarse stand-in is drawn.
+    const bool far = coarseBeyond <= 0.0f ||
+                     (camera != nullptr && glm::length(centre - camera->position) - radius > coarseBeyond);
+    m_Visible.push_back(static_cast<int>(i) * 2 + (far && item.model->rig.Count() > 1 ? 1 : 0));
   }
   // Grouped by model, small models first: bodies and props stand in front of
   // the buildings and the ground, so drawing those last lets the depth test
   // skip most of their pixels.
+  const auto itemOf = [&](int v) -> const RenderItem& { return scene.items[static_cast<size_t>(v >> 1)]; };
   std::stable_sort(m_Visible.begin(), m_Visible.end(), [&](int a, int b) {
-    const Model* ma = scene.items[static_cast<size_t>(a)].model;
-    const Model* mb = scene.items[static_cast<size_t>(b)].model;
+    const Model* ma = itemOf(a).model;
+    const Model* mb = itemOf(b).model;
     if (ma->boundsRadius != mb->boundsRadius) return ma->boundsRadius < mb->boundsRadius;
-    return ma < mb;
+    if (ma != mb) return ma < mb;
+    return (a & 1) < (b & 1);
   });
   m_Instances.clear();
-  for (int i : m_Visible) {
-    const RenderItem& item = scene.items[static_cast<size_t>(i)];
-    m_Instances.push_back(Instance{static_cast<float>(m_ItemBase[static_cast<size_t>(i)]),
+  for (int v : m_Visible) {
+    const RenderItem& item = itemOf(v);
+    m_Instances.push_back(Instance{static_cast<float>(m_ItemBase[static_cast<size_t>(v >> 1)]),
                                    {item.colour.r, item.colour.g, item.colour.b, item.colour.a}});
   }
   if (m_Instances.empty()) return;
@@ -419,9 +426,12 @@ void SceneRenderer::DrawPass(const RenderScene& scene, const RenderCamera* camer
   const auto stride = static_cast<GLsizei>(sizeof(Instance));
   size_t first = 0;
   while (first < m_Visible.size()) {
-    const Model* model = scene.items[static_cast<size_t>(m_Visible[first])].model;
+    const Model* model = itemOf(m_Visible[first]).model;
+    const bool coarse = (m_Visible[first] & 1) != 0;
     size_t last = first + 1;
-    while (last < m_Visible.size() && scene.items[static_cast<size_t>(m_Visible[last])].model == model) ++last;
+    while (last < m_Visible.size() && itemOf(m_Visible[last]).model == model && ((m_Visible[last] & 1) != 0) == coarse) {
+      ++last;
+    }
     const GpuMesh* gpu = Upload(*model);
     if (gpu != nullptr) {
       const GpuBuffers* mesh = &gpu->For(coarse);
@@ -495,7 +505,7 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
     m_Depth.Use();
     glUniform1i(m_uDepthPalette, 1);
     glUniformMatrix4fv(m_uDepthViewProj, 1, GL_FALSE, glm::value_ptr(m_ShadowVp));
-    DrawPass(scene, nullptr, m_ShadowVp, true, false, true);
+    DrawPass(scene, nullptr, m_ShadowVp, true, false, 0.0f);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -575,8 +585,12 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
     glFrontFace(GL_CW);
     // Small views (the minimap) show bodies a few pixels tall: the coarse
     // stand-ins look the same there for half the triangles.
+    // In the main view, bodies well into the fog are a few dozen pixels of
+    // faded colour: the stand-ins from there on.
     const bool small = camera != main && r.width * r.height * 8 < fbw * fbh;
-    DrawPass(scene, camera, vp, false, camera == main, small);
+    const float fogStart = fogParams.x, fogSpan = fogParams.y - fogParams.x;
+    const float coarseBeyond = small ? 0.0f : fog ? fogStart + fogSpan * 0.1f : std::numeric_limits<float>::max();
+    DrawPass(scene, camera, vp, false, camera == main, coarseBeyond);
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);

@@ -72,8 +72,10 @@ class SceneRenderer {
   };
   const GpuMesh* Upload(const Model& model);
   void BuildPalette(const RenderScene& scene);
+  // Jointed bodies farther than coarseBeyond from the camera (all of them at 0)
+  // are drawn as their coarse stand-ins.
   void DrawPass(const RenderScene& scene, const RenderCamera* camera, const glm::mat4& viewProjection,
-                bool shadowPass, bool mainCamera, bool coarse);
+                bool shadowPass, bool mainCamera, float coarseBeyond);
   glm::mat4 LightMatrix(const RenderScene& scene, const RenderCamera& main) const;
   void DrawOverlay(const glm::vec4& colour);
 
