@@ -34,19 +34,13 @@
 #include "platform/files/data_paths.h"
 #include "platform/log.h"
 #include "server/player_key.h"
+#include "test_server_process.h"
 
 namespace gw {
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A loopback port nobody listens on (bound, read and released).
 int UnusedLoopbackPort() {
@@ -60,62 +54,6 @@ int UnusedLoopbackPort() {
   ::close(fd);
   return ntohs(addr.sin_port);
 }
-
-// The real server on a free loopback port with its own SQLite file; stopped by its own
-// process id when the test ends.
-class ServerProcess {
- public:
-  explicit ServerProcess(const fs::path& dir) : m_Log(dir / "server.out"), m_Db(dir / "gravewick.db") {
-    std::vector<std::string> args = {GW_SERVER_EXE, "--listen",   "127.0.0.1:0", "--db", "sqlite:" + m_Db.string(),
-                                     "--threads",   "1",          "--access-log", "off"};
-    m_nPid = ::fork();
-    if (m_nPid == 0) {
-      FILE* out = std::fopen(m_Log.c_str(), "w");
-      if (out != nullptr) {
-        ::dup2(::fileno(out), 1);
-        ::dup2(::fileno(out), 2);
-      }
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (std::chrono::steady_clock::now() < deadline) {
-      const std::string text = ReadText(m_Log);
-      const auto at = text.find("listening on 127.0.0.1:");
-      if (at != std::string::npos) {
-        m_nPort = std::stoi(text.substr(at + 23));
-        return;
-      }
-      if (::waitpid(m_nPid, nullptr, WNOHANG) == m_nPid) {
-        m_nPid = -1;
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-  ~ServerProcess() { Stop(); }
-  // SIGTERM commits what is queued; the exit code, or -1 when it was not running.
-  int Stop() {
-    if (m_nPid <= 0) return -1;
-    ::kill(m_nPid, SIGTERM);
-    int status = 0;
-    ::waitpid(m_nPid, &status, 0);
-    m_nPid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  int Port() const { return m_nPort; }
-  const fs::path& Db() const { return m_Db; }
-  std::string Output() const { return ReadText(m_Log); }
-
- private:
-  fs::path m_Log;
-  fs::path m_Db;
-  pid_t m_nPid = -1;
-  int m_nPort = 0;
-};
 
 // One row of the server's reports table.
 struct Report {
@@ -309,7 +247,8 @@ class StartUpFlow : public ::testing::Test {
 };
 
 TEST_F(StartUpFlow, AgainstARealServer) {
-  ServerProcess server(m_Dir);
+  // One thread, so the reports land in the order the game sent them.
+  gw::server::test::ServerProcess server(m_Dir, {"--threads", "1"});
   ASSERT_GT(server.Port(), 0) << "gravewick-server did not start:\n" << server.Output();
   log::Capture capture;
   Open("http://127.0.0.1:" + std::to_string(server.Port()) + "/");
@@ -324,7 +263,7 @@ TEST_F(StartUpFlow, AgainstARealServer) {
   // server, which commits everything it acknowledged.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   auto has = [&](int kind) {
-    for (const Report& r : ReadReports(server.Db())) {
+    for (const Report& r : ReadReports(m_Dir / "gravewick.db")) {
       if (r.kind == kind) return true;
     }
     return false;
@@ -333,9 +272,9 @@ TEST_F(StartUpFlow, AgainstARealServer) {
     Cmd({{"cmd", "step"}});
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  EXPECT_EQ(server.Stop(), 0) << server.Output();
+  EXPECT_EQ(server.Stop(SIGTERM), 0) << server.Output();
 
-  const std::vector<Report> reports = ReadReports(server.Db());
+  const std::vector<Report> reports = ReadReports(m_Dir / "gravewick.db");
   const std::string player = server::PlayerKey(run.strDeviceId);
   std::vector<std::string> kinds;
   for (const Report& r : reports) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -23,8 +24,13 @@ std::string ReadFile(const fs::path& path) {
 
 ServerProcess::ServerProcess(const fs::path& dir, std::vector<std::string> extra, bool bDefaultDb)
     : m_log(dir / "server.out") {
-  std::vector<std::string> args = {GW_SERVER_EXE, "--listen", "127.0.0.1:0", "--threads", "2",
-                                   "--access-log", "off", "--rate-ip", "0", "--rate-id", "0"};
+  std::vector<std::string> args = {GW_SERVER_EXE, "--listen", "127.0.0.1:0", "--access-log", "off",
+                                   "--rate-ip", "0", "--rate-id", "0"};
+  // Two threads unless the test asks otherwise (one keeps its requests in order).
+  if (std::find(extra.begin(), extra.end(), "--threads") == extra.end()) {
+    args.push_back("--threads");
+    args.push_back("2");
+  }
   if (bDefaultDb) {
     args.push_back("--db");
     args.push_back("sqlite:" + (dir / "gravewick.db").string());
@@ -67,6 +73,8 @@ ServerProcess::~ServerProcess() {
 }
 
 int ServerProcess::Stop(int signal) {
+  // Never kill(-1, ...): that would signal every process of the user.
+  if (m_pid <= 0) return -1;
   kill(m_pid, signal);
   int status = 0;
   waitpid(m_pid, &status, 0);

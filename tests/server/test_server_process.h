@@ -18,7 +18,8 @@ class ServerProcess {
   ServerProcess(const std::filesystem::path& dir, std::vector<std::string> extra, bool bDefaultDb = true);
   ~ServerProcess();
   std::uint16_t Port() const { return m_port; }
-  // Sends a signal and waits for the exit; returns the exit code, or 128 + signal.
+  // Sends a signal and waits for the exit; returns the exit code, or 128 + signal,
+  // or -1 when the server is not running.
   int Stop(int signal);
   std::string Output() const { return ReadFile(m_log); }
 

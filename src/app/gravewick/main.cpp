@@ -4,12 +4,17 @@
 //   gravewick --benchmark N [--scene NAME]
 #include "account/save_data.h"
 #include "data/data_manager.h"
+#include "net/server_link.h"
+#include "platform/device/device.h"
 #include "platform/files/data_paths.h"
 #include "platform/driver/registrations.h"
+#include "platform/settings/build_settings.h"
 #include "platform/ui/ui_library.h"
 #include "render/app/desktop_app.h"
 
 #include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -40,14 +45,32 @@ int main(int argc, char** argv) {
   app.add_flag("--no-shadows", noShadows, "draw without shadows (slow machines)");
   app.add_flag("--no-vsync", noVsync, "do not wait for the display");
   app.add_flag("--no-audio", noAudio, "play silent");
+  std::optional<std::string> server;
+  app.add_option("--server", server, "server address, or none (default: GRAVEWICK_SERVER_URL, then settings.toml)");
   CLI11_PARSE(app, argc, argv);
   options.vsync = !noVsync;
   options.audio = !noAudio;
   options.shadows = !noShadows;
   if (options.dataDir.empty()) options.dataDir = gw::render::DefaultDataDir();
 
+  // The server the game reports to: --server, then GRAVEWICK_SERVER_URL, then the
+  // shipped settings. A game without a reachable server still plays in full.
+  try {
+    gw::BuildSettings settings = gw::LoadStartupBuildSettings(gw::DefaultSettingsFile(), server);
+    if (settings.eServerLink == gw::ServerLinkMode::e_FAKE) {
+      spdlog::error("--server fake is for gravewick-sim; give an address or none");
+      return 2;
+    }
+    gw::InstallServerLink(settings);
+  } catch (const std::exception& e) {
+    spdlog::error("{}", e.what());
+    return 2;
+  }
+
   // The player's save lives in the data folder; read it before any scene can
-  // write it, so the account in play is the player's own.
+  // write it, so the account in play is the player's own. The device identifier
+  // sits beside it.
+  gw::Device::SetDataFolder(options.dataDir);
   gw::SaveData::SetPathInputs(gw::files::PathInputs::FromEnvironment(options.dataDir));
   gw::DataManager& data = gw::DataManager::Instance();
   if (!data.GetLoadError().empty()) {

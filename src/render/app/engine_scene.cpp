@@ -2,6 +2,7 @@
 
 #include "data/data_manager.h"
 #include "game/game_control.h"
+#include "net/server_link.h"
 #include "platform/camera/camera.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -27,6 +28,8 @@ class EngineScene : public DemoScene {
     m_World = std::make_unique<World>();
     m_World->MakeCurrent();
     ui::Install(*m_World);
+    // Reports sent just before a scene change still go out while no channel is alive.
+    InstallHttpFrameHook(*m_World);
     Input::Reset();
   }
 
