@@ -5,6 +5,11 @@
 #include "xvfb_server.h"
 
 #include <gtest/gtest.h>
+#ifdef GW_WITH_SERVER
+#include <sqlite3.h>
+
+#include "test_server_process.h"
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -432,6 +437,36 @@ TEST_F(DesktopBinary, EndingShowsTheAeroplaneOnTheRunway) {
       << "the grass beyond the runway";
   EXPECT_GT(Look(img, 420, 340, 940, 380, Bright).share, 0.6) << "the aeroplane's fuselage";
   EXPECT_LT(Saturation(Look(img, 100, 500, 500, 700).mean), 0.1) << "the grey runway";
+}
+
+#ifdef GW_WITH_SERVER
+// The window game reports to the server it is given: the title's login reaches a real
+// gravewick-server, and the device identifier is kept beside the save.
+TEST_F(DesktopBinary, TheTitleLogsInToTheServerItIsGiven) {
+  gw::server::test::ServerProcess server(m_Dir, {"--threads", "1"});
+  ASSERT_GT(server.Port(), 0) << server.Output();
+  const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/";
+  Shot("Title", {"--frames", "120", "--server", url});
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((m_Dir / "gravewick.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  int players = -1;
+  if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM players", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW) {
+    players = sqlite3_column_int(st, 0);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  EXPECT_EQ(players, 1) << server.Output();
+  EXPECT_TRUE(fs::exists(m_Dir / "data" / "device_id"));
+}
+#endif
+
+TEST_F(DesktopBinary, AnUnusableServerAddressIsRefusedWithItsReason) {
+  const RunResult r = Run({"--screenshot", (m_Dir / "x.png").string(), "--scene", "Title", "--server", "ftp://x"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("--server"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(m_Dir / "x.png"));
 }
 
 }  // namespace
