@@ -1,4 +1,5 @@
 #include "platform/ui/layout_document.h"
+#include "platform/ui/widgets.h"
 
 #include <pugixml.hpp>
 
@@ -13,7 +14,7 @@ namespace gw {
 
 namespace {
 
-enum class AttrType { Number, Integer, Flag, ColourHex, Text };
+enum class AttrType { Number, Integer, Flag, ColourHex, Text, FillDirection };
 
 constexpr unsigned Bit(WidgetKind k) { return 1u << static_cast<unsigned>(k); }
 constexpr unsigned kAll = 0xFFFFu;
@@ -45,6 +46,7 @@ constexpr AttrRule kAttributes[] = {
     {"color", AttrType::ColourHex, kAll},
     {"sprite", AttrType::Text, kSpriteKinds},
     {"fill", AttrType::Number, Bit(WidgetKind::Sprite)},
+    {"fillDirection", AttrType::FillDirection, Bit(WidgetKind::Sprite)},
     {"text", AttrType::Text, kTextKinds},
     {"size", AttrType::Number, kTextKinds},
     {"align", AttrType::Text, kTextKinds},
@@ -146,6 +148,7 @@ class Parser {
         case AttrType::Flag: good = ParseFlag(value, b); break;
         case AttrType::ColourHex: good = ParseHexColour(value).has_value(); break;
         case AttrType::Text: break;
+        case AttrType::FillDirection: good = ParseFillDirection(value).has_value(); break;
       }
       if (!good) return Fail(element, "attribute \"" + key + "\" has a bad value \"" + value + "\"");
       out.m_Attributes[key] = value;

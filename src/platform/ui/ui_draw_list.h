@@ -21,6 +21,7 @@ struct UiDrawItem {
   Colour m_Colour;               // alpha already multiplied down the tree
   std::string m_strSprite;
   float m_fFill = 1.0f;          // sprite fill, progress or slider value
+  FillDirection m_eFillDirection = FillDirection::Horizontal;  // sprites
   std::vector<TextRun> m_Runs;   // label, button, toggle or input text, by colour
   float m_fFontSize = 0.0f;
   TextAlign m_eAlign = TextAlign::Center;

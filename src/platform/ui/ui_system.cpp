@@ -152,6 +152,7 @@ std::vector<UiDrawItem> BuildUiDrawList(World& world) {
       textColour.a *= w->EffectiveAlpha();
     } else if (auto* sprite = dynamic_cast<Sprite*>(w)) {
       item.m_fFill = sprite->FillAmount();
+      item.m_eFillDirection = sprite->Direction();
     } else if (auto* bar = dynamic_cast<ProgressBar*>(w)) {
       item.m_fFill = bar->Value();
     } else if (auto* slider = dynamic_cast<Slider*>(w)) {

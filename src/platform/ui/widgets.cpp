@@ -47,11 +47,20 @@ void Label::Configure(const LayoutNode& node) {
   m_eAlign = AlignFrom(node.Text("align"), m_eAlign);
 }
 
+std::optional<FillDirection> ParseFillDirection(std::string_view text) {
+  if (text == "horizontal") return FillDirection::Horizontal;
+  if (text == "vertical") return FillDirection::Vertical;
+  if (text == "radial") return FillDirection::Radial;
+  return std::nullopt;
+}
+
 void Sprite::SetFillAmount(float fill) { m_fFill = Clamp01(fill); }
 
 void Sprite::Configure(const LayoutNode& node) {
   Widget::Configure(node);
   SetFillAmount(node.Number("fill", 1.0f));
+  // The layout loader has refused any other word.
+  m_eFillDirection = ParseFillDirection(node.Text("fillDirection")).value_or(FillDirection::Horizontal);
 }
 
 bool Button::CanPress() const { return IsVisible() && IsEnabled(); }

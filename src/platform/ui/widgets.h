@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/markup.h"
@@ -38,16 +40,26 @@ class Label : public Widget {
   TextAlign m_eAlign = TextAlign::Center;
 };
 
+// Which way a partly filled sprite grows: from its left edge, from its bottom edge,
+// or clockwise from twelve o'clock (cool-downs).
+enum class FillDirection { Horizontal, Vertical, Radial };
+
+// "horizontal", "vertical" or "radial"; none for anything else.
+std::optional<FillDirection> ParseFillDirection(std::string_view text);
+
 class Sprite : public Widget {
  public:
   Sprite() : Widget(WidgetKind::Sprite) {}
   // How much of the sprite is drawn, 0 … 1 (gauges, cool-downs).
   float FillAmount() const { return m_fFill; }
   void SetFillAmount(float fill);
+  FillDirection Direction() const { return m_eFillDirection; }
+  void SetFillDirection(FillDirection direction) { m_eFillDirection = direction; }
   void Configure(const LayoutNode& node) override;
 
  private:
   float m_fFill = 1.0f;
+  FillDirection m_eFillDirection = FillDirection::Horizontal;
 };
 
 // A pressable widget. Buttons of one kind share one handler, which receives the

@@ -5,6 +5,15 @@
 namespace gw::render {
 namespace {
 
+FillMethod FillMethodOf(FillDirection direction) {
+  switch (direction) {
+    case FillDirection::Horizontal: return FillMethod::e_HORIZONTAL;
+    case FillDirection::Vertical: return FillMethod::e_VERTICAL;
+    case FillDirection::Radial: return FillMethod::e_RADIAL;
+  }
+  return FillMethod::e_HORIZONTAL;
+}
+
 Align AlignOf(TextAlign a) {
   switch (a) {
     case TextAlign::Left: return Align::e_START;
@@ -51,7 +60,7 @@ void AppendUiItems(const std::vector<UiDrawItem>& items, const UiCanvas& canvas,
       case WidgetKind::Sprite:
         if (!item.m_strSprite.empty()) {
           out.AddSprite(item.m_strSprite, pos, size, colour, item.m_fFill,
-                        item.m_fFill < 1.0f ? FillMethod::e_HORIZONTAL : FillMethod::e_NONE);
+                        item.m_fFill < 1.0f ? FillMethodOf(item.m_eFillDirection) : FillMethod::e_NONE);
         }
         break;
       case WidgetKind::Label:

@@ -46,6 +46,10 @@ TEST(LayoutDocument, ErrorsNameFileAndLine) {
       {"<ui>\n<layout key=\"K\"><panel/><panel/></layout></ui>", "f.xml:2: layout \"K\" must hold exactly one root widget"},
       {"<ui>\n<layout key=\"K\">\n<panel visible=\"maybe\"/></layout></ui>", "f.xml:3: attribute \"visible\" has a bad value"},
       {"<ui>\n<layout key=\"K\">\n<sprite color=\"red\"/></layout></ui>", "f.xml:3: attribute \"color\" has a bad value"},
+      {"<ui>\n<layout key=\"K\">\n<sprite fillDirection=\"up\"/></layout></ui>",
+       "f.xml:3: attribute \"fillDirection\" has a bad value \"up\""},
+      {"<ui>\n<layout key=\"K\">\n<label fillDirection=\"radial\"/></layout></ui>",
+       "f.xml:3: attribute \"fillDirection\" is not known for <label>"},
       {"<ui>\n<layout key=\"K\">\n<panel>\n</ui>", "f.xml:4: "},
       {"<screens/>", "f.xml:1: the root element must be <ui>"},
   };

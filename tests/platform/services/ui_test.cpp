@@ -38,6 +38,8 @@ constexpr const char* kLayout = R"(<ui>
       <toggle name="tg_Easy" x="-300" y="200" group="1" value="1" onChange="OnToggle"/>
       <toggle name="tg_Normal" x="-100" y="200" group="1" onChange="OnToggle"/>
       <grid name="RankGrid" x="-400" y="0" columns="2" cellWidth="50" cellHeight="20"/>
+      <sprite name="spr_Gauge" x="0" y="300" w="300" h="20" sprite="bar_fill" fill="0.25"/>
+      <sprite name="spr_Cooldown" x="0" y="250" w="40" h="40" sprite="bar_fill" fill="0.5" fillDirection="radial"/>
       <scroll name="List" x="400" y="100" w="200" h="100">
         <button name="ib_Row0" y="25" w="200" h="50" onClick="OnPressMessageBoxButton"/>
         <button name="ib_Row1" y="-25" w="200" h="50" onClick="OnPressMessageBoxButton"/>
@@ -221,6 +223,13 @@ TEST_F(UiTest, DrawListCarriesRunsAlphaOrderAndState) {
   EXPECT_EQ(message->m_Runs[1].m_strText, " it?");
   ASSERT_NE(find("ib_No"), nullptr);
   EXPECT_FALSE(find("ib_No")->m_bEnabled);
+  // A sprite's fill goes to the renderer with the direction its layout gives (left to
+  // right when none is given).
+  ASSERT_NE(find("spr_Gauge"), nullptr);
+  EXPECT_EQ(find("spr_Gauge")->m_eFillDirection, FillDirection::Horizontal);
+  EXPECT_FLOAT_EQ(find("spr_Gauge")->m_fFill, 0.25f);
+  ASSERT_NE(find("spr_Cooldown"), nullptr);
+  EXPECT_EQ(find("spr_Cooldown")->m_eFillDirection, FillDirection::Radial);
   // Depths add up the tree; deeper widgets come later, whatever their place in it.
   EXPECT_EQ(items.back().m_strName, "ib_No");
   EXPECT_EQ(items.back().m_nDepth, 6);
