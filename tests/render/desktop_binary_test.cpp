@@ -110,6 +110,7 @@ class DesktopBinary : public testing::Test {
     args.push_back((m_Dir / "data").string());
     return RunProgram(GW_GRAVEWICK_BIN, args,
                       {"DISPLAY=" + s_Server->Display(), "LIBGL_ALWAYS_SOFTWARE=1", "ALSOFT_DRIVERS=null",
+                       "ASAN_OPTIONS=detect_leaks=0",  // see sanitizer_options.cpp
                        "XDG_DATA_HOME=" + (m_Dir / "xdg").string()},
                       timeout);
   }
