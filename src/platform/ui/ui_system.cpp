@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/ads/advertising.h"
@@ -24,7 +25,16 @@ void Collect(Transform& t, std::vector<Widget*>& out) {
 struct PointerState {
   Ref<Widget> pressed;
   Ref<InputField> focused;
+  // A press inside a scroll view: moved far enough, it drags the content instead of
+  // pressing what it started on.
+  Ref<ScrollView> scroll;
+  float fStartY = 0.0f;
+  float fLastY = 0.0f;
+  bool bDragging = false;
 };
+
+// How far a press may wander before it becomes a drag of the list under it.
+constexpr float kDragThreshold = 12.0f;
 
 std::map<const World*, PointerState>& PointerStates() {
   static std::map<const World*, PointerState> states;
@@ -46,6 +56,13 @@ bool InsideClips(const Widget& w, float x, float y) {
 bool BlocksPointer(const Widget& w) {
   if (w.IsInteractive()) return true;
   return w.Kind() == WidgetKind::Panel && !w.SpriteName().empty() && w.IsEnabled();
+}
+
+ScrollView* EnclosingScrollView(const Widget& w) {
+  for (const Transform* t = w.transform().parent(); t != nullptr; t = t->parent()) {
+    if (auto* scroll = t->gameObject().GetComponent<ScrollView>()) return scroll;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -94,8 +111,24 @@ void DispatchPointer(World& world) {
     Widget* hit = HitTest(world, x, y);
     state.pressed = hit != nullptr ? hit->gameObject().ref(hit) : Ref<Widget>();
     if (hit != nullptr) hit->OnPointerDown(x, y);
+    ScrollView* scroll = hit != nullptr ? EnclosingScrollView(*hit) : ScrollViewAt(world, x, y);
+    state.scroll = scroll != nullptr ? scroll->gameObject().ref(scroll) : Ref<ScrollView>();
+    state.fStartY = state.fLastY = y;
+    state.bDragging = false;
   } else if (Input::PointerPressed()) {
-    if (Widget* w = state.pressed.get()) w->OnPointerDrag(x, y);
+    ScrollView* scroll = state.scroll.get();
+    if (scroll != nullptr && !state.bDragging && std::abs(y - state.fStartY) > kDragThreshold) {
+      // Now a drag of the list: what the press started on lets go without acting.
+      state.bDragging = true;
+      if (Widget* w = state.pressed.get()) w->OnPointerUp(x, y, false);
+      state.pressed.reset();
+    }
+    if (scroll != nullptr && state.bDragging) {
+      scroll->Scroll(y - state.fLastY);  // dragging up shows what lies further down
+      state.fLastY = y;
+    } else if (Widget* w = state.pressed.get()) {
+      w->OnPointerDrag(x, y);
+    }
   }
   if (Input::PointerUp()) {
     if (Widget* w = state.pressed.get()) {
@@ -107,7 +140,24 @@ void DispatchPointer(World& world) {
       }
     }
     state.pressed.reset();
+    state.scroll.reset();
+    state.bDragging = false;
   }
+}
+
+ScrollView* ScrollViewAt(World& world, float x, float y) {
+  ScrollView* top = nullptr;
+  int depth = 0;
+  for (Widget* w : AllWidgets(world)) {
+    auto* scroll = dynamic_cast<ScrollView*>(w);
+    if (scroll == nullptr || !scroll->IsVisible() || !scroll->ScreenRect().Contains(x, y)) continue;
+    if (!InsideClips(*scroll, x, y)) continue;
+    if (top == nullptr || scroll->EffectiveDepth() >= depth) {
+      top = scroll;
+      depth = scroll->EffectiveDepth();
+    }
+  }
+  return top;
 }
 
 void Install(World& world) {

@@ -31,7 +31,10 @@ Button* FindPressableButton(World& world, std::string_view name);
 // The widget that takes a press at that point: the topmost shown control if it is
 // enabled; nothing when a disabled control or a panel with a background is on top.
 Widget* HitTest(World& world, float x, float y);
-// Sends the pointer's press, drag and release (from Input) to the widgets.
+// The topmost shown scroll view under that point, or nullptr.
+ScrollView* ScrollViewAt(World& world, float x, float y);
+// Sends the pointer's press, drag and release (from Input) to the widgets. A press in
+// a scroll view that moves more than a few pixels up or down scrolls it instead.
 void DispatchPointer(World& world);
 
 }  // namespace ui

@@ -286,16 +286,39 @@ void Grid::Configure(const LayoutNode& node) {
   SetCell(node.Number("cellWidth", m_fCellWidth), node.Number("cellHeight", m_fCellHeight));
 }
 
+namespace {
+
+// The lowest edge of what lies under t, in the coordinates of t's parent; false when
+// nothing shown lies there. Rows are often nested (a grid or panel holding them), so
+// the whole subtree counts, not only the direct children.
+bool LowestEdge(const Transform& t, float& bottom) {
+  const GameObject& o = t.gameObject();
+  if (!o.activeSelf()) return false;
+  const float y = t.localPosition().y;
+  bool any = false;
+  if (const Widget* w = o.GetComponent<Widget>(); w != nullptr && w->Height() > 0.0f) {
+    bottom = y - w->Height() * 0.5f;
+    any = true;
+  }
+  for (const Transform* child : t.children()) {
+    float b = 0.0f;
+    if (!LowestEdge(*child, b)) continue;
+    bottom = any ? std::min(bottom, y + b) : y + b;
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
 float ScrollView::MaxScroll() const {
   bool any = false;
   float bottom = 0.0f;
-  for (Transform* child : transform().children()) {
-    const GameObject& o = child->gameObject();
-    if (!o.activeSelf()) continue;
-    const Widget* w = o.GetComponent<Widget>();
-    const float h = w != nullptr ? w->Height() : 0.0f;
-    const float y = child->localPosition().y - m_fOffset;  // where it sits unscrolled
-    bottom = any ? std::min(bottom, y - h * 0.5f) : y - h * 0.5f;
+  for (const Transform* child : transform().children()) {
+    float b = 0.0f;
+    if (!LowestEdge(*child, b)) continue;
+    b -= m_fOffset;  // where it sits unscrolled
+    bottom = any ? std::min(bottom, b) : b;
     any = true;
   }
   // Scrolling lifts the content until its lowest edge reaches the window's bottom edge.

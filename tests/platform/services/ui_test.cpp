@@ -38,6 +38,9 @@ constexpr const char* kLayout = R"(<ui>
       <toggle name="tg_Easy" x="-300" y="200" group="1" value="1" onChange="OnToggle"/>
       <toggle name="tg_Normal" x="-100" y="200" group="1" onChange="OnToggle"/>
       <grid name="RankGrid" x="-400" y="0" columns="2" cellWidth="50" cellHeight="20"/>
+      <scroll name="Nested" x="-400" y="-300" w="100" h="40">
+        <grid name="NestedGrid" columns="2" cellWidth="50" cellHeight="20"/>
+      </scroll>
       <sprite name="spr_Gauge" x="0" y="300" w="300" h="20" sprite="bar_fill" fill="0.25"/>
       <sprite name="spr_Cooldown" x="0" y="250" w="40" h="40" sprite="bar_fill" fill="0.5" fillDirection="radial"/>
       <scroll name="List" x="400" y="100" w="200" h="100">
@@ -193,6 +196,41 @@ TEST_F(UiTest, ScrollViewClipsAndScrollsWithinItsContent) {
   EXPECT_EQ(controller->pressed, (std::vector<std::string>{"ib_Row2"}));
   list->ResetScroll();
   EXPECT_FLOAT_EQ(Get<Button>("ib_Row0")->LocalY(), 25.0f);
+}
+
+TEST_F(UiTest, DraggingInAScrollViewScrollsItWithoutPressingTheRow) {
+  ScrollView* list = Get<ScrollView>("List");
+  auto drag = [&](float x, std::initializer_list<float> ys) {
+    for (float y : ys) {
+      Input::SetPointer(x, y, true);
+      world.Step(1.0f / 60);
+    }
+    Input::SetPointer(x, *(ys.end() - 1), false);
+    world.Step(1.0f / 60);
+  };
+  drag(400, {75, 80, 90, 110});  // starts on row 1, moves 35 up
+  EXPECT_TRUE(controller->pressed.empty()) << "a drag is not a press";
+  EXPECT_FLOAT_EQ(list->ScrollOffset(), 35.0f);  // the content follows the pointer from the press
+  drag(400, {110, 200, 300});  // far past the end: held at the last row
+  EXPECT_FLOAT_EQ(list->ScrollOffset(), list->MaxScroll());
+  drag(400, {75, 60, 55});  // 20 back down
+  EXPECT_FLOAT_EQ(list->ScrollOffset(), list->MaxScroll() - 20.0f);
+  // A small wobble is still a press.
+  drag(400, {75, 80, 70});
+  EXPECT_EQ(controller->pressed.size(), 1u);
+}
+
+TEST_F(UiTest, ScrollViewReachesRowsNestedInAGrid) {
+  ScrollView* scroll = Get<ScrollView>("Nested");
+  Grid* grid = Get<Grid>("NestedGrid");
+  EXPECT_FLOAT_EQ(scroll->MaxScroll(), 0.0f);  // nothing in it yet
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(world.Instantiate("UI/Test/Row", &grid->transform()));
+  grid->Reposition();
+  // Three rows of 20 from the top edge (+10) down to -50; the window's bottom is at -20.
+  EXPECT_FLOAT_EQ(scroll->MaxScroll(), 30.0f);
+  scroll->Scroll(100);
+  EXPECT_FLOAT_EQ(scroll->ScrollOffset(), 30.0f);
+  EXPECT_FLOAT_EQ(scroll->MaxScroll(), 30.0f);  // the same once scrolled
 }
 
 TEST_F(UiTest, RowsFromTemplatesAreLaidOutByTheGrid) {
