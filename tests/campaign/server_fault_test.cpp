@@ -21,6 +21,7 @@
 
 #include "bot/campaign.h"
 #include "bot_fixture.h"
+#include "test_server_process.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/http/http_service.h"
 
@@ -29,18 +30,6 @@ namespace {
 
 using Json = nlohmann::json;
 using Report = std::tuple<int, std::int64_t, std::int64_t>;  // kind, type, value
-
-int FreeLoopbackPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
 
 // The server executable on a fixed port and database file, stopped by its process id.
 class Server {
@@ -166,7 +155,7 @@ struct Played {
 // Four games of a campaign; `fnDisturb` runs after each game with the server.
 Played PlayAgainstServer(const std::function<void(int, Server&)>& fnDisturb) {
   TempDir dir("server");
-  Server server(dir.path(), FreeLoopbackPort());
+  Server server(dir.path(), server::test::FreeLoopbackPort());
   Played played;
   if (!server.Start()) {
     ADD_FAILURE() << "gravewick-server did not start";

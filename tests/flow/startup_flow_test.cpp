@@ -42,19 +42,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-// A loopback port nobody listens on (bound, read and released).
-int UnusedLoopbackPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
-
 // One row of the server's reports table.
 struct Report {
   int kind;
@@ -306,7 +293,7 @@ TEST_F(StartUpFlow, AgainstARealServer) {
 }
 
 TEST_F(StartUpFlow, WithTheServerDown) {
-  Open("http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/");
+  Open("http://127.0.0.1:" + std::to_string(gw::server::test::FreeLoopbackPort()) + "/");
   const FlowRun run = PlayFlow(nullptr);
   ASSERT_FALSE(HasFailure());
   EXPECT_EQ(run.nStaminaAfterStart, run.nStaminaBefore - 1);

@@ -11,6 +11,9 @@ namespace gw::server::test {
 
 std::string ReadFile(const std::filesystem::path& path);
 
+// A loopback port nobody listens on right now (bound, read and released).
+int FreeLoopbackPort();
+
 class ServerProcess {
  public:
   // Starts the server on a free loopback port with its output in dir/server.out;

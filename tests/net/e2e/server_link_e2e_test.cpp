@@ -3,6 +3,8 @@
 // client parses the replies.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include "test_server_process.h"
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -28,22 +30,10 @@
 namespace gw {
 namespace {
 
-int FreeLoopbackPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t nLen = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &nLen);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
-
 // Starts gravewick-server and stops it (by its own process id) when done.
 class ServerProcess {
  public:
-  explicit ServerProcess(const std::filesystem::path& dbFile) : m_nPort(FreeLoopbackPort()) {
+  explicit ServerProcess(const std::filesystem::path& dbFile) : m_nPort(server::test::FreeLoopbackPort()) {
     const std::string listen = "127.0.0.1:" + std::to_string(m_nPort);
     const std::string db = "sqlite:" + dbFile.string();
     m_nPid = ::fork();
