@@ -45,9 +45,7 @@ struct JointPose {
   Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
   Vector3 offset{0.0f};
 };
-// `rotations`, when given, holds the keys' rotations as quaternions (one per key), so
-// a player sampling every frame need not convert the Euler angles again.
-JointPose SampleTrack(const JointTrack& track, float time, const std::vector<Quaternion>* rotations = nullptr);
+JointPose SampleTrack(const JointTrack& track, float time);
 
 // A track made ready for sampling every frame: the keys' rotations as quaternions and,
 // for each span between two keys, what the slerp along it needs, worked out once (the
