@@ -31,31 +31,13 @@ void BM_ChaseGrounded(benchmark::State& state) { ChaseFrames(state, true); }
 BENCHMARK(BM_ChaseFlat)->Args({100, 300})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChaseGrounded)->Args({100, 300})->Unit(benchmark::kMicrosecond);
 
-// As the game runs its zombies: once a second each one farther than 25 units from its
-// target switches its collider off (and back on when it comes nearer).
-class SleepCheck : public gw::Behaviour {
- public:
-  void Start() override { m_target = world().FindWithTag("Player"); }
-  void Update() override {
-    m_timer += world().time().deltaTime();
-    if (m_timer <= 1.0f || !m_target) return;
-    m_timer = 0.0f;
-    const float d = gw::Distance(transform().position(), m_target->transform().position());
-    gameObject().GetComponent<gw::Collider>()->SetEnabled(d < 25.0f);
-  }
-
- private:
-  gw::GameObjectRef m_target;
-  float m_timer = 0.0f;
-};
-
 void BM_ChaseGroundedWithSleepRule(benchmark::State& state) {
   gw::World world;
   gw::ChaseSceneOptions options;
   options.seed = 42;
   options.grounded = true;
+  options.sleepRule = true;
   gw::BuildChaseScene(world, options);
-  for (const gw::GameObjectRef& z : world.FindGameObjectsWithTag("Enemy")) z->AddComponent<SleepCheck>();
   for (int i = 0; i < 120; ++i) world.Step(1.0f / 60.0f);
   for (auto _ : state) world.Step(1.0f / 60.0f);
   state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -16,22 +16,6 @@
 
 namespace {
 
-class SleepCheck : public gw::Behaviour {
- public:
-  void Start() override { m_target = world().FindWithTag("Player"); }
-  void Update() override {
-    m_timer += world().time().deltaTime();
-    if (m_timer <= 1.0f || !m_target) return;
-    m_timer = 0.0f;
-    const float d = gw::Distance(transform().position(), m_target->transform().position());
-    gameObject().GetComponent<gw::Collider>()->SetEnabled(d < 25.0f);
-  }
-
- private:
-  gw::GameObjectRef m_target;
-  float m_timer = 0.0f;
-};
-
 __attribute__((noinline)) void RunProfiledFrames(gw::World& world, int frames) {
   for (int i = 0; i < frames; ++i) world.Step(1.0f / 60.0f);
 }
@@ -51,10 +35,8 @@ int main(int argc, char** argv) {
   gw::ChaseSceneOptions options;
   options.seed = 42;
   options.grounded = grounded;
+  options.sleepRule = sleep;
   gw::BuildChaseScene(world, options);
-  if (sleep) {
-    for (const gw::GameObjectRef& z : world.FindGameObjectsWithTag("Enemy")) z->AddComponent<SleepCheck>();
-  }
   for (int i = 0; i < 120; ++i) world.Step(1.0f / 60.0f);
   RunProfiledFrames(world, frames);
   // What the last step handed the narrow phase and the solver.

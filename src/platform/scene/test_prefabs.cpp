@@ -54,6 +54,22 @@ class Circler : public Behaviour {
   float m_angle = 0.0f;
 };
 
+class SleepCheck : public Behaviour {
+ public:
+  void Start() override { m_target = world().FindWithTag("Player"); }
+  void Update() override {
+    m_timer += world().time().deltaTime();
+    if (m_timer <= 1.0f || !m_target) return;
+    m_timer = 0.0f;
+    const float d = Distance(transform().position(), m_target->transform().position());
+    gameObject().GetComponent<Collider>()->SetEnabled(d < 25.0f);
+  }
+
+ private:
+  GameObjectRef m_target;
+  float m_timer = 0.0f;
+};
+
 }  // namespace
 
 std::shared_ptr<const AnimatorController> TestZombieAnimations() {
@@ -158,6 +174,7 @@ void BuildChaseScene(World& world, const ChaseSceneOptions& options) {
     const float z = spread(rng);
     GameObjectRef z0 = world.Instantiate("Test/Zombie", Vector3(x, options.grounded ? 0.0f : 0.05f, z), IdentityRotation());
     z0->AddComponent<Chaser>(speed(rng));
+    if (options.sleepRule) z0->AddComponent<SleepCheck>();
     if (!options.grounded) {
       auto* rb = z0->GetComponent<Rigidbody>();
       rb->SetUseGravity(false);

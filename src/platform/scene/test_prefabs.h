@@ -37,6 +37,9 @@ struct ChaseSceneOptions {
   // chasers keep their height (gravity off, vertical position frozen) and only meet
   // the boxes and each other.
   bool grounded = true;
+  // As the game runs its zombies: once a second each chaser farther than 25 units from
+  // its target switches its collider off (and back on when it comes nearer).
+  bool sleepRule = false;
 };
 void BuildChaseScene(World& world, const ChaseSceneOptions& options);
 
