@@ -47,6 +47,9 @@ class FileClock final : public Clock {
 // The server-local calendar day of a time, as yyyymmdd (20261223).
 int LocalDay(std::int64_t nMicros);
 
+// One calendar day on the store clocks (microseconds).
+inline constexpr std::int64_t MICROS_PER_DAY = 86400LL * 1000000LL;
+
 std::unique_ptr<Clock> MakeClock(const std::string& strTestClockFile);
 
 }  // namespace gw::server

@@ -14,8 +14,6 @@ namespace gw::server {
 
 namespace {
 
-constexpr std::int64_t MICROS_PER_DAY = 86400LL * 1000000LL;
-
 const char* const MIGRATIONS[] = {
     R"sql(
       CREATE TABLE players(

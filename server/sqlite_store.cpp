@@ -12,8 +12,6 @@ namespace gw::server {
 
 namespace {
 
-constexpr std::int64_t MICROS_PER_DAY = 86400LL * 1000000LL;
-
 // Each step moves the schema one version up; a new version appends a step here.
 const char* const MIGRATIONS[] = {
     // 1: players, every report as a row with its time, and the best results per day.
