@@ -5,6 +5,7 @@
 
 #include "account/account.h"
 #include "data/data_manager.h"
+#include "lobby/lobby_rules.h"
 #include "platform/driver/driver_session.h"
 
 namespace gw::bot {
@@ -22,26 +23,6 @@ constexpr std::int64_t kTicksPerSecond = 10000000;
 const char* const kWeaponSlotButtons[3] = {"ib_Pistol_Info_bg", "ib_PrimaryWeapon_Info_bg",
                                            "ib_BackupWeapon_Info_bg"};
 const char* const kItemSlotButtons[3] = {"ib_ItemSlot_01", "ib_ItemSlot_02", "ib_ItemSlot_03"};
-
-int EnchantMaterial(WEAPON_TYPE eType) {
-  switch (eType) {
-    case WEAPON_TYPE::e_PISTOL: return 1101;
-    case WEAPON_TYPE::e_SHOTGUN: return 1102;
-    case WEAPON_TYPE::e_AK47: return 1103;
-    case WEAPON_TYPE::e_M4: return 1104;
-    case WEAPON_TYPE::e_UZI: return 1105;
-    case WEAPON_TYPE::e_RIPLE: return 1106;
-    case WEAPON_TYPE::e_SNIPER: return 1107;
-    default: return 0;
-  }
-}
-
-// The enchant price rule in the lobby's own single precision.
-int GrowByLevel(float fStart, int nLevel) {
-  float f = fStart;
-  for (int i = 0; i < nLevel; ++i) f *= 1.2f;
-  return static_cast<int>(f);
-}
 
 // Items worth carrying into a game, best first; enchant material cannot be equipped.
 int ItemPreference(ITEM_TYPE eType) {
@@ -314,7 +295,7 @@ void LobbyActions::EnchantWeapons(LobbyVisit& visit) {
       if (w.nID == nID) level = w.nLevel;
     }
     if (level > 9) continue;
-    const int material = EnchantMaterial(weapons.GetType(nID));
+    const int material = EnchantMaterialOf(weapons.GetType(nID));
     int stack = 0;
     for (const InventoryItems& it : account().m_InventoryItems) {
       if (it.nID == material) {
@@ -322,9 +303,9 @@ void LobbyActions::EnchantWeapons(LobbyVisit& visit) {
         break;
       }
     }
-    const int price = GrowByLevel(static_cast<float>(weapons.GetPrice(nID)), level);
-    if (material == 0 || stack < GrowByLevel(2.0f, level)) continue;
-    if (account().GetGold() < price + m_Budget.nRepairReserve) continue;
+    const EnchantPrice price = EnchantPriceAt(weapons.GetPrice(nID), level);
+    if (material == 0 || stack < price.nMaterial) continue;
+    if (account().GetGold() < price.nGold + m_Budget.nRepairReserve) continue;
 
     ShowTab("ib_InventoryBtn", visit);
     if (!Press(kWeaponSlotButtons[slot], visit)) continue;
