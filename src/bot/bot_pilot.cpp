@@ -316,26 +316,34 @@ void Pilot::FollowGoal() {
   if (!m_Path.empty()) Walk(m_Path.front());
 }
 
-bool Pilot::AwayFrom(const Vector3& point) {
-  // The reachable point a few steps off that is furthest from `point`, toward the exit
-  // on the way out.
+bool Pilot::StepToBest(const std::function<float(const Vector3&)>& score) {
+  // Sixteen reachable points a few steps off, all around; the best-scoring one wins.
   float bestScore = -1e9f;
   Vector3 best = m_vecPlayer;
   for (int i = 0; i < 16; ++i) {
     const float a = static_cast<float>(i) * 0.39269908f;
     const Vector3 p(m_vecPlayer.x + std::cos(a) * 4.0f, 0.0f, m_vecPlayer.z + std::sin(a) * 4.0f);
     if (!m_Grid.WalkClear(m_vecPlayer, p)) continue;
-    float score = Flat(p, point) + std::min(m_Grid.Clearance(p), 3.0f) * 0.5f;
-    if (m_Request.eMode == PlayMode::Story && !m_Request.bNight && m_bHaveExit) score -= Flat(p, m_vecExit) * 0.3f;
-    if (score > bestScore) bestScore = score, best = p;
+    const float value = score(p);
+    if (value > bestScore) bestScore = value, best = p;
   }
   if (bestScore <= -1e8f) return false;
   Walk(best);
   return true;
 }
 
+bool Pilot::AwayFrom(const Vector3& point) {
+  // The point furthest from `point`, toward the exit on the way out.
+  const bool towardExit = m_Request.eMode == PlayMode::Story && !m_Request.bNight && m_bHaveExit;
+  return StepToBest([&](const Vector3& p) {
+    float score = Flat(p, point) + std::min(m_Grid.Clearance(p), 3.0f) * 0.5f;
+    if (towardExit) score -= Flat(p, m_vecExit) * 0.3f;
+    return score;
+  });
+}
+
 bool Pilot::Flee() {
-  // Away from the crowd's centre, to the most open reachable point a few steps off.
+  // Away from the crowd's centre, to the most open point.
   Vector3 centre(0.0f);
   int n = 0;
   for (const SeenZombie& z : m_Zombies) {
@@ -343,22 +351,15 @@ bool Pilot::Flee() {
   }
   if (n == 0) return false;
   centre /= static_cast<float>(n);
-  float bestScore = -1e9f;
-  Vector3 best = m_vecPlayer;
-  for (int i = 0; i < 16; ++i) {
-    const float a = static_cast<float>(i) * 0.39269908f;
-    const Vector3 p(m_vecPlayer.x + std::cos(a) * 4.0f, 0.0f, m_vecPlayer.z + std::sin(a) * 4.0f);
-    if (!m_Grid.WalkClear(m_vecPlayer, p)) continue;
+  const bool towardExit = m_Request.eMode == PlayMode::Story && !m_Request.bNight && m_bHaveExit;
+  return StepToBest([&](const Vector3& p) {
     float score = Flat(p, centre) * 2.0f + std::min(m_Grid.Clearance(p), 3.0f);
     for (const SeenZombie& z : m_Zombies) {
       if (z.bAlive && Flat(z.vecPos, p) < 2.0f) score -= 6.0f;
     }
-    if (m_Request.eMode == PlayMode::Story && !m_Request.bNight && m_bHaveExit) score -= Flat(p, m_vecExit) * 0.15f;
-    if (score > bestScore) bestScore = score, best = p;
-  }
-  if (bestScore <= -1e8f) return false;
-  Walk(best);
-  return true;
+    if (towardExit) score -= Flat(p, m_vecExit) * 0.15f;
+    return score;
+  });
 }
 
 bool Pilot::Hopeless() const {

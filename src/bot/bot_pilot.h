@@ -4,6 +4,7 @@
 // frames, then walks (movement stick), shoots (fire button held, the game's auto-aim
 // turns the character), punches, reloads, changes weapons, heals and throws grenades.
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -80,6 +81,8 @@ class Pilot {
   Vector3 RoamPoint();
   bool Flee();
   bool AwayFrom(const Vector3& point);
+  // Walks toward the best-scoring reachable point a few steps off; false when none is.
+  bool StepToBest(const std::function<float(const Vector3&)>& score);
 
   BotIo& m_Io;
   GameRequest m_Request;
