@@ -108,13 +108,7 @@ int RunCampaign(const CampaignOptions& options, std::ostream& out) {
   const auto wallStart = std::chrono::steady_clock::now();
   // A campaign starts from a new account: nothing of an earlier run in this process.
   DataManager::Destroy();
-  DriverOptions driver;
-  driver.nSeed = options.nSeed;
-  driver.strClock = options.strClock;
-  driver.strServer = options.strServer;
-  driver.strAds = options.strAds;
-  driver.strDataDir = options.strDataDir;
-  DriverSession session(driver);
+  DriverSession session(options.ToDriverOptions());
   if (options.fnSessionStarted) options.fnSessionStarted(session);
   if (options.strServer == "fake") AnswerReportsLikeTheServer(session);
   InvariantWatch watch(session.world(), options.bEveryFrame);
@@ -160,7 +154,7 @@ int RunCampaign(const CampaignOptions& options, std::ostream& out) {
     request.bNight = step.bNight;
     request.fMaxSeconds = options.fGameSeconds;
     const std::uint64_t framesBefore = watch.Frames();
-    const GameOutcome outcome = options.fnPlay ? options.fnPlay(session, request) : PlayGame(session, request);
+    const GameOutcome outcome = options.Play(session, request);
     ++games;
     ++gamesToday;
 

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bot/autoplay.h"
+#include "bot/bot_run.h"
 #include "bot/lobby_actions.h"
 
 namespace gw {
@@ -22,20 +23,11 @@ class DriverSession;
 
 namespace bot {
 
-struct CampaignOptions {
-  std::uint64_t nSeed = 1;
-  std::string strClock = "2026-12-01T08:00:00";  // the first morning
-  std::string strServer = "fake";
-  std::string strAds = "none";
-  std::string strDataDir;   // empty: a fresh temporary folder
+struct CampaignOptions : BotRunOptions {
   int nMaxGames = 0;        // stop after this many games; 0: until the story is done
   int nMaxTries = 6;        // the same game lost this often in a row ends the campaign
   int nGamesPerDay = 5;     // then the player sleeps until the next morning
   float fGameSeconds = 900.0f;
-  bool bEveryFrame = true;  // invariants after every frame, not only after every game
-  LobbyBudget budget;
-  // Who plays the games: the bot unless a test puts a stand-in here.
-  std::function<GameOutcome(DriverSession&, const GameRequest&)> fnPlay;
   // Called once the session is made, before the lobby first opens (tests use it to
   // watch the server link).
   std::function<void(DriverSession& session)> fnSessionStarted;

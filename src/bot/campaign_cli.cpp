@@ -54,27 +54,25 @@ int RunCampaignCli(const CampaignCli& cli, const DriverOptions& options, std::FI
   FileBuf buf(out);
   std::ostream lines(&buf);
   try {
+    // What both runs take from the command line.
+    auto common = [&](BotRunOptions& o, float& fGameSeconds) {
+      o.nSeed = options.nSeed;
+      if (!options.strClock.empty()) o.strClock = options.strClock;
+      o.strServer = options.strServer;
+      o.strAds = options.strAds;
+      o.strDataDir = options.strDataDir;
+      o.bEveryFrame = cli.bFrameChecks;
+      if (cli.fGameSeconds > 0) fGameSeconds = cli.fGameSeconds;
+    };
     if (cli.bCampaign) {
       CampaignOptions c;
-      c.nSeed = options.nSeed;
-      if (!options.strClock.empty()) c.strClock = options.strClock;
-      c.strServer = options.strServer;
-      c.strAds = options.strAds;
-      c.strDataDir = options.strDataDir;
+      common(c, c.fGameSeconds);
       c.nMaxGames = cli.nMaxGames;
-      if (cli.fGameSeconds > 0) c.fGameSeconds = cli.fGameSeconds;
-      c.bEveryFrame = cli.bFrameChecks;
       return RunCampaign(c, lines);
     }
     SoakOptions s;
+    common(s, s.fGameSeconds);
     s.nGames = cli.nSoak;
-    s.nSeed = options.nSeed;
-    if (!options.strClock.empty()) s.strClock = options.strClock;
-    s.strServer = options.strServer;
-    s.strAds = options.strAds;
-    s.strDataDir = options.strDataDir;
-    if (cli.fGameSeconds > 0) s.fGameSeconds = cli.fGameSeconds;
-    s.bEveryFrame = cli.bFrameChecks;
     return RunSoak(s, lines);
   } catch (const std::exception& e) {
     lines.flush();

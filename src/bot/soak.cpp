@@ -52,13 +52,7 @@ void OpenEverything(DriverSession& session) {
 int RunSoak(const SoakOptions& options, std::ostream& out) {
   const auto wallStart = std::chrono::steady_clock::now();
   DataManager::Destroy();
-  DriverOptions driver;
-  driver.nSeed = options.nSeed;
-  driver.strClock = options.strClock;
-  driver.strServer = options.strServer;
-  driver.strAds = options.strAds;
-  driver.strDataDir = options.strDataDir;
-  DriverSession session(driver);
+  DriverSession session(options.ToDriverOptions());
   if (options.strServer == "fake") AnswerReportsLikeTheServer(session);
   OpenEverything(session);
   InvariantWatch watch(session.world(), options.bEveryFrame);
@@ -76,7 +70,7 @@ int RunSoak(const SoakOptions& options, std::ostream& out) {
     lobby.Visit(visit);
     const GameRequest request = SoakGame(i, options.fGameSeconds);
     const std::uint64_t framesBefore = watch.Frames();
-    const GameOutcome outcome = options.fnPlay ? options.fnPlay(session, request) : PlayGame(session, request);
+    const GameOutcome outcome = options.Play(session, request);
     ++outcomes[outcome.strOutcome];
 
     Json line = {{"game", i + 1}, {"mode", PlayModeName(request.eMode)}};
