@@ -13,6 +13,7 @@
 #include "actors/weapon_poses.h"
 #include "data/enums.h"
 #include "data/table_records.h"
+#include "platform/ads/rewarded_video_subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/math/vector.h"
@@ -393,7 +394,7 @@ class GameControl : public Behaviour {
   reflect::ScopedRoot m_Root;
   Ref<PlayerControl> m_Player;
   // Subscription tokens of the advert callbacks (0: none).
-  std::array<int, 7> m_nADSTokens{};
+  RewardedVideoSubscription m_RewardedVideoCallbacks;
   int m_nADSInterClosedToken = 0;
   // An advert exit has asked for the lobby this frame.
   bool m_bLeavingForLobby = false;

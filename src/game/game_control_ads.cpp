@@ -21,33 +21,15 @@ void GameControl::InitADS() {
   // 2. Subscribed in the service's order: loaded, failed, opening, started, rewarded,
   // closed, leaving the application.
   m_ads_rewardBasedVideo = &ads.GetRewardBasedVideo();
-  RewardBasedVideoAd& video = *m_ads_rewardBasedVideo;
-  m_nADSTokens[0] = video.OnAdLoaded.Subscribe([this] { HandleRewardBasedVideoLoaded(); });
-  m_nADSTokens[1] =
-      video.OnAdFailedToLoad.Subscribe([this](const std::string& m) { HandleRewardBasedVideoFailedToLoad(m); });
-  m_nADSTokens[2] = video.OnAdOpening.Subscribe([this] { HandleRewardBasedVideoOpened(); });
-  m_nADSTokens[3] = video.OnAdStarted.Subscribe([this] { HandleRewardBasedVideoStarted(); });
-  m_nADSTokens[4] = video.OnAdRewarded.Subscribe([this](const AdReward&) { HandleRewardBasedVideoRewarded(); });
-  m_nADSTokens[5] = video.OnAdClosed.Subscribe([this] { HandleRewardBasedVideoClosed(); });
-  m_nADSTokens[6] = video.OnAdLeavingApplication.Subscribe([this] { HandleRewardBasedVideoLeftApplication(); });
+  m_RewardedVideoCallbacks.Subscribe(*m_ads_rewardBasedVideo, *this);
   // 3., 4.
   RequestRewardBasedVideo();
   RequestInterstitialAd();
 }
 
 void GameControl::ReleaseADS() {
-  if (m_ads_rewardBasedVideo != nullptr) {
-    RewardBasedVideoAd& video = *m_ads_rewardBasedVideo;
-    video.OnAdLoaded.Unsubscribe(m_nADSTokens[0]);
-    video.OnAdFailedToLoad.Unsubscribe(m_nADSTokens[1]);
-    video.OnAdOpening.Unsubscribe(m_nADSTokens[2]);
-    video.OnAdStarted.Unsubscribe(m_nADSTokens[3]);
-    video.OnAdRewarded.Unsubscribe(m_nADSTokens[4]);
-    video.OnAdClosed.Unsubscribe(m_nADSTokens[5]);
-    video.OnAdLeavingApplication.Unsubscribe(m_nADSTokens[6]);
-    m_ads_rewardBasedVideo = nullptr;
-  }
-  m_nADSTokens.fill(0);
+  m_RewardedVideoCallbacks.Unsubscribe();
+  m_ads_rewardBasedVideo = nullptr;
   if (m_ads_interstitialAd) m_ads_interstitialAd->OnAdClosed.Unsubscribe(m_nADSInterClosedToken);
   m_nADSInterClosedToken = 0;
 }

@@ -119,14 +119,7 @@ void LobbyScene::Update() {
 }
 
 void LobbyScene::OnDestroy() {
-  RewardBasedVideoAd& video = Advertising::Instance().GetRewardBasedVideo();
-  video.OnAdLoaded.Unsubscribe(m_nTokLoaded);
-  video.OnAdFailedToLoad.Unsubscribe(m_nTokFailed);
-  video.OnAdOpening.Unsubscribe(m_nTokOpening);
-  video.OnAdStarted.Unsubscribe(m_nTokStarted);
-  video.OnAdRewarded.Unsubscribe(m_nTokRewarded);
-  video.OnAdClosed.Unsubscribe(m_nTokClosed);
-  video.OnAdLeavingApplication.Unsubscribe(m_nTokLeft);
+  m_RewardedVideoCallbacks.Unsubscribe();
   if (m_ads_interstitialAd) m_ads_interstitialAd->OnAdClosed.Unsubscribe(m_nTokInterClosed);
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "data/enums.h"
+#include "platform/ads/rewarded_video_subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/encoding/date_time.h"
@@ -296,8 +297,8 @@ class LobbyScene : public Behaviour {
   void ApplyWeaponRepairAD();
 
   reflect::ScopedRoot m_Root;
-  int m_nTokLoaded = 0, m_nTokFailed = 0, m_nTokOpening = 0, m_nTokStarted = 0, m_nTokRewarded = 0,
-      m_nTokClosed = 0, m_nTokLeft = 0, m_nTokInterClosed = 0;
+  RewardedVideoSubscription m_RewardedVideoCallbacks;
+  int m_nTokInterClosed = 0;
   std::shared_ptr<InterstitialAd> m_ads_interstitialAd;
 
  public:

@@ -25,13 +25,7 @@ void LobbyScene::InitADS() {
   Advertising& ads = Advertising::Instance();
   ads.Initialize(m_ads_appId);
   RewardBasedVideoAd& video = ads.GetRewardBasedVideo();
-  m_nTokLoaded = video.OnAdLoaded.Subscribe([this] { HandleRewardBasedVideoLoaded(); });
-  m_nTokFailed = video.OnAdFailedToLoad.Subscribe([this](const std::string& m) { HandleRewardBasedVideoFailedToLoad(m); });
-  m_nTokOpening = video.OnAdOpening.Subscribe([this] { HandleRewardBasedVideoOpened(); });
-  m_nTokStarted = video.OnAdStarted.Subscribe([this] { HandleRewardBasedVideoStarted(); });
-  m_nTokRewarded = video.OnAdRewarded.Subscribe([this](const AdReward&) { HandleRewardBasedVideoRewarded(); });
-  m_nTokClosed = video.OnAdClosed.Subscribe([this] { HandleRewardBasedVideoClosed(); });
-  m_nTokLeft = video.OnAdLeavingApplication.Subscribe([this] { HandleRewardBasedVideoLeftApplication(); });
+  m_RewardedVideoCallbacks.Subscribe(video, *this);
   RequestRewardBasedVideo();
   RequestInterstitialAd();
 }
