@@ -244,7 +244,12 @@ TEST_F(PgRedis, NothingAcknowledgedIsLostWhenAnInstanceDiesUnderLoad) {
   std::vector<std::pair<std::string, std::int64_t>> acked;
   std::vector<std::string> ranked;
   {
-    ServerProcess server(dir, {"--db", m_pg, "--redis", m_redis, "--pg-connections", "2"}, false);
+    // The killed process and the instance that checks the board afterwards must read
+    // the same day board, so the process runs on this test's clock too.
+    const fs::path clock = dir / "clock";
+    std::ofstream(clock) << m_clock.NowMicros() / 1000000 << "\n";
+    ServerProcess server(dir, {"--db", m_pg, "--redis", m_redis, "--pg-connections", "2", "--test-clock", clock.string()},
+                         false);
     ASSERT_NE(server.Port(), 0) << server.Output();
     std::atomic<bool> stop{false};
     std::vector<std::thread> clients;
