@@ -7,6 +7,10 @@
 set -euo pipefail
 action="$1"
 state="$2"
+# The suite may run under a time-shifting preload (faketime) to check it on chosen
+# dates; PostgreSQL does not start under it. The store servers keep the machine's
+# clock: the service under test takes every date from its own clock, never theirs.
+case "${LD_PRELOAD:-}" in *faketime*) unset LD_PRELOAD FAKETIME FAKETIME_SHARED ;; esac
 pgbin="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)"
 
 # PostgreSQL refuses to run as root: as root the cluster belongs to "postgres".
