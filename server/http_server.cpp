@@ -6,6 +6,11 @@
 #include <boost/beast/http.hpp>
 #include <spdlog/spdlog.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -32,17 +37,20 @@ std::int64_t SteadyMicros() {
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(tcp::socket socket, HttpServer& server)
-      : m_stream(std::move(socket)), m_server(server), m_table(server.m_sessions), m_metrics(server.m_metrics) {
+  // The caller has admitted strRemote in the session table already.
+  HttpSession(tcp::socket socket, std::string strRemote, HttpServer& server)
+      : m_stream(std::move(socket)),
+        m_server(server),
+        m_table(server.m_sessions),
+        m_metrics(server.m_metrics),
+        m_strRemote(std::move(strRemote)) {
     beast::error_code ec;
-    auto remote = m_stream.socket().remote_endpoint(ec);
-    m_strRemote = ec ? std::string("unknown") : remote.address().to_string();
     m_stream.socket().set_option(tcp::no_delay(true), ec);
     m_server.m_metrics.ConnectionOpened();
   }
   // May run after the server is gone: touches only what outlives it.
   ~HttpSession() {
-    m_table->Remove(this);
+    m_table->Remove(this, m_strRemote);
     m_metrics.ConnectionClosed();
   }
 
@@ -69,7 +77,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       ReadRequest();
       return;
     }
-    SetDeadline(m_server.m_limits.idleTimeout);
+    SetDeadline(m_bFirst ? m_server.m_limits.firstRequestTimeout : m_server.m_limits.idleTimeout);
     m_stream.async_read_some(m_buffer.prepare(4096),
                              [self = shared_from_this()](beast::error_code ec, std::size_t n) {
                                if (ec) return self->Close();
@@ -90,7 +98,13 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       m_buffer.consume(used);
       if (ec != http::error::need_more && (ec || m_parser->is_done())) return OnRead(ec);
     }
-    SetDeadline(m_server.m_limits.readTimeout);
+    if (m_bFirst) {
+      // The first request must be complete within the first-request time as well.
+      std::int64_t until = SteadyMicros() + m_server.m_limits.readTimeout.count() * 1000;
+      if (until < Deadline()) m_tDeadline.store(until, std::memory_order_relaxed);
+    } else {
+      SetDeadline(m_server.m_limits.readTimeout);
+    }
     http::async_read(m_stream, m_buffer, *m_parser, [self = shared_from_this()](beast::error_code ec, std::size_t) {
       self->OnRead(ec);
     });
@@ -99,6 +113,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void OnRead(beast::error_code ec) {
     m_tStart = SteadyMicros();
     ClearDeadline();
+    m_bFirst = false;
     // A time-out has closed the socket already, so there is nobody left to answer.
     if (ec == http::error::end_of_stream || ec == net::error::eof || ec == net::error::connection_reset ||
         ec == net::error::operation_aborted || !m_stream.socket().is_open()) {
@@ -179,14 +194,15 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   HttpServer& m_server;
   std::shared_ptr<HttpServer::SessionTable> m_table;
   Metrics& m_metrics;
+  std::string m_strRemote;
   beast::flat_buffer m_buffer{16384};
   std::optional<http::request_parser<http::empty_body>> m_parser;
-  std::string m_strRemote;
   std::string m_strMethod;
   std::string m_strPath;
   bool m_bKeepAlive = false;
   bool m_bHead = false;
   bool m_bCounted = false;
+  bool m_bFirst = true;
   std::int64_t m_tStart = 0;
   std::atomic<std::int64_t> m_tDeadline{INT64_MAX};
 };
@@ -200,11 +216,29 @@ HttpServer::HttpServer(net::io_context& ioc, HttpLimits limits, Service& service
       m_acceptor(net::make_strand(ioc)),
       m_sweeper(ioc),
       m_acceptRetry(m_acceptor.get_executor()) {
-  auto shortest = std::min({limits.idleTimeout, limits.readTimeout, limits.writeTimeout});
+  auto shortest =
+      std::min({limits.firstRequestTimeout, limits.idleTimeout, limits.readTimeout, limits.writeTimeout});
   m_sweepEvery = std::clamp(shortest / 4, std::chrono::milliseconds(20), std::chrono::milliseconds(1000));
+  // Past the descriptor limit, accept fails and clients wait in the backlog unanswered.
+  // Keep the cap below it, with room for the store's files and connections.
+  m_nConnectionCap = limits.nMaxConnections;
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
+    constexpr rlim_t RESERVED = 64;
+    const auto fit = static_cast<int>(files.rlim_cur > 2 * RESERVED ? files.rlim_cur - RESERVED : files.rlim_cur / 2);
+    if (fit < m_nConnectionCap) {
+      spdlog::warn("--max-connections {} is above what the descriptor limit ({}) allows: at most {} are served "
+                   "(raise ulimit -n)",
+                   m_nConnectionCap, static_cast<long long>(files.rlim_cur), fit);
+      m_nConnectionCap = fit;
+    }
+  }
+  m_nSpareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
-HttpServer::~HttpServer() = default;
+HttpServer::~HttpServer() {
+  if (m_nSpareFd >= 0) ::close(m_nSpareFd);
+}
 
 void HttpServer::Listen(const std::string& strAddress, std::uint16_t nPort) {
   beast::error_code ec;
@@ -225,9 +259,21 @@ void HttpServer::Register(const std::shared_ptr<HttpSession>& session) {
   m_sessions->sessions.emplace(session.get(), session);
 }
 
-void HttpServer::SessionTable::Remove(HttpSession* session) {
+bool HttpServer::SessionTable::Admit(const std::string& strAddress, int nLimit) {
+  std::lock_guard lock(mutex);
+  int& open = perAddress[strAddress];
+  if (nLimit > 0 && open >= nLimit) {
+    if (open == 0) perAddress.erase(strAddress);
+    return false;
+  }
+  ++open;
+  return true;
+}
+
+void HttpServer::SessionTable::Remove(HttpSession* session, const std::string& strAddress) {
   std::lock_guard lock(mutex);
   sessions.erase(session);
+  if (auto it = perAddress.find(strAddress); it != perAddress.end() && --it->second <= 0) perAddress.erase(it);
 }
 
 void HttpServer::Sweep() {
@@ -260,26 +306,62 @@ void HttpServer::StopAccepting() {
   });
 }
 
+namespace {
+const std::string BUSY_REPLY =
+    "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 10\r\nConnection: close\r\n\r\nerror|busy";
+}  // namespace
+
+void HttpServer::Refuse(tcp::socket socket) {
+  // A short refusal, then the connection goes.
+  m_metrics.ConnectionRefused();
+  auto s = std::make_shared<tcp::socket>(std::move(socket));
+  net::async_write(*s, net::buffer(BUSY_REPLY), [s](beast::error_code, std::size_t) {
+    beast::error_code ignored;
+    s->shutdown(tcp::socket::shutdown_both, ignored);
+    s->close(ignored);
+  });
+}
+
+void HttpServer::RefuseWithoutDescriptors() {
+  // The spare descriptor makes room to take each waiting client off the backlog and
+  // tell it at once, instead of leaving it to time out.
+  if (m_nSpareFd >= 0) {
+    ::close(m_nSpareFd);
+    m_nSpareFd = -1;
+  }
+  for (int i = 0; i < 256; ++i) {
+    int fd = ::accept4(m_acceptor.native_handle(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) break;
+    m_metrics.ConnectionRefused();
+    (void)::send(fd, BUSY_REPLY.data(), BUSY_REPLY.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::shutdown(fd, SHUT_RDWR);
+    ::close(fd);
+  }
+  m_nSpareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
 void HttpServer::Accept() {
   m_acceptor.async_accept(net::make_strand(m_ioc), [this](beast::error_code ec, tcp::socket socket) {
     if (ec == net::error::operation_aborted || !m_acceptor.is_open()) return;
     if (!ec) {
-      if (m_metrics.Connections() >= m_limits.nMaxConnections) {
-        // Over the cap: a short refusal, then the connection goes.
-        m_metrics.ConnectionRefused();
-        auto s = std::make_shared<tcp::socket>(std::move(socket));
-        static const std::string busy =
-            "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 10\r\nConnection: close\r\n\r\nerror|busy";
-        net::async_write(*s, net::buffer(busy), [s](beast::error_code, std::size_t) {
-          beast::error_code ignored;
-          s->shutdown(tcp::socket::shutdown_both, ignored);
-          s->close(ignored);
-        });
+      beast::error_code ignored;
+      auto remote = socket.remote_endpoint(ignored);
+      std::string address = ignored ? std::string("unknown") : remote.address().to_string();
+      if (m_metrics.Connections() >= m_nConnectionCap) {
+        Refuse(std::move(socket));
+      } else if (!m_sessions->Admit(address, m_limits.nMaxPerAddress)) {
+        Refuse(std::move(socket));
       } else {
-        std::make_shared<HttpSession>(std::move(socket), *this)->Start();
+        std::make_shared<HttpSession>(std::move(socket), std::move(address), *this)->Start();
       }
+    } else if ((ec == net::error::no_descriptors || ec == net::error::no_buffer_space) && m_nSpareFd >= 0) {
+      if (auto now = std::chrono::steady_clock::now(); now - m_tAcceptWarned > std::chrono::seconds(10)) {
+        m_tAcceptWarned = now;
+        spdlog::warn("accept failed: {}; waiting clients are answered 503 (raise ulimit -n)", ec.message());
+      }
+      RefuseWithoutDescriptors();
     } else {
-      // Out of file descriptors, most likely: wait a little instead of spinning.
+      // Out of file descriptors with no spare, most likely: wait a little instead of spinning.
       spdlog::warn("accept failed: {}", ec.message());
       m_acceptRetry.expires_after(std::chrono::milliseconds(100));
       m_acceptRetry.async_wait([this](beast::error_code) { Accept(); });

@@ -23,10 +23,16 @@ class Service;
 struct HttpLimits {
   std::size_t nMaxHeaderBytes = 8192;  // request line and headers together
   std::size_t nMaxTargetBytes = 2300;  // the request line's target
+  // From accept to the first byte of the first request (and to its end at most): a
+  // client that connects says what it wants at once, so a silent one goes soon.
+  std::chrono::milliseconds firstRequestTimeout{5000};
   std::chrono::milliseconds idleTimeout{30000};  // keep-alive wait for the next request
   std::chrono::milliseconds readTimeout{10000};  // from its first byte to a complete request
   std::chrono::milliseconds writeTimeout{10000};
   int nMaxConnections = 10000;
+  // Open connections from one client address; leaves room for many players behind
+  // one carrier's address translation while one address cannot take every slot.
+  int nMaxPerAddress = 256;
 };
 
 class HttpServer {
@@ -48,6 +54,9 @@ class HttpServer {
   // rather than arming and cancelling a timer around every read and write.
   void Sweep();
   void Register(const std::shared_ptr<HttpSession>& session);
+  // Answers 503 and closes: over a connection cap, or out of file descriptors.
+  void Refuse(boost::asio::ip::tcp::socket socket);
+  void RefuseWithoutDescriptors();
 
   // The open connections. Shared with every connection so that one destroyed late
   // (its pending handler dropped by the io_context after this server is gone, as at
@@ -55,7 +64,10 @@ class HttpServer {
   struct SessionTable {
     std::mutex mutex;
     std::unordered_map<HttpSession*, std::weak_ptr<HttpSession>> sessions;
-    void Remove(HttpSession* session);
+    std::unordered_map<std::string, int> perAddress;  // open connections by client address
+    // Counts one more connection from strAddress unless it has nLimit already.
+    bool Admit(const std::string& strAddress, int nLimit);
+    void Remove(HttpSession* session, const std::string& strAddress);
   };
 
   boost::asio::io_context& m_ioc;
@@ -70,6 +82,9 @@ class HttpServer {
   boost::asio::steady_timer m_acceptRetry;
   std::chrono::milliseconds m_sweepEvery{1000};
   std::shared_ptr<SessionTable> m_sessions = std::make_shared<SessionTable>();
+  int m_nConnectionCap = 0;  // nMaxConnections, lowered to fit the descriptor limit
+  int m_nSpareFd = -1;       // given up to accept and refuse a client when descriptors run out
+  std::chrono::steady_clock::time_point m_tAcceptWarned{};
   friend class HttpSession;
 };
 

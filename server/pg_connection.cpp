@@ -37,14 +37,15 @@ PgResult PgConnection::Run(const char* szName, const std::vector<std::string>& p
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return r;
   const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
   if (bAllowUniqueViolation && state && std::strcmp(state, "23505") == 0) return nullptr;
-  throw std::runtime_error(std::string(szName) + ": " + PQerrorMessage(m_conn));
+  throw PgError(std::string(szName) + ": " + PQerrorMessage(m_conn), state ? state : "");
 }
 
 void PgConnection::Exec(const char* szSql) {
   PgResult r(PQexec(m_conn, szSql));
   ExecStatusType status = PQresultStatus(r.get());
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-    throw std::runtime_error(std::string("PostgreSQL: ") + PQerrorMessage(m_conn));
+    const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+    throw PgError(std::string("PostgreSQL: ") + PQerrorMessage(m_conn), state ? state : "");
   }
 }
 

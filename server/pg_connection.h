@@ -1,6 +1,7 @@
 #pragma once
 // A thin owner of one libpq connection: prepared statements only, text parameters.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,19 @@ struct PgResultFree {
   void operator()(PGresult* r) const { PQclear(r); }
 };
 using PgResult = std::unique_ptr<PGresult, PgResultFree>;
+
+// A failed statement, with the SQLSTATE code PostgreSQL gave (empty when none).
+class PgError : public std::runtime_error {
+ public:
+  PgError(const std::string& strMessage, std::string strState)
+      : std::runtime_error(strMessage), m_strState(std::move(strState)) {}
+  const std::string& State() const { return m_strState; }
+  // A serialization failure or a deadlock: the transaction may simply be run again.
+  bool Retryable() const { return m_strState == "40001" || m_strState == "40P01"; }
+
+ private:
+  std::string m_strState;
+};
 
 class PgConnection {
  public:

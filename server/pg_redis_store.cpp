@@ -3,7 +3,11 @@
 #include <hiredis/hiredis.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <random>
+#include <tuple>
 #include <stdexcept>
 
 #include "server/clock.h"
@@ -340,78 +344,155 @@ std::int64_t PgRedisStore::ResolvePlayer(PgConnection& pg, const std::string& st
   throw std::runtime_error("player row neither inserted nor found");
 }
 
-void PgRedisStore::CommitGroup(Worker& w, std::vector<Job>& jobs) {
-  PgConnection& pg = *w.pg;
-  std::unordered_map<std::string, std::int64_t> pending;
-  std::vector<int> outcomes(jobs.size(), 0);
-  std::vector<std::vector<std::string>> boardUpdates;
-  std::vector<std::size_t> boardJobs;
-  bool committed = false;
-  try {
-    if (!pg.Reset()) throw std::runtime_error("PostgreSQL connection lost");
-    pg.Exec("BEGIN");
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-      Job& job = jobs[i];
-      if (job.eKind == Job::Kind::e_REPORT) {
-        const ReportRow& r = job.report;
-        std::int64_t player = ResolvePlayer(pg, r.strPlayer, r.tAt, pending);
-        pg.Run("report", {std::to_string(player), std::to_string(static_cast<int>(r.eKind)), std::to_string(r.nType),
-                          std::to_string(r.nValue), r.strDetail, std::to_string(r.tAt)});
-      } else if (job.eKind == Job::Kind::e_RANK) {
-        const RankUpdate& u = job.rank;
-        std::int64_t player = ResolvePlayer(pg, u.strPlayer, u.result.tAt[0], pending);
-        const DayResult& s = u.result;
-        PgResult best = pg.Run("result", {std::to_string(u.nDay), std::to_string(player), std::to_string(s.nLevel),
-                                          std::to_string(s.nCharacter), std::to_string(s.nValue[0]),
-                                          std::to_string(s.tAt[0]), std::to_string(s.nValue[1]),
-                                          std::to_string(s.tAt[1]), std::to_string(s.nValue[2]),
-                                          std::to_string(s.tAt[2])});
-        for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
-          boardUpdates.push_back(
-              PutCommand(u.nDay, t, player, Int(best.get(), 0, 2 * t), Int(best.get(), 0, 2 * t + 1)));
-          boardJobs.push_back(i);
-        }
-      } else {
-        const NameUpdate& u = job.name;
-        std::int64_t player = ResolvePlayer(pg, u.strPlayer, u.tAt, pending);
-        pg.Exec("SAVEPOINT name_change");
-        PgResult r = pg.Run("name", {std::to_string(player), u.name.strName, u.name.strKey}, true);
-        if (!r) {
-          // The unique index on the lower-cased name says another player has it.
-          pg.Exec("ROLLBACK TO SAVEPOINT name_change");
-          outcomes[i] = 1;
-          continue;
-        }
-        pg.Exec("RELEASE SAVEPOINT name_change");
-        pg.Run("report", {std::to_string(player), std::to_string(static_cast<int>(ReportKind::e_NAME)), "0", "0",
-                          u.name.strName, std::to_string(u.tAt)});
-      }
-    }
-    pg.Exec("COMMIT");
-    committed = true;
-  } catch (const std::exception& e) {
-    spdlog::error("postgresql: group of {} writes not stored: {}", jobs.size(), e.what());
-    if (pg.Ok()) {
-      try {
-        pg.Exec("ROLLBACK");
-      } catch (const std::exception&) {
+void PgRedisStore::WriteGroup(PgConnection& pg, std::vector<Job>& jobs, GroupResult& out) {
+  if (!pg.Reset()) throw std::runtime_error("PostgreSQL connection lost");
+  pg.Exec("BEGIN");
+  // Concurrent groups take their row locks in one order, so they wait for each other
+  // instead of deadlocking: first the players they create, by key; then every write
+  // by player, kind and day. Names have transactions of their own (WriteName): a name
+  // moving between players would cross that order.
+  std::vector<std::pair<const std::string*, std::int64_t>> keys;  // player key, time of its write
+  for (const Job& job : jobs) {
+    if (job.eKind == Job::Kind::e_REPORT) keys.emplace_back(&job.report.strPlayer, job.report.tAt);
+    if (job.eKind == Job::Kind::e_RANK) keys.emplace_back(&job.rank.strPlayer, job.rank.result.tAt[0]);
+  }
+  std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+  for (const auto& [key, tAt] : keys) ResolvePlayer(pg, *key, tAt, out.pending);
+  auto knownId = [this, &out](const std::string& key) {
+    if (std::int64_t id = CachedPlayer(key)) return id;
+    return out.pending.at(key);
+  };
+  struct Step {
+    std::int64_t nPlayer;
+    int nKind;
+    int nDay;
+    std::size_t i;
+  };
+  std::vector<Step> steps;
+  steps.reserve(jobs.size());
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const Job& job = jobs[i];
+    if (job.eKind == Job::Kind::e_RANK) steps.push_back({knownId(job.rank.strPlayer), 0, job.rank.nDay, i});
+    if (job.eKind == Job::Kind::e_REPORT) steps.push_back({knownId(job.report.strPlayer), 1, 0, i});
+  }
+  // Stable: the writes of one player keep the order they came in.
+  std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) {
+    return std::tie(a.nPlayer, a.nKind, a.nDay) < std::tie(b.nPlayer, b.nKind, b.nDay);
+  });
+  for (const Step& step : steps) {
+    const std::size_t i = step.i;
+    Job& job = jobs[i];
+    if (job.eKind == Job::Kind::e_REPORT) {
+      const ReportRow& r = job.report;
+      std::int64_t player = ResolvePlayer(pg, r.strPlayer, r.tAt, out.pending);
+      pg.Run("report", {std::to_string(player), std::to_string(static_cast<int>(r.eKind)), std::to_string(r.nType),
+                        std::to_string(r.nValue), r.strDetail, std::to_string(r.tAt)});
+    } else if (job.eKind == Job::Kind::e_RANK) {
+      const RankUpdate& u = job.rank;
+      std::int64_t player = ResolvePlayer(pg, u.strPlayer, u.result.tAt[0], out.pending);
+      const DayResult& s = u.result;
+      PgResult best = pg.Run("result", {std::to_string(u.nDay), std::to_string(player), std::to_string(s.nLevel),
+                                        std::to_string(s.nCharacter), std::to_string(s.nValue[0]),
+                                        std::to_string(s.tAt[0]), std::to_string(s.nValue[1]),
+                                        std::to_string(s.tAt[1]), std::to_string(s.nValue[2]),
+                                        std::to_string(s.tAt[2])});
+      for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+        out.boardUpdates.push_back(
+            PutCommand(u.nDay, t, player, Int(best.get(), 0, 2 * t), Int(best.get(), 0, 2 * t + 1)));
+        out.boardJobs.push_back(i);
       }
     }
   }
+  pg.Exec("COMMIT");
+}
+
+int PgRedisStore::WriteName(PgConnection& pg, const NameUpdate& u, GroupResult& out) {
+  if (!pg.Reset()) throw std::runtime_error("PostgreSQL connection lost");
+  pg.Exec("BEGIN");
+  std::unordered_map<std::string, std::int64_t> created;
+  std::int64_t player = ResolvePlayer(pg, u.strPlayer, u.tAt, created);
+  PgResult r = pg.Run("name", {std::to_string(player), u.name.strName, u.name.strKey}, true);
+  if (!r) {
+    // The unique index on the name key says another player has it. A player first
+    // seen with a taken name leaves no row: the whole transaction goes.
+    pg.Exec("ROLLBACK");
+    return 1;
+  }
+  pg.Run("report", {std::to_string(player), std::to_string(static_cast<int>(ReportKind::e_NAME)), "0", "0",
+                    u.name.strName, std::to_string(u.tAt)});
+  pg.Exec("COMMIT");
+  out.pending.insert(created.begin(), created.end());
+  return 0;
+}
+
+bool PgRedisStore::Transact(PgConnection& pg, std::size_t nWrites, const std::function<void()>& attempt) {
+  thread_local std::minstd_rand jitter(static_cast<unsigned>(std::hash<std::thread::id>()(std::this_thread::get_id())));
+  for (int n = 1;; ++n) {
+    try {
+      attempt();
+      return true;
+    } catch (const std::exception& e) {
+      if (pg.Ok()) {
+        try {
+          pg.Exec("ROLLBACK");
+        } catch (const std::exception&) {
+        }
+      }
+      // Serialization failures and deadlocks the ordering could not rule out are
+      // retried: nothing of the attempt was stored, and the game never sends a report twice.
+      const auto* pgError = dynamic_cast<const PgError*>(&e);
+      if (pgError && pgError->Retryable() && n < MAX_ATTEMPTS) {
+        spdlog::warn("postgresql: {} writes retried ({})", nWrites, pgError->State());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 + jitter() % (5 * static_cast<unsigned>(n))));
+        continue;
+      }
+      spdlog::error("postgresql: {} writes not stored: {}", nWrites, e.what());
+      return false;
+    }
+  }
+}
+
+void PgRedisStore::CommitGroup(Worker& w, std::vector<Job>& jobs) {
+  PgConnection& pg = *w.pg;
+  GroupResult result;
+  std::size_t nNames = 0;
+  for (const Job& job : jobs) nNames += job.eKind == Job::Kind::e_NAME ? 1 : 0;
+  bool committed = true;
+  if (nNames < jobs.size()) {
+    committed = Transact(pg, jobs.size() - nNames, [&] {
+      result = GroupResult{};
+      WriteGroup(pg, jobs, result);
+    });
+    if (!committed) result = GroupResult{};
+  }
+  result.outcomes.assign(jobs.size(), 0);
+  std::vector<bool> nameFailed(jobs.size(), false);
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (jobs[i].eKind != Job::Kind::e_NAME) continue;
+    int outcome = 0;
+    nameFailed[i] = !Transact(pg, 1, [&] { outcome = WriteName(pg, jobs[i].name, result); });
+    result.outcomes[i] = outcome;
+  }
+  auto& pending = result.pending;
+  auto& outcomes = result.outcomes;
+  auto& boardUpdates = result.boardUpdates;
+  auto& boardJobs = result.boardJobs;
   std::vector<bool> boardFailed(jobs.size(), false);
-  if (committed) {
+  {
     std::lock_guard lock(m_cacheMutex);
     for (auto& [key, id] : pending) m_playerIds.emplace(key, id);
   }
   bool renamed = false;
+  bool namesStored = true;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
-    renamed = renamed || (jobs[i].eKind == Job::Kind::e_NAME && outcomes[i] == 0);
+    renamed = renamed || (jobs[i].eKind == Job::Kind::e_NAME && outcomes[i] == 0 && !nameFailed[i]);
+    namesStored = namesStored && !nameFailed[i];
   }
-  if (committed && renamed) {
+  if (renamed) {
     // Every cached top of every instance shows names; a new generation retires them.
     boardUpdates.push_back({"INCR", NAMES_GENERATION_KEY});
   }
-  if (committed && !boardUpdates.empty()) {
+  if (!boardUpdates.empty()) {
     try {
       w.redis->Pipeline(boardUpdates);
     } catch (const std::exception& e) {
@@ -422,14 +503,15 @@ void PgRedisStore::CommitGroup(Worker& w, std::vector<Job>& jobs) {
   }
   {
     std::lock_guard state(m_stateMutex);
-    m_bHealthy = committed;
+    m_bHealthy = committed && namesStored;
   }
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     Job& job = jobs[i];
-    if (!committed) {
+    if (job.eKind == Job::Kind::e_NAME) {
+      job.nameAck(nameFailed[i] ? NameOutcome::e_FAILED
+                                : (outcomes[i] == 0 ? NameOutcome::e_ACCEPTED : NameOutcome::e_TAKEN));
+    } else if (!committed) {
       Fail(job);
-    } else if (job.eKind == Job::Kind::e_NAME) {
-      job.nameAck(outcomes[i] == 0 ? NameOutcome::e_ACCEPTED : NameOutcome::e_TAKEN);
     } else {
       job.ack(!boardFailed[i]);
     }

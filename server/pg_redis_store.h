@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -64,7 +65,22 @@ class PgRedisStore final : public Store {
   void Enqueue(Queue& q, Job job);
   void WriterLoop(Worker& w);
   void ReaderLoop(Worker& w);
+  // What one attempt at a group produced; used only once it committed.
+  struct GroupResult {
+    std::unordered_map<std::string, std::int64_t> pending;  // players resolved, by key
+    std::vector<int> outcomes;                              // 1: name refused as taken
+    std::vector<std::vector<std::string>> boardUpdates;
+    std::vector<std::size_t> boardJobs;
+  };
   void CommitGroup(Worker& w, std::vector<Job>& jobs);
+  // One transaction for the group; throws when it did not commit.
+  void WriteGroup(PgConnection& pg, std::vector<Job>& jobs, GroupResult& out);
+  // One name in a transaction of its own; 0 accepted, 1 taken by another player.
+  int WriteName(PgConnection& pg, const NameUpdate& update, GroupResult& out);
+  // Runs attempt (one transaction) again after a deadlock or a serialization
+  // failure; false when it could not commit.
+  bool Transact(PgConnection& pg, std::size_t nWrites, const std::function<void()>& attempt);
+  static constexpr int MAX_ATTEMPTS = 6;
   // Answers several queued reads with one PostgreSQL and one Redis round trip.
   void ReadBatch(Worker& w, std::vector<Job>& jobs);
   static constexpr std::size_t MAX_READS = 64;

@@ -55,8 +55,14 @@ int ParseServerOptions(int argc, char** argv, ServerOptions& o) {
       ->capture_default_str();
   app.add_option("--max-connections", o.limits.nMaxConnections, "open client connections at most")
       ->capture_default_str();
+  app.add_option("--max-connections-per-address", o.limits.nMaxPerAddress,
+                 "open connections from one client address at most (0: no limit)")
+      ->capture_default_str();
+  auto first = static_cast<int>(o.limits.firstRequestTimeout.count());
   auto idle = static_cast<int>(o.limits.idleTimeout.count());
   auto read = static_cast<int>(o.limits.readTimeout.count());
+  app.add_option("--first-request-timeout-ms", first, "time from connecting to the first request")
+      ->capture_default_str();
   app.add_option("--idle-timeout-ms", idle, "keep-alive wait for the next request")->capture_default_str();
   app.add_option("--read-timeout-ms", read, "time to receive a whole request")->capture_default_str();
   app.add_option("--rate-ip", o.service.fIpRate, "requests per second per client address (0: no limit)")
@@ -72,6 +78,7 @@ int ParseServerOptions(int argc, char** argv, ServerOptions& o) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
+  o.limits.firstRequestTimeout = std::chrono::milliseconds(first);
   o.limits.idleTimeout = std::chrono::milliseconds(idle);
   o.limits.readTimeout = std::chrono::milliseconds(read);
   return -1;

@@ -76,31 +76,30 @@ SqliteStore::SqliteStore(const std::string& strPath, const Clock& clock) : m_clo
     // read of the players table for every report.
     Exec("PRAGMA foreign_keys=OFF");
     Exec("PRAGMA cache_size=-65536");
-    // Checkpoints run from the writer loop at quiet moments, not inside a commit.
+    // Checkpoints run from the writer loop between groups, not inside a commit.
     Exec("PRAGMA wal_autocheckpoint=0");
+    Exec(("PRAGMA journal_size_limit=" + std::to_string(WAL_SIZE_LIMIT)).c_str());
+    sqlite3_wal_hook(
+        m_db,
+        [](void* self, sqlite3*, const char*, int nPages) {
+          static_cast<SqliteStore*>(self)->m_nWalPages = nPages;
+          return SQLITE_OK;
+        },
+        this);
     Migrate();
+    m_nPageSize = static_cast<int>(QueryInt("PRAGMA page_size"));
     Prepare();
     Rebuild();
   } catch (const std::exception& e) {
     sqlite3_close_v2(m_db);
     throw std::runtime_error(strPath + ": " + e.what());
   }
-  if (sqlite3_open_v2(strPath.c_str(), &m_checkpointDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK) {
-    std::string message = SqliteError(m_checkpointDb, "cannot open database " + strPath);
-    sqlite3_close_v2(m_checkpointDb);
-    sqlite3_close_v2(m_db);
-    throw std::runtime_error(message);
-  }
-  sqlite3_busy_timeout(m_checkpointDb, 1000);
   m_writer = std::thread([this] { WriterLoop(); });
-  m_checkpointer = std::thread([this] { CheckpointLoop(); });
 }
 
 SqliteStore::~SqliteStore() {
   Shutdown();
   for (sqlite3_stmt* st : {m_insertPlayer, m_insertReport, m_updateName, m_upsertResult}) sqlite3_finalize(st);
-  sqlite3_close_v2(m_checkpointDb);
   sqlite3_close_v2(m_db);
 }
 
@@ -111,6 +110,16 @@ void SqliteStore::Exec(const char* sql) {
     sqlite3_free(error);
     throw std::runtime_error(message);
   }
+}
+
+std::int64_t SqliteStore::QueryInt(const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  std::int64_t value = 0;
+  if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+    value = sqlite3_column_int64(st, 0);
+  }
+  sqlite3_finalize(st);
+  return value;
 }
 
 void SqliteStore::Migrate() {
@@ -253,12 +262,10 @@ void SqliteStore::Shutdown() {
     if (m_bStopping && !m_writer.joinable()) return;
     m_bStopping = true;
     m_queueCv.notify_all();
-    m_checkpointCv.notify_all();
   }
   if (m_writer.joinable()) m_writer.join();
-  if (m_checkpointer.joinable()) m_checkpointer.join();
   // Everything is committed: fold the log into the file and empty it.
-  Checkpoint(m_db, "TRUNCATE");
+  Checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
 }
 
 void SqliteStore::WriterLoop() {
@@ -266,7 +273,17 @@ void SqliteStore::WriterLoop() {
     std::vector<Job> jobs;
     {
       std::unique_lock lock(m_queueMutex);
-      m_queueCv.wait(lock, [this] { return m_bStopping || !m_queue.empty(); });
+      auto ready = [this] { return m_bStopping || !m_queue.empty(); };
+      if (m_bWrittenSinceCheckpoint) {
+        // A quiet moment after writes: the log is flushed and restarted within a second.
+        if (!m_queueCv.wait_for(lock, std::chrono::seconds(1), ready)) {
+          lock.unlock();
+          CheckpointIfDue();
+          continue;
+        }
+      } else {
+        m_queueCv.wait(lock, ready);
+      }
       std::size_t n = std::min(m_queue.size(), MAX_GROUP);
       jobs.reserve(n);
       for (std::size_t i = 0; i < n; ++i) {
@@ -281,8 +298,8 @@ void SqliteStore::WriterLoop() {
     {
       std::lock_guard lock(m_queueMutex);
       m_bHealthy = committed;
-      m_bWritten = m_bWritten || committed;
     }
+    m_bWrittenSinceCheckpoint = m_bWrittenSinceCheckpoint || committed;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
       if (jobs[i].eKind == Job::Kind::e_NAME) {
         jobs[i].nameAck(!committed ? NameOutcome::e_FAILED
@@ -291,27 +308,32 @@ void SqliteStore::WriterLoop() {
         jobs[i].ack(committed);
       }
     }
-  }
-  m_checkpointCv.notify_all();
-}
-
-void SqliteStore::CheckpointLoop() {
-  std::unique_lock lock(m_queueMutex);
-  while (!m_bStopping) {
-    m_checkpointCv.wait_for(lock, std::chrono::seconds(1), [this] { return m_bStopping; });
-    if (m_bStopping || !m_bWritten) continue;
-    m_bWritten = false;
-    lock.unlock();
-    Checkpoint(m_checkpointDb, "PASSIVE");
-    lock.lock();
+    // After the acknowledgements, so a checkpoint never delays the group it follows.
+    CheckpointIfDue();
   }
 }
 
-void SqliteStore::Checkpoint(sqlite3* db, const char* mode) {
-  std::string sql = std::string("PRAGMA wal_checkpoint(") + mode + ")";
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-    spdlog::warn("sqlite checkpoint failed: {}", sqlite3_errmsg(db));
+void SqliteStore::CheckpointIfDue() {
+  if (!m_bWrittenSinceCheckpoint) return;
+  const bool bFull = static_cast<std::int64_t>(m_nWalPages) * m_nPageSize >= WAL_RESTART_BYTES;
+  if (!bFull && std::chrono::steady_clock::now() - m_tLastCheckpoint < std::chrono::seconds(1)) return;
+  // Only this connection writes and nobody else reads the file, so a RESTART
+  // checkpoint completes at once: the next commit starts the log from its beginning,
+  // and journal_size_limit cuts a file that grew past the limit.
+  if (Checkpoint(SQLITE_CHECKPOINT_RESTART)) {
+    m_bWrittenSinceCheckpoint = false;
+    m_nWalPages = 0;
   }
+  m_tLastCheckpoint = std::chrono::steady_clock::now();
+}
+
+bool SqliteStore::Checkpoint(int nMode) {
+  int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, nMode, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    spdlog::warn("sqlite checkpoint failed: {}", sqlite3_errmsg(m_db));
+    return false;
+  }
+  return true;
 }
 
 std::int64_t SqliteStore::ResolvePlayer(const std::string& strKey, std::int64_t tAt, Pending& pending) {

@@ -2,6 +2,7 @@
 // The embedded store: one SQLite file in WAL mode. A single writer thread commits
 // queued writes in groups; the boards live in memory (rebuilt from the file at
 // start), so reading a board never touches the disk.
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -37,6 +38,10 @@ class SqliteStore final : public Store {
   static constexpr int SCHEMA_VERSION = 1;
   static constexpr std::size_t MAX_GROUP = 4096;  // writes per transaction at most
   static constexpr int BOARD_DAYS = 2;            // today and the day before stay in memory
+  // The log is restarted once it holds this many bytes of pages, or a second after
+  // the last checkpoint (which also bounds what a power cut can take with synchronous=NORMAL).
+  static constexpr std::int64_t WAL_RESTART_BYTES = std::int64_t{32} << 20;
+  static constexpr std::int64_t WAL_SIZE_LIMIT = std::int64_t{64} << 20;  // the file is cut back to this
 
  private:
   struct Job {
@@ -62,8 +67,12 @@ class SqliteStore final : public Store {
   bool CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes, Pending& pending);
   std::int64_t ResolvePlayer(const std::string& strKey, std::int64_t tAt, Pending& pending);
   void Exec(const char* sql);
-  void Checkpoint(sqlite3* db, const char* mode);
-  void CheckpointLoop();
+  std::int64_t QueryInt(const char* sql);
+  // The log is folded into the file and restarted from the writer, between groups:
+  // a checkpoint on another connection never catches up with a writer that keeps
+  // appending, so the log would grow without end.
+  void CheckpointIfDue();
+  bool Checkpoint(int nMode);
   const PlayerInfo* FindInfo(std::int64_t nPlayer, const Pending* pending) const;
 
   const Clock& m_clock;
@@ -79,13 +88,12 @@ class SqliteStore final : public Store {
   bool m_bStopping = false;
   bool m_bHealthy = true;
   std::thread m_writer;
-  // Checkpoints run on a connection of their own, so copying the log into the file
-  // and flushing it to disk never stall the writer.
   std::string m_strPath;
-  sqlite3* m_checkpointDb = nullptr;
-  std::thread m_checkpointer;
-  std::condition_variable m_checkpointCv;
-  bool m_bWritten = false;
+  // Pages in the log after the last commit (set by SQLite's WAL hook on the writer thread).
+  int m_nWalPages = 0;
+  int m_nPageSize = 4096;
+  std::chrono::steady_clock::time_point m_tLastCheckpoint = std::chrono::steady_clock::now();
+  bool m_bWrittenSinceCheckpoint = false;
 
   // Memory state: read under a shared lock, changed by the writer under an exclusive one.
   mutable std::shared_mutex m_stateMutex;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <thread>
+#include <vector>
 
 #include "server_fixture.h"
 
@@ -70,17 +71,110 @@ TEST_F(HttpFront, ShutsDownWhileAKeepAliveClientIsConnected) {
   ::close(fd);
 }
 
-TEST_F(HttpFront, ClosesIdleAndStalledConnections) {
+// A connection from strFrom that sends nothing unless asked to.
+boost::asio::ip::tcp::socket OpenFrom(boost::asio::io_context& ioc, const std::string& strFrom, std::uint16_t nPort) {
+  namespace net = boost::asio;
+  net::ip::tcp::socket s(ioc);
+  s.open(net::ip::tcp::v4());
+  s.bind(net::ip::tcp::endpoint(net::ip::make_address(strFrom), 0));
+  s.connect(net::ip::tcp::endpoint(net::ip::make_address("127.0.0.1"), nPort));
+  return s;
+}
+
+// Whatever the server sent on s so far, without waiting; bClosed tells whether it closed.
+std::string Pending(boost::asio::ip::tcp::socket& s, bool& bClosed) {
+  std::string out;
+  char buf[1024];
+  bClosed = false;
+  for (;;) {
+    ssize_t n = ::recv(s.native_handle(), buf, sizeof buf, MSG_DONTWAIT);
+    if (n > 0) {
+      out.append(buf, static_cast<std::size_t>(n));
+      continue;
+    }
+    bClosed = n == 0;
+    return out;
+  }
+}
+
+TEST_F(HttpFront, ClosesSilentIdleAndStalledConnections) {
+  m_options.limits.firstRequestTimeout = std::chrono::milliseconds(200);
   m_options.limits.idleTimeout = std::chrono::milliseconds(200);
   m_options.limits.readTimeout = std::chrono::milliseconds(200);
   StartServer();
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(Raw("", 3000), "");  // nothing sent: closed after the idle time-out
+  EXPECT_EQ(Raw("", 3000), "");  // nothing sent: closed after the first-request time-out
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
   // A request that never completes is dropped once the read time-out is over.
   start = std::chrono::steady_clock::now();
   EXPECT_EQ(Raw("GET /healthz HTTP/1.1\r\nHost", 3000), "");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+  // After an answer, a keep-alive connection goes once the idle time-out is over.
+  start = std::chrono::steady_clock::now();
+  std::string reply = Raw("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n", 3000);
+  EXPECT_EQ(StatusLine(reply), "HTTP/1.1 200 OK");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+}
+
+// A connection that says nothing goes after the short first-request time, even
+// while the keep-alive wait and the time to read a request are long.
+TEST_F(HttpFront, FirstRequestTimeOutIsShorterThanTheKeepAliveWait) {
+  m_options.limits.firstRequestTimeout = std::chrono::milliseconds(150);
+  m_options.limits.idleTimeout = std::chrono::seconds(30);
+  m_options.limits.readTimeout = std::chrono::seconds(30);
+  StartServer();
+  boost::asio::io_context ioc;
+  auto silent = OpenFrom(ioc, "127.0.0.1", m_server->Port());
+  auto trickle = OpenFrom(ioc, "127.0.0.1", m_server->Port());
+  auto player = OpenFrom(ioc, "127.0.0.1", m_server->Port());
+  const std::string start = "GET /healthz HTTP/1.1\r\nHo";  // a request begun, never finished
+  ASSERT_EQ(::send(trickle.native_handle(), start.data(), start.size(), 0), static_cast<ssize_t>(start.size()));
+  const std::string request = "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n";
+  ASSERT_EQ(::send(player.native_handle(), request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  bool closed = false;
+  EXPECT_EQ(Pending(silent, closed), "");
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(Pending(trickle, closed), "");
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(StatusLine(Pending(player, closed)), "HTTP/1.1 200 OK");
+  EXPECT_FALSE(closed);  // answered once: now the keep-alive wait holds
+  ASSERT_EQ(::send(player.native_handle(), request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(StatusLine(Pending(player, closed)), "HTTP/1.1 200 OK");
+}
+
+// One address holding idle connections beyond its share is refused at once; every
+// other address keeps being served.
+TEST_F(HttpFront, OneAddressCannotLockOthersOut) {
+  m_options.limits.nMaxPerAddress = 8;
+  m_options.limits.nMaxConnections = 30;
+  StartServer();
+  ASSERT_EQ(Call(Rank("dev1", "", 3, 1, 100, 5, 30)).nStatus, 200);
+  boost::asio::io_context ioc;
+  std::vector<boost::asio::ip::tcp::socket> idle;
+  for (int i = 0; i < 40; ++i) idle.push_back(OpenFrom(ioc, "127.0.0.2", m_server->Port()));
+  for (int i = 0; i < 200; ++i) {
+    HttpResult r = GetFrom("127.0.0.3", m_server->Port(), List("dev1", i % 3));
+    ASSERT_EQ(r.nStatus, 200) << "read " << i;
+    ASSERT_EQ(r.strBody.substr(0, 7), "1001|1!");
+  }
+  int refused = 0, held = 0;
+  for (auto& s : idle) {
+    bool closed = false;
+    std::string got = Pending(s, closed);
+    if (StatusLine(got) == "HTTP/1.1 503 Service Unavailable" && closed) {
+      ++refused;
+    } else if (got.empty() && !closed) {
+      ++held;
+    }
+  }
+  EXPECT_EQ(held, 8);
+  EXPECT_EQ(refused, 32);
+  // A slot freed is given again.
+  idle.clear();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(GetFrom("127.0.0.2", m_server->Port(), "/healthz").nStatus, 200);
 }
 
 TEST_F(HttpFront, RefusesConnectionsOverTheCap) {

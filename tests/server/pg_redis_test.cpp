@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -20,6 +21,7 @@
 #include "server/clock.h"
 #include "server/redis_connection.h"
 #include "server/server_app.h"
+#include "server/store.h"
 #include "server/player_key.h"
 #include "test_http_client.h"
 #include "test_server_process.h"
@@ -77,7 +79,7 @@ class PgRedis : public ::testing::Test {
     return value;
   }
 
-  ServerInstance& Start() {
+  ServerInstance& Start(int nPgConnections = 2) {
     ServerOptions o;
     o.strListen = "127.0.0.1:0";
     o.strDb = m_pg;
@@ -85,7 +87,7 @@ class PgRedis : public ::testing::Test {
     o.strAccessLog = "off";
     o.strStoreUrl = "https://store.test/gravewick";
     o.nThreads = 2;
-    o.nPgConnections = 2;
+    o.nPgConnections = nPgConnections;
     o.service.fIpRate = 0;
     o.service.fIdRate = 0;
     o.service.fNameRate = 0;
@@ -215,6 +217,68 @@ TEST_F(PgRedis, ConcurrentResultsFromSeveralInstancesConvergeToTheBest) {
   std::string list = Call(a, List("p0", 0));
   std::int64_t best = Sql("SELECT max(score) FROM day_results");
   EXPECT_NE(list.find("\n1!!1!0!" + std::to_string(best) + "!"), std::string::npos) << list;
+}
+
+// Large groups committed side by side on eight connections, every group touching
+// the same players in its own order (results, reports and names): no write is refused.
+TEST_F(PgRedis, OverlappingGroupsOnSeveralConnectionsAreAllStored) {
+  ServerInstance& s = Start(8);
+  Store& store = s.GetStore();
+  constexpr int PLAYERS = 40;
+  constexpr int WRITES = 12000;
+  std::mutex mutex;
+  std::condition_variable cv;
+  int outstanding = 0;
+  int failed = 0;
+  auto done = [&](bool ok) {
+    std::lock_guard lock(mutex);
+    failed += ok ? 0 : 1;
+    --outstanding;
+    cv.notify_all();
+  };
+  std::vector<std::int64_t> best(PLAYERS, -1);
+  std::uint64_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return seed >> 33;
+  };
+  for (int i = 0; i < WRITES; ++i) {
+    const int p = static_cast<int>(next() % PLAYERS);
+    const std::string key = PlayerKey("dl" + std::to_string(p));
+    {
+      std::lock_guard lock(mutex);
+      ++outstanding;
+    }
+    switch (i % 8) {
+      case 0: {
+        // Names move between players, so concurrent groups also contend for the name index.
+        auto name = CheckRankingName("N" + std::to_string(next() % (PLAYERS / 2)));
+        store.UpdateName(NameUpdate{key, *name, LATE_EVENING + i},
+                         [&](NameOutcome o) { done(o != NameOutcome::e_FAILED); });
+        break;
+      }
+      case 1:
+      case 2: store.AddReport(ReportRow{key, ReportKind::e_MONEY, 0, i, {}, LATE_EVENING + i}, done); break;
+      default: {
+        RankUpdate u;
+        u.strPlayer = key;
+        u.nDay = LocalDay(LATE_EVENING);
+        u.result.nLevel = 1;
+        u.result.nValue = {static_cast<std::int64_t>(next() % 1000000), 1, 1};
+        u.result.tAt = {LATE_EVENING + i, LATE_EVENING + i, LATE_EVENING + i};
+        best[static_cast<std::size_t>(p)] = std::max(best[static_cast<std::size_t>(p)], u.result.nValue[0]);
+        store.UpdateRank(std::move(u), done);
+      }
+    }
+  }
+  std::unique_lock lock(mutex);
+  ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(120), [&] { return outstanding == 0; }));
+  EXPECT_EQ(failed, 0);
+  lock.unlock();
+  EXPECT_EQ(Sql("SELECT count(*) FROM reports WHERE kind = 1"), WRITES / 4);
+  std::int64_t sum = 0;
+  for (std::int64_t b : best) sum += std::max<std::int64_t>(b, 0);
+  EXPECT_EQ(Sql("SELECT sum(score) FROM day_results"), sum);
 }
 
 TEST_F(PgRedis, BoardsChangeAtLocalMidnightAndSurviveALostRedis) {

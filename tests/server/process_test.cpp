@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,6 +157,36 @@ TEST_F(ServerExecutable, TestClockMovesTheDayBoundary) {
             "1001|1!!1!0!5!1!1\n1!!1!0!5!1!1\n");
   std::ofstream(clock) << "1798070400\n";
   EXPECT_EQ(Get(server.Port(), "/gravewick/readRankList.php?id=a&option=0").strBody, "1001|0!!0!0!0!0!0\n");
+}
+
+// Started with fewer descriptors than --max-connections asks for: the connections
+// past what fits are answered 503 at once instead of waiting in the backlog.
+TEST_F(ServerExecutable, ClientsPastTheDescriptorLimitAreRefusedAtOnce) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = 100;  // the server keeps about half of it for clients
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  ServerProcess server(m_dir, {"--max-connections", "1000", "--max-connections-per-address", "0"});
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  ASSERT_NE(server.Port(), 0) << server.Output();
+  EXPECT_NE(server.Output().find("descriptor limit"), std::string::npos) << server.Output();
+  std::vector<int> idle;
+  for (int i = 0; i < 80; ++i) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(server.Port());
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    idle.push_back(fd);
+  }
+  // Each new client hears at once that the server is busy.
+  std::string reply = SendRaw(server.Port(), "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n", 2000);
+  EXPECT_EQ(reply.substr(0, reply.find("\r\n")), "HTTP/1.1 503 Service Unavailable");
+  for (int fd : idle) close(fd);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(Get(server.Port(), "/healthz").nStatus, 200);
 }
 
 }  // namespace

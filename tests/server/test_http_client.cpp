@@ -17,11 +17,15 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = net::ip::tcp;
 
-HttpResult Get(std::uint16_t nPort, const std::string& strTarget) {
+HttpResult Get(std::uint16_t nPort, const std::string& strTarget) { return GetFrom("127.0.0.1", nPort, strTarget); }
+
+HttpResult GetFrom(const std::string& strFrom, std::uint16_t nPort, const std::string& strTarget) {
   HttpResult result;
   try {
     net::io_context ioc;
     beast::tcp_stream stream(ioc);
+    stream.socket().open(tcp::v4());
+    stream.socket().bind(tcp::endpoint(net::ip::make_address(strFrom), 0));
     stream.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), nPort));
     http::request<http::empty_body> req{http::verb::get, strTarget, 11};
     req.set(http::field::host, "127.0.0.1");
