@@ -19,6 +19,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -36,9 +37,12 @@ namespace {
 // take "FRAME combo N" (a combo of N kills is on) and "FRAME result [HITS
 // FIRES KILLS ZOMBIES MAXCOMBO]" (the game ends here, with those figures), so
 // screenshots can show what a long game leads to.
+enum class ScriptedKind { e_KEY, e_TOUCH, e_MOUSE, e_MOUSE_RIGHT, e_MOVE, e_WHEEL, e_QUIT, e_COMMAND };
+
 struct ScriptedEvent {
   int frame = 0;
-  bool pointer = false;
+  ScriptedKind kind = ScriptedKind::e_KEY;
+  int wheel = 0;
   int scancode = 0;
   glm::vec2 at{0.0f};
   bool down = false;
@@ -84,9 +88,29 @@ bool LoadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::s
         return false;
       }
     } else if (kind == "pointer") {
-      e.pointer = true;
+      e.kind = ScriptedKind::e_TOUCH;
       words >> e.at.x >> e.at.y >> state;
+    } else if (kind == "mouse") {
+      // FRAME mouse X Y [right] down|up
+      e.kind = ScriptedKind::e_MOUSE;
+      words >> e.at.x >> e.at.y >> state;
+      if (state == "right" || state == "left") {
+        if (state == "right") e.kind = ScriptedKind::e_MOUSE_RIGHT;
+        words >> state;
+      }
+    } else if (kind == "move" || kind == "wheel" || kind == "quit") {
+      if (kind == "move") words >> e.at.x >> e.at.y;
+      if (kind == "wheel") words >> e.wheel;
+      e.kind = kind == "move" ? ScriptedKind::e_MOVE : kind == "wheel" ? ScriptedKind::e_WHEEL : ScriptedKind::e_QUIT;
+      std::string extra;
+      if (!words || e.frame < 0 || (words >> extra)) {
+        error = path + ":" + std::to_string(number) + ": expected FRAME move X Y, FRAME wheel N or FRAME quit";
+        return false;
+      }
+      out.push_back(e);
+      continue;
     } else if (kind == "combo" || kind == "result") {
+      e.kind = ScriptedKind::e_COMMAND;
       if (!words || e.frame < 0 || !ParseCommand(kind, words, e)) {
         error = path + ":" + std::to_string(number) + ": expected FRAME combo N or FRAME result [HITS FIRES KILLS ZOMBIES MAXCOMBO]";
         return false;
@@ -94,11 +118,13 @@ bool LoadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::s
       out.push_back(e);
       continue;
     } else {
-      error = path + ":" + std::to_string(number) + ": expected 'key', 'pointer', 'combo' or 'result'";
+      error = path + ":" + std::to_string(number) +
+              ": expected 'key', 'pointer', 'mouse', 'move', 'wheel', 'quit', 'combo' or 'result'";
       return false;
     }
     if (!words || (state != "down" && state != "up") || e.frame < 0) {
-      error = path + ":" + std::to_string(number) + ": expected FRAME key NAME down|up or FRAME pointer X Y down|up";
+      error = path + ":" + std::to_string(number) +
+              ": expected FRAME key NAME down|up, FRAME pointer X Y down|up or FRAME mouse X Y [right] down|up";
       return false;
     }
     e.down = state == "down";
@@ -300,8 +326,17 @@ int RunDesktop(const DesktopOptions& options) {
     auto last = std::chrono::steady_clock::now();
     auto benchStart = last;
     size_t nextScripted = 0;
+    input.SetUiHitTest([&scene](const glm::vec2& at) { return scene->UiAt(at); });
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
       const auto start = std::chrono::steady_clock::now();
+      // Presses go to the sticks the screen shows now.
+      {
+        UiCanvas zonesCanvas;
+        zonesCanvas.pixelWidth = screenshot ? target.Width() : window.DrawableWidth();
+        zonesCanvas.pixelHeight = screenshot ? target.Height() : window.DrawableHeight();
+        const std::array<StickZone, 2> zones = scene->StickZones(zonesCanvas);
+        for (int s = 0; s < 2; ++s) input.SetStickZone(s, zones[static_cast<size_t>(s)].centre, zones[static_cast<size_t>(s)].radius);
+      }
       if (!window.PumpEvents([&](const SDL_Event& e) { input.HandleEvent(e); })) break;
       const int fbw = screenshot ? target.Width() : window.DrawableWidth();
       const int fbh = screenshot ? target.Height() : window.DrawableHeight();
@@ -311,20 +346,33 @@ int RunDesktop(const DesktopOptions& options) {
       input.SetCanvas(canvas, window.PixelScale());
       while (nextScripted < script.size() && script[nextScripted].frame <= frame) {
         const ScriptedEvent& e = script[nextScripted++];
-        if (!e.command.empty()) {
-          const std::string error = scene->RunCommand(e.command);
-          if (!error.empty()) spdlog::warn("input script, frame {}: {}", e.frame, error);
-        } else if (e.pointer) {
-          input.SetPointer(0, e.at, e.down);
-        } else {
-          input.SetKey(e.scancode, e.down);
+        switch (e.kind) {
+          case ScriptedKind::e_COMMAND: {
+            const std::string error = scene->RunCommand(e.command);
+            if (!error.empty()) spdlog::warn("input script, frame {}: {}", e.frame, error);
+            break;
+          }
+          case ScriptedKind::e_TOUCH: input.SetPointer(0, e.at, e.down); break;
+          case ScriptedKind::e_MOUSE: input.SetMouseButton(true, e.at, e.down); break;
+          case ScriptedKind::e_MOUSE_RIGHT: input.SetMouseButton(false, e.at, e.down); break;
+          case ScriptedKind::e_MOVE: input.SetMouseMotion(e.at); break;
+          case ScriptedKind::e_WHEEL: input.AddWheel(e.wheel); break;
+          case ScriptedKind::e_QUIT: {
+            // The same way out as closing the window: the quit event.
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            break;
+          }
+          case ScriptedKind::e_KEY: input.SetKey(e.scancode, e.down); break;
         }
       }
       const InputFrame in = input.NextFrame();
       float step = dt;
       if (!scripted) {
         step = std::min(0.1f, std::chrono::duration<float>(start - last).count());
-        if (in.Pressed(GameAction::e_PAUSE)) paused = !paused;
+        // The game's scenes pause through their own pause menu (Esc presses its button).
+        if (in.Pressed(GameAction::e_PAUSE) && !scene->HandlesPause()) paused = !paused;
         if (in.Pressed(GameAction::e_FIRE) && shot != 0) {
           VoiceParams sp;
           sp.spatialBlend = 0.5f;
@@ -340,10 +388,6 @@ int RunDesktop(const DesktopOptions& options) {
       renderScene.environment = RenderEnvironment{};
       ui.Clear();
       scene->Build(renderScene, ui, meshes, canvas);
-      if (paused && !scripted) {
-        ui.AddRect({0, 0}, canvas.Size(), glm::vec4(0, 0, 0, 0.5f));
-        ui.AddText("PAUSED", {0, 0}, canvas.Size(), 64.0f, glm::vec4(1.0f), Align::e_CENTRE, Align::e_CENTRE);
-      }
       if (screenshot) target.Bind();
       sceneRenderer.Render(renderScene, fbw, fbh);
       uiRenderer.Render(ui, canvas);
@@ -396,6 +440,10 @@ int RunDesktop(const DesktopOptions& options) {
     }
     std::fflush(stdout);
     if (glErrors != 0) exitCode = 1;
+    // The scene's sounds play on the audio device: the scene goes first.
+    window.onLifecycle = nullptr;
+    input.SetUiHitTest(nullptr);
+    scene.reset();
   }
   return exitCode;
 }
