@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
   app.add_flag("--no-audio", noAudio, "play silent");
   std::optional<std::string> server;
   app.add_option("--server", server, "server address, or none (default: GRAVEWICK_SERVER_URL, then settings.toml)");
+  std::optional<int> graphics;
+  app.add_option("--graphics", graphics, "graphics level 0-4 (default: the account's, set in the options)")
+      ->check(CLI::Range(0, 4));
   std::string ads = "house";
   app.add_option("--ads", ads, "adverts: house (the default), none, fill, fail or close")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
@@ -97,6 +100,8 @@ int main(int argc, char** argv) {
   if (loaded.eOutcome != gw::SaveLoadOutcome::e_DamagedKept) {
     options.saveAccount = [] { return gw::DataManager::Instance().SaveGame(); };
   }
+
+  if (graphics) data.GetAccount().m_nGraphics = *graphics;
 
   // Which half of a story day the game scenes play; the lobby sets it before a game.
   data.m_bNight = night;

@@ -51,6 +51,9 @@ class DemoScene {
   virtual std::array<StickZone, 2> StickZones(const UiCanvas&) {
     return {StickZone{{170.0f, 560.0f}, 130.0f}, StickZone{{1110.0f, 560.0f}, 130.0f}};
   }
+  // The account's graphics level the game's screens are drawn at (0 to 4); -1 for
+  // the built-in scenes, which follow the command line's shadow options.
+  virtual int GraphicsLevel() const { return -1; }
   // Whether a press at a canvas point lands on the screen's UI (it then never grabs a stick).
   virtual bool UiAt(const glm::vec2&) { return false; }
   // Models the scene no longer uses (their GPU copies must be freed first).

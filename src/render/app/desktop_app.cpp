@@ -10,6 +10,7 @@
 #include "render/gl/render_target.h"
 #include "render/image/image.h"
 #include "render/input/desktop_input.h"
+#include "render/scene/graphics_level.h"
 #include "render/scene/scene_renderer.h"
 #include "render/ui/ui_renderer.h"
 #include "render/window/window.h"
@@ -314,6 +315,8 @@ int RunDesktop(const DesktopOptions& options) {
     };
 
     RenderScene renderScene;
+    std::unique_ptr<RenderTarget> scaledView;  // the 3D view below full resolution
+    float renderScale = 1.0f;
     DrawList ui;
     MeshLibrary meshes;
     const float dt = options.frameStep;
@@ -388,8 +391,35 @@ int RunDesktop(const DesktopOptions& options) {
       renderScene.environment = RenderEnvironment{};
       ui.Clear();
       scene->Build(renderScene, ui, meshes, canvas);
+      // The game's screens cost what the account's graphics level allows.
+      const int level = scene->GraphicsLevel();
+      const GraphicsLevelSettings cost = level >= 0 ? GraphicsLevelFor(level) : GraphicsLevelSettings{};
+      if (level >= 0) {
+        sceneRenderer.SetShadowMapSize(cost.shadowMapSize);
+        if (!cost.shadows) renderScene.environment.shadows = false;
+        for (RenderCamera& cam : renderScene.cameras) {
+          cam.farClip *= cost.drawDistance;
+          for (float& cull : cam.layerCull) cull *= cost.drawDistance;
+        }
+      }
+      renderScale = cost.renderScale;
       if (screenshot) target.Bind();
-      sceneRenderer.Render(renderScene, fbw, fbh);
+      const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(fbw) * renderScale)));
+      const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(fbh) * renderScale)));
+      if (sw < fbw || sh < fbh) {
+        if (!scaledView || scaledView->Width() != sw || scaledView->Height() != sh) {
+          scaledView = std::make_unique<RenderTarget>();
+          if (!scaledView->Create(sw, sh)) scaledView.reset();
+        }
+      }
+      if (scaledView && (sw < fbw || sh < fbh)) {
+        scaledView->Bind();
+        sceneRenderer.Render(renderScene, sw, sh);
+        scaledView->BlitTo(screenshot ? target.Framebuffer() : 0u, fbw, fbh);
+        if (screenshot) target.Bind();
+      } else {
+        sceneRenderer.Render(renderScene, fbw, fbh);
+      }
       uiRenderer.Render(ui, canvas);
       lastStats = sceneRenderer.Stats();
       lastUiDraws = uiRenderer.DrawCalls();
@@ -422,9 +452,10 @@ int RunDesktop(const DesktopOptions& options) {
     const std::uint64_t glErrors = GlErrorCount();
     if (screenshot) {
       const glm::vec3 p = scene->PlayerPosition();
-      std::printf("screenshot %s scene %s frames %d size %dx%d gl_errors %llu player %.3f %.3f %.3f status %s\n",
+      std::printf("screenshot %s scene %s frames %d size %dx%d gl_errors %llu render_scale %.3f triangles %d player %.3f %.3f %.3f status %s\n",
                   options.screenshot.c_str(), options.scene.c_str(), frames, target.Width(), target.Height(),
-                  static_cast<unsigned long long>(glErrors), static_cast<double>(p.x), static_cast<double>(p.y),
+                  static_cast<unsigned long long>(glErrors), static_cast<double>(renderScale), lastStats.triangles,
+                  static_cast<double>(p.x), static_cast<double>(p.y),
                   static_cast<double>(p.z), scene->status.c_str());
     }
     if (benchmark) {

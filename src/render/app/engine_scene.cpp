@@ -143,6 +143,7 @@ class EngineScene : public DemoScene {
   }
   bool HasOwnSound() const override { return true; }
   bool HandlesPause() const override { return true; }
+  int GraphicsLevel() const override { return DataManager::Instance().GetAccount().m_nGraphics; }
   std::string RunCommand(const std::vector<std::string>& words) override {
     auto* game = dynamic_cast<GameControl*>(m_World->sceneController());
     if (game == nullptr || words.empty()) return "'" + (words.empty() ? std::string() : words.front()) + "' needs a game scene";
