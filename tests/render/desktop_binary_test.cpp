@@ -105,14 +105,17 @@ class DesktopBinary : public testing::Test {
     if (!m_Dir.empty() && !HasFailure()) fs::remove_all(m_Dir);
   }
 
-  RunResult Run(std::vector<std::string> args, int timeout = 120) {
+  // Runs the game; adverts are off unless the test names a provider, and sound goes
+  // to OpenAL's null device unless `sound` names another setting of the environment.
+  RunResult Run(std::vector<std::string> args, int timeout = 120, std::vector<std::string> sound = {"ALSOFT_DRIVERS=null"}) {
     args.push_back("--data-dir");
     args.push_back((m_Dir / "data").string());
-    return RunProgram(GW_GRAVEWICK_BIN, args,
-                      {"DISPLAY=" + s_Server->Display(), "LIBGL_ALWAYS_SOFTWARE=1", "ALSOFT_DRIVERS=null",
-                       "ASAN_OPTIONS=detect_leaks=0",  // see sanitizer_options.cpp
-                       "XDG_DATA_HOME=" + (m_Dir / "xdg").string()},
-                      timeout);
+    if (std::find(args.begin(), args.end(), "--ads") == args.end()) args.insert(args.end(), {"--ads", "none"});
+    std::vector<std::string> env = {"DISPLAY=" + s_Server->Display(), "LIBGL_ALWAYS_SOFTWARE=1",
+                                    "ASAN_OPTIONS=detect_leaks=0",  // see sanitizer_options.cpp
+                                    "XDG_DATA_HOME=" + (m_Dir / "xdg").string()};
+    env.insert(env.end(), sound.begin(), sound.end());
+    return RunProgram(GW_GRAVEWICK_BIN, args, env, timeout);
   }
   // Renders a scene and reads the PNG back.
   Image Shot(const std::string& scene, std::vector<std::string> extra = {}, std::string* out = nullptr) {
@@ -137,6 +140,27 @@ class DesktopBinary : public testing::Test {
 
 XvfbServer* DesktopBinary::s_Server = nullptr;
 std::string DesktopBinary::s_strSkip;
+
+// Quitting from the screens a player meets, in the interactive loop with a real
+// sound device (OpenAL's wave-file writer): the scene and its sounds go before the
+// device, so the exit is clean (and, in a sanitizer build, reports nothing).
+class QuitFrom : public DesktopBinary, public testing::WithParamInterface<std::string> {};
+
+TEST_P(QuitFrom, ExitsCleanlyWithASoundDevice) {
+  const fs::path script = m_Dir / "quit.txt";
+  std::ofstream(script) << "90 quit\n";
+  const fs::path conf = m_Dir / "alsoft.conf";
+  std::ofstream(conf) << "[wave]\nfile = " << (m_Dir / "out.wav").string() << "\n";
+  const RunResult r = Run({"--scene", GetParam(), "--input-script", script.string(), "--server", "none"}, 180,
+                          {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+  EXPECT_GT(fs::exists(m_Dir / "out.wav") ? fs::file_size(m_Dir / "out.wav") : 0u, 44u) << "the game played sound";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, QuitFrom, testing::Values("Title", "Lobby", "Day01"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 class EveryScene : public DesktopBinary, public testing::WithParamInterface<std::string> {};
 

@@ -5,6 +5,8 @@
 #include "account/save_data.h"
 #include "data/data_manager.h"
 #include "net/server_link.h"
+#include "platform/ads/ad_providers.h"
+#include "platform/ads/advertising.h"
 #include "platform/device/device.h"
 #include "platform/files/data_paths.h"
 #include "platform/driver/registrations.h"
@@ -13,6 +15,7 @@
 #include "render/app/desktop_app.h"
 
 #include <CLI/CLI.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -47,6 +50,11 @@ int main(int argc, char** argv) {
   app.add_flag("--no-audio", noAudio, "play silent");
   std::optional<std::string> server;
   app.add_option("--server", server, "server address, or none (default: GRAVEWICK_SERVER_URL, then settings.toml)");
+  std::optional<int> graphics;
+  app.add_option("--graphics", graphics, "graphics level 0-4 (default: the account's, set in the options)")
+      ->check(CLI::Range(0, 4));
+  std::string ads = "house";
+  app.add_option("--ads", ads, "adverts: house (the default), none, fill, fail or close")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
   options.vsync = !noVsync;
   options.audio = !noAudio;
@@ -67,6 +75,15 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Every rewarded advert and interstitial the lobby and the game ask for can be
+  // watched on the desktop: the house advert shows them. Tests choose `none` or a script.
+  std::unique_ptr<gw::AdProvider> provider = gw::MakeAdProvider(ads);
+  if (!provider) {
+    spdlog::error("--ads {}: expected house, none, fill, fail or close", ads);
+    return 2;
+  }
+  gw::Advertising::Instance().SetProvider(std::move(provider));
+
   // The player's save lives in the data folder; read it before any scene can
   // write it, so the account in play is the player's own. The device identifier
   // sits beside it.
@@ -83,6 +100,8 @@ int main(int argc, char** argv) {
   if (loaded.eOutcome != gw::SaveLoadOutcome::e_DamagedKept) {
     options.saveAccount = [] { return gw::DataManager::Instance().SaveGame(); };
   }
+
+  if (graphics) data.GetAccount().m_nGraphics = *graphics;
 
   // Which half of a story day the game scenes play; the lobby sets it before a game.
   data.m_bNight = night;

@@ -91,6 +91,11 @@ Button* FindPressableButton(World& world, std::string_view name) {
 }
 
 Widget* HitTest(World& world, float x, float y) {
+  Widget* w = TopWidgetAt(world, x, y);
+  return w != nullptr && w->IsInteractive() && w->IsEnabled() ? w : nullptr;
+}
+
+Widget* TopWidgetAt(World& world, float x, float y) {
   std::vector<Widget*> widgets = AllWidgets(world);
   // Later in drawing order is on top.
   std::stable_sort(widgets.begin(), widgets.end(),
@@ -99,7 +104,7 @@ Widget* HitTest(World& world, float x, float y) {
     Widget* w = *it;
     if (!w->IsVisible() || !BlocksPointer(*w)) continue;
     if (!w->ScreenRect().Contains(x, y) || !InsideClips(*w, x, y)) continue;
-    return w->IsInteractive() && w->IsEnabled() ? w : nullptr;
+    return w;
   }
   return nullptr;
 }

@@ -31,6 +31,9 @@ Button* FindPressableButton(World& world, std::string_view name);
 // The widget that takes a press at that point: the topmost shown control if it is
 // enabled; nothing when a disabled control or a panel with a background is on top.
 Widget* HitTest(World& world, float x, float y);
+// The topmost widget that catches a press at that point (a control, enabled or not, or a
+// panel with a background), or nullptr when the press would reach the world behind the UI.
+Widget* TopWidgetAt(World& world, float x, float y);
 // The topmost shown scroll view under that point, or nullptr.
 ScrollView* ScrollViewAt(World& world, float x, float y);
 // Sends the pointer's press, drag and release (from Input) to the widgets. A press in

@@ -4,6 +4,7 @@
 // sampler and the runway. They exercise every part of the renderer until the
 // game's scenes draw through the engine, and they serve the screenshot and
 // benchmark modes and the tests.
+#include "render/app/desktop_controls.h"
 #include "render/input/input_state.h"
 #include "content/mesh/mesh_library.h"
 #include "render/scene/render_scene.h"
@@ -37,11 +38,24 @@ class DemoScene {
   // True for scenes with their own music and effects (the game's scenes); the
   // desktop's stand-in tune and shot are for the built-in scenes only.
   virtual bool HasOwnSound() const { return false; }
+  // True for scenes whose own screens pause (the game's pause menu); the built-in
+  // scenes stop their clock while the pause key has them paused.
+  virtual bool HandlesPause() const { return false; }
   // A game command of an input script ("combo 7", "result ..."); returns what
   // went wrong, empty when it was carried out.
   virtual std::string RunCommand(const std::vector<std::string>& words) {
     return "'" + (words.empty() ? std::string() : words.front()) + "' needs a game scene";
   }
+  // The touch sticks of what is on screen now. The built-in scenes keep theirs in
+  // the bottom corners, where they draw them.
+  virtual std::array<StickZone, 2> StickZones(const UiCanvas&) {
+    return {StickZone{{170.0f, 560.0f}, 130.0f}, StickZone{{1110.0f, 560.0f}, 130.0f}};
+  }
+  // The account's graphics level the game's screens are drawn at (0 to 4); -1 for
+  // the built-in scenes, which follow the command line's shadow options.
+  virtual int GraphicsLevel() const { return -1; }
+  // Whether a press at a canvas point lands on the screen's UI (it then never grabs a stick).
+  virtual bool UiAt(const glm::vec2&) { return false; }
   // Models the scene no longer uses (their GPU copies must be freed first).
   virtual std::vector<std::unique_ptr<Model>> RetiredModels() { return {}; }
   // A line the desktop shows in the corner (frame rate and such).

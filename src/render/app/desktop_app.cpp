@@ -10,6 +10,7 @@
 #include "render/gl/render_target.h"
 #include "render/image/image.h"
 #include "render/input/desktop_input.h"
+#include "render/scene/graphics_level.h"
 #include "render/scene/scene_renderer.h"
 #include "render/ui/ui_renderer.h"
 #include "render/window/window.h"
@@ -19,6 +20,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -36,9 +38,12 @@ namespace {
 // take "FRAME combo N" (a combo of N kills is on) and "FRAME result [HITS
 // FIRES KILLS ZOMBIES MAXCOMBO]" (the game ends here, with those figures), so
 // screenshots can show what a long game leads to.
+enum class ScriptedKind { e_KEY, e_TOUCH, e_MOUSE, e_MOUSE_RIGHT, e_MOVE, e_WHEEL, e_QUIT, e_COMMAND };
+
 struct ScriptedEvent {
   int frame = 0;
-  bool pointer = false;
+  ScriptedKind kind = ScriptedKind::e_KEY;
+  int wheel = 0;
   int scancode = 0;
   glm::vec2 at{0.0f};
   bool down = false;
@@ -84,9 +89,29 @@ bool LoadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::s
         return false;
       }
     } else if (kind == "pointer") {
-      e.pointer = true;
+      e.kind = ScriptedKind::e_TOUCH;
       words >> e.at.x >> e.at.y >> state;
+    } else if (kind == "mouse") {
+      // FRAME mouse X Y [right] down|up
+      e.kind = ScriptedKind::e_MOUSE;
+      words >> e.at.x >> e.at.y >> state;
+      if (state == "right" || state == "left") {
+        if (state == "right") e.kind = ScriptedKind::e_MOUSE_RIGHT;
+        words >> state;
+      }
+    } else if (kind == "move" || kind == "wheel" || kind == "quit") {
+      if (kind == "move") words >> e.at.x >> e.at.y;
+      if (kind == "wheel") words >> e.wheel;
+      e.kind = kind == "move" ? ScriptedKind::e_MOVE : kind == "wheel" ? ScriptedKind::e_WHEEL : ScriptedKind::e_QUIT;
+      std::string extra;
+      if (!words || e.frame < 0 || (words >> extra)) {
+        error = path + ":" + std::to_string(number) + ": expected FRAME move X Y, FRAME wheel N or FRAME quit";
+        return false;
+      }
+      out.push_back(e);
+      continue;
     } else if (kind == "combo" || kind == "result") {
+      e.kind = ScriptedKind::e_COMMAND;
       if (!words || e.frame < 0 || !ParseCommand(kind, words, e)) {
         error = path + ":" + std::to_string(number) + ": expected FRAME combo N or FRAME result [HITS FIRES KILLS ZOMBIES MAXCOMBO]";
         return false;
@@ -94,11 +119,13 @@ bool LoadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::s
       out.push_back(e);
       continue;
     } else {
-      error = path + ":" + std::to_string(number) + ": expected 'key', 'pointer', 'combo' or 'result'";
+      error = path + ":" + std::to_string(number) +
+              ": expected 'key', 'pointer', 'mouse', 'move', 'wheel', 'quit', 'combo' or 'result'";
       return false;
     }
     if (!words || (state != "down" && state != "up") || e.frame < 0) {
-      error = path + ":" + std::to_string(number) + ": expected FRAME key NAME down|up or FRAME pointer X Y down|up";
+      error = path + ":" + std::to_string(number) +
+              ": expected FRAME key NAME down|up, FRAME pointer X Y down|up or FRAME mouse X Y [right] down|up";
       return false;
     }
     e.down = state == "down";
@@ -288,6 +315,8 @@ int RunDesktop(const DesktopOptions& options) {
     };
 
     RenderScene renderScene;
+    std::unique_ptr<RenderTarget> scaledView;  // the 3D view below full resolution
+    float renderScale = 1.0f;
     DrawList ui;
     MeshLibrary meshes;
     const float dt = options.frameStep;
@@ -300,8 +329,17 @@ int RunDesktop(const DesktopOptions& options) {
     auto last = std::chrono::steady_clock::now();
     auto benchStart = last;
     size_t nextScripted = 0;
+    input.SetUiHitTest([&scene](const glm::vec2& at) { return scene->UiAt(at); });
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
       const auto start = std::chrono::steady_clock::now();
+      // Presses go to the sticks the screen shows now.
+      {
+        UiCanvas zonesCanvas;
+        zonesCanvas.pixelWidth = screenshot ? target.Width() : window.DrawableWidth();
+        zonesCanvas.pixelHeight = screenshot ? target.Height() : window.DrawableHeight();
+        const std::array<StickZone, 2> zones = scene->StickZones(zonesCanvas);
+        for (int s = 0; s < 2; ++s) input.SetStickZone(s, zones[static_cast<size_t>(s)].centre, zones[static_cast<size_t>(s)].radius);
+      }
       if (!window.PumpEvents([&](const SDL_Event& e) { input.HandleEvent(e); })) break;
       const int fbw = screenshot ? target.Width() : window.DrawableWidth();
       const int fbh = screenshot ? target.Height() : window.DrawableHeight();
@@ -311,20 +349,33 @@ int RunDesktop(const DesktopOptions& options) {
       input.SetCanvas(canvas, window.PixelScale());
       while (nextScripted < script.size() && script[nextScripted].frame <= frame) {
         const ScriptedEvent& e = script[nextScripted++];
-        if (!e.command.empty()) {
-          const std::string error = scene->RunCommand(e.command);
-          if (!error.empty()) spdlog::warn("input script, frame {}: {}", e.frame, error);
-        } else if (e.pointer) {
-          input.SetPointer(0, e.at, e.down);
-        } else {
-          input.SetKey(e.scancode, e.down);
+        switch (e.kind) {
+          case ScriptedKind::e_COMMAND: {
+            const std::string error = scene->RunCommand(e.command);
+            if (!error.empty()) spdlog::warn("input script, frame {}: {}", e.frame, error);
+            break;
+          }
+          case ScriptedKind::e_TOUCH: input.SetPointer(0, e.at, e.down); break;
+          case ScriptedKind::e_MOUSE: input.SetMouseButton(true, e.at, e.down); break;
+          case ScriptedKind::e_MOUSE_RIGHT: input.SetMouseButton(false, e.at, e.down); break;
+          case ScriptedKind::e_MOVE: input.SetMouseMotion(e.at); break;
+          case ScriptedKind::e_WHEEL: input.AddWheel(e.wheel); break;
+          case ScriptedKind::e_QUIT: {
+            // The same way out as closing the window: the quit event.
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            break;
+          }
+          case ScriptedKind::e_KEY: input.SetKey(e.scancode, e.down); break;
         }
       }
       const InputFrame in = input.NextFrame();
       float step = dt;
       if (!scripted) {
         step = std::min(0.1f, std::chrono::duration<float>(start - last).count());
-        if (in.Pressed(GameAction::e_PAUSE)) paused = !paused;
+        // The game's scenes pause through their own pause menu (Esc presses its button).
+        if (in.Pressed(GameAction::e_PAUSE) && !scene->HandlesPause()) paused = !paused;
         if (in.Pressed(GameAction::e_FIRE) && shot != 0) {
           VoiceParams sp;
           sp.spatialBlend = 0.5f;
@@ -340,12 +391,35 @@ int RunDesktop(const DesktopOptions& options) {
       renderScene.environment = RenderEnvironment{};
       ui.Clear();
       scene->Build(renderScene, ui, meshes, canvas);
-      if (paused && !scripted) {
-        ui.AddRect({0, 0}, canvas.Size(), glm::vec4(0, 0, 0, 0.5f));
-        ui.AddText("PAUSED", {0, 0}, canvas.Size(), 64.0f, glm::vec4(1.0f), Align::e_CENTRE, Align::e_CENTRE);
+      // The game's screens cost what the account's graphics level allows.
+      const int level = scene->GraphicsLevel();
+      const GraphicsLevelSettings cost = level >= 0 ? GraphicsLevelFor(level) : GraphicsLevelSettings{};
+      if (level >= 0) {
+        sceneRenderer.SetShadowMapSize(cost.shadowMapSize);
+        if (!cost.shadows) renderScene.environment.shadows = false;
+        for (RenderCamera& cam : renderScene.cameras) {
+          cam.farClip *= cost.drawDistance;
+          for (float& cull : cam.layerCull) cull *= cost.drawDistance;
+        }
       }
+      renderScale = cost.renderScale;
       if (screenshot) target.Bind();
-      sceneRenderer.Render(renderScene, fbw, fbh);
+      const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(fbw) * renderScale)));
+      const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(fbh) * renderScale)));
+      if (sw < fbw || sh < fbh) {
+        if (!scaledView || scaledView->Width() != sw || scaledView->Height() != sh) {
+          scaledView = std::make_unique<RenderTarget>();
+          if (!scaledView->Create(sw, sh)) scaledView.reset();
+        }
+      }
+      if (scaledView && (sw < fbw || sh < fbh)) {
+        scaledView->Bind();
+        sceneRenderer.Render(renderScene, sw, sh);
+        scaledView->BlitTo(screenshot ? target.Framebuffer() : 0u, fbw, fbh);
+        if (screenshot) target.Bind();
+      } else {
+        sceneRenderer.Render(renderScene, fbw, fbh);
+      }
       uiRenderer.Render(ui, canvas);
       lastStats = sceneRenderer.Stats();
       lastUiDraws = uiRenderer.DrawCalls();
@@ -378,9 +452,10 @@ int RunDesktop(const DesktopOptions& options) {
     const std::uint64_t glErrors = GlErrorCount();
     if (screenshot) {
       const glm::vec3 p = scene->PlayerPosition();
-      std::printf("screenshot %s scene %s frames %d size %dx%d gl_errors %llu player %.3f %.3f %.3f status %s\n",
+      std::printf("screenshot %s scene %s frames %d size %dx%d gl_errors %llu render_scale %.3f triangles %d player %.3f %.3f %.3f status %s\n",
                   options.screenshot.c_str(), options.scene.c_str(), frames, target.Width(), target.Height(),
-                  static_cast<unsigned long long>(glErrors), static_cast<double>(p.x), static_cast<double>(p.y),
+                  static_cast<unsigned long long>(glErrors), static_cast<double>(renderScale), lastStats.triangles,
+                  static_cast<double>(p.x), static_cast<double>(p.y),
                   static_cast<double>(p.z), scene->status.c_str());
     }
     if (benchmark) {
@@ -396,6 +471,10 @@ int RunDesktop(const DesktopOptions& options) {
     }
     std::fflush(stdout);
     if (glErrors != 0) exitCode = 1;
+    // The scene's sounds play on the audio device: the scene goes first.
+    window.onLifecycle = nullptr;
+    input.SetUiHitTest(nullptr);
+    scene.reset();
   }
   return exitCode;
 }

@@ -1,5 +1,6 @@
 #include "render/app/engine_scene.h"
 
+#include "data/constants.h"
 #include "data/data_manager.h"
 #include "game/game_control.h"
 #include "net/server_link.h"
@@ -11,9 +12,11 @@
 #include "platform/ui/widgets.h"
 #include "render/audio/openal_backend.h"
 #include "render/input/engine_input_feed.h"
+#include "render/scene/scene_renderer.h"
 #include "render/scene/scene_graph_adapter.h"
 #include "render/ui/ui_kit_adapter.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -100,7 +103,10 @@ class EngineScene : public DemoScene {
 
   void Update(float dt, const InputFrame& input) override {
     m_World->MakeCurrent();
-    FeedEngineInput(input, m_LastCanvas);
+    AddTouchSticks();
+    InputFrame frame = input;
+    m_Controls.Apply(*m_World, frame, m_LastCanvas, m_bHaveCamera ? &m_LastCamera : nullptr);
+    FeedEngineInput(frame, m_LastCanvas);
     if (GameObject* p = m_Player.get()) {
       const ::gw::StickState s = Input::GetStick("Joystick0");
       // The camera looks toward -x: stick up walks away from it.
@@ -117,6 +123,10 @@ class EngineScene : public DemoScene {
   void Build(RenderScene& scene, DrawList& ui, MeshLibrary&, const UiCanvas& canvas) override {
     m_LastCanvas = canvas;
     m_Adapter.Collect(*m_World, scene);
+    // The mouse aims through the camera the player sees.
+    const RenderCamera* main = SceneRenderer::MainCamera(scene);
+    m_bHaveCamera = main != nullptr;
+    if (main != nullptr) m_LastCamera = *main;
     // No main camera in a scene yet (a menu screen): still clear to something calm.
     if (scene.cameras.empty()) scene.cameras.push_back(RenderCamera{});
     AppendWorldUi(*m_World, canvas, ui);
@@ -132,6 +142,8 @@ class EngineScene : public DemoScene {
     m_World->SetAudioBackend(std::make_unique<OpenAlAudioBackend>(device));
   }
   bool HasOwnSound() const override { return true; }
+  bool HandlesPause() const override { return true; }
+  int GraphicsLevel() const override { return DataManager::Instance().GetAccount().m_nGraphics; }
   std::string RunCommand(const std::vector<std::string>& words) override {
     auto* game = dynamic_cast<GameControl*>(m_World->sceneController());
     if (game == nullptr || words.empty()) return "'" + (words.empty() ? std::string() : words.front()) + "' needs a game scene";
@@ -168,6 +180,8 @@ class EngineScene : public DemoScene {
     m_bBackground = background;
   }
   std::vector<std::unique_ptr<Model>> RetiredModels() override { return m_Adapter.TakeRetired(); }
+  std::array<StickZone, 2> StickZones(const UiCanvas& canvas) override { return StickZonesOf(*m_World, canvas); }
+  bool UiAt(const glm::vec2& at) override { return UiCatchesPress(*m_World, m_LastCanvas, at); }
 
   bool Load(const std::string& name, std::string& error) {
     m_World->MakeCurrent();
@@ -175,6 +189,13 @@ class EngineScene : public DemoScene {
   }
 
  private:
+  // A game's screen gets the touch sticks (the movement stick bottom left, the aim
+  // stick at the right edge, clear of the attack buttons), once per game scene.
+  void AddTouchSticks() {
+    if (m_Sticks.get() != nullptr || dynamic_cast<GameControl*>(m_World->sceneController()) == nullptr) return;
+    m_Sticks = m_World->Instantiate("UI/Game/TouchSticks");
+  }
+
   void FollowPlayer() {
     const GameObject* p = m_Player.get();
     if (p == nullptr) return;
@@ -192,6 +213,10 @@ class EngineScene : public DemoScene {
   UiCanvas m_LastCanvas;
   GameObjectRef m_Player, m_MainCamera, m_MapCamera;
   int m_nClicks = 0;
+  DesktopControls m_Controls;
+  RenderCamera m_LastCamera;
+  bool m_bHaveCamera = false;
+  GameObjectRef m_Sticks;  // dies with its game scene
   bool m_bBackground = false;
   float m_fTimeScale = 1.0f;
 };
@@ -204,7 +229,26 @@ std::unique_ptr<DemoScene> MakeEngineTestScene() {
   return scene;
 }
 
+bool SetUpGameFromSceneName(const std::string& name, int& gameMode, int& day) {
+  if (name == "Infinity") {
+    if (gameMode == GameMode::STORY) gameMode = GameMode::UNLIMIT;
+    return true;
+  }
+  if (name.size() != 5 || name.compare(0, 3, "Day") != 0 || !std::isdigit(static_cast<unsigned char>(name[3])) ||
+      !std::isdigit(static_cast<unsigned char>(name[4]))) {
+    return false;
+  }
+  const int n = (name[3] - '0') * 10 + (name[4] - '0');
+  if (n < 1 || n > 25) return false;
+  gameMode = GameMode::STORY;
+  day = n;
+  return true;
+}
+
 std::unique_ptr<DemoScene> MakeLoadedEngineScene(const std::string& name, std::string& error) {
+  // A game scene named on the command line plays the mode and day it names.
+  DataManager& dm = DataManager::Instance();
+  SetUpGameFromSceneName(name, dm.m_nGameMode, dm.m_nDay);
   auto scene = std::make_unique<EngineScene>();
   if (!scene->Load(name, error)) return nullptr;
   return scene;

@@ -14,6 +14,11 @@ namespace gw::render {
 class OpenAlDevice;
 
 std::unique_ptr<DemoScene> MakeEngineTestScene();
+
+// What a game scene asked for by name sets up: "Infinity" an infinity game (a ranking
+// game already chosen stays one), "Day01" … "Day25" a story game of that day. Other
+// names change nothing. Returns whether the name is a game scene's.
+bool SetUpGameFromSceneName(const std::string& name, int& gameMode, int& day);
 // A registered engine scene by name; nullptr with `error` when it cannot load.
 std::unique_ptr<DemoScene> MakeLoadedEngineScene(const std::string& name, std::string& error);
 

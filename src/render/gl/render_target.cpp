@@ -38,11 +38,13 @@ void RenderTarget::Bind() const {
 
 void RenderTarget::Unbind() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 
-void RenderTarget::BlitToWindow(int windowWidth, int windowHeight) const {
+void RenderTarget::BlitToWindow(int windowWidth, int windowHeight) const { BlitTo(0, windowWidth, windowHeight); }
+
+void RenderTarget::BlitTo(unsigned int framebuffer, int width, int height) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m_nFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, m_nWidth, m_nHeight, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  glBlitFramebuffer(0, 0, m_nWidth, m_nHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
 }  // namespace gw::render

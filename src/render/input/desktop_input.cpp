@@ -9,8 +9,6 @@
 namespace gw::render {
 namespace {
 
-constexpr std::int64_t kMouseContact = -1;
-
 float DeadZone(float v) {
   const float a = std::fabs(v);
   if (a < DesktopInput::kPadDeadZone) return 0.0f;
@@ -28,11 +26,7 @@ StickPhase NextPhase(bool wasTouched, bool isTouched, bool axesChanged) {
   return wasTouched ? StickPhase::e_ENDED : StickPhase::e_NONE;
 }
 
-DesktopInput::DesktopInput(KeyBindings bindings) : m_Bindings(std::move(bindings)) {
-  // Default zones: bottom corners of the reference canvas.
-  m_StickCentre = {glm::vec2(170.0f, 560.0f), glm::vec2(1110.0f, 560.0f)};
-  m_StickRadius = {130.0f, 130.0f};
-}
+DesktopInput::DesktopInput(KeyBindings bindings) : m_Bindings(std::move(bindings)) {}
 
 DesktopInput::~DesktopInput() {
   if (m_pPad != nullptr) SDL_GameControllerClose(m_pPad);
@@ -62,6 +56,7 @@ void DesktopInput::SetKey(int scancode, bool down) {
   const bool wasDown = m_KeysDown.count(scancode) != 0;
   if (down == wasDown) return;  // key repeat, or a release we never saw pressed
   if (down) {
+    m_bAnyPressed = true;
     m_KeysDown.insert(scancode);
   } else {
     m_KeysDown.erase(scancode);
@@ -78,6 +73,7 @@ void DesktopInput::SetPadAction(GameAction action, bool down) {
   bool& held = m_PadHeld[static_cast<size_t>(action)];
   if (held == down) return;
   held = down;
+  if (down) m_bAnyPressed = true;
   ActionEdge(action, down);
 }
 
@@ -86,26 +82,58 @@ void DesktopInput::SetPadAxis(int stick, const glm::vec2& value) {
   m_PadAxes[static_cast<size_t>(stick)] = value;
 }
 
+void DesktopInput::Grab(std::int64_t contact, const glm::vec2& canvas, bool touch) {
+  Contact c;
+  c.position = canvas;
+  // A press on a control or a panel is the UI's, whatever stick lies under it.
+  const bool onUi = m_OnUi && m_OnUi(canvas);
+  for (int s = 0; s < 2 && !onUi; ++s) {
+    const float r = m_StickRadius[static_cast<size_t>(s)];
+    if (r <= 0.0f || (!touch && s != 0)) continue;  // the mouse aims by its position, never by the aim stick
+    bool taken = false;
+    for (const auto& [id, other] : m_Contacts) taken = taken || other.stick == s;
+    if (!taken && glm::length(canvas - m_StickCentre[static_cast<size_t>(s)]) <= r) {
+      c.stick = s;
+      break;
+    }
+  }
+  if (c.stick < 0) m_bPointerPressed = true;
+  m_Contacts.emplace(contact, c);
+}
+
 void DesktopInput::SetPointer(std::int64_t contact, const glm::vec2& canvas, bool down) {
   m_Pointer = canvas;
   auto it = m_Contacts.find(contact);
   if (down && it == m_Contacts.end()) {
-    Contact c;
-    c.position = canvas;
-    for (int s = 0; s < 2; ++s) {
-      const float r = m_StickRadius[static_cast<size_t>(s)];
-      if (r <= 0.0f) continue;
-      bool taken = false;
-      for (const auto& [id, other] : m_Contacts) taken = taken || other.stick == s;
-      if (!taken && glm::length(canvas - m_StickCentre[static_cast<size_t>(s)]) <= r) c.stick = s;
-    }
-    if (c.stick < 0) m_bPointerPressed = true;
-    m_Contacts.emplace(contact, c);
+    Grab(contact, canvas, contact != kMouseContact);
   } else if (down) {
     it->second.position = canvas;
   } else if (it != m_Contacts.end()) {
     if (it->second.stick < 0) m_bPointerReleased = true;
     m_Contacts.erase(it);
+  }
+}
+
+void DesktopInput::SetMouseButton(bool left, const glm::vec2& canvas, bool down) {
+  m_Mouse.position = canvas;
+  m_bMouseInside = true;
+  if (!left) {
+    if (down != m_Mouse.rightHeld) (down ? m_Mouse.rightPressed : m_Mouse.rightReleased) = true;
+    m_Mouse.rightHeld = down;
+    return;
+  }
+  if (down != m_Mouse.leftHeld) (down ? m_Mouse.leftPressed : m_Mouse.leftReleased) = true;
+  m_Mouse.leftHeld = down;
+  SetPointer(kMouseContact, canvas, down);
+}
+
+void DesktopInput::SetMouseMotion(const glm::vec2& canvas) {
+  m_Mouse.position = canvas;
+  m_bMouseInside = true;
+  if (m_Contacts.count(kMouseContact) != 0) {
+    SetPointer(kMouseContact, canvas, true);
+  } else {
+    m_Pointer = canvas;
   }
 }
 
@@ -119,17 +147,22 @@ void DesktopInput::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       // Touches also arrive as synthetic mouse events; the finger events handle them.
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      SetPointer(kMouseContact, toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                 e.type == SDL_MOUSEBUTTONDOWN);
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+      SetMouseButton(e.button.button == SDL_BUTTON_LEFT,
+                     toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                     e.type == SDL_MOUSEBUTTONDOWN);
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      if (m_Contacts.count(kMouseContact) != 0) {
-        SetPointer(kMouseContact, toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), true);
-      } else {
-        m_Pointer = toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      }
+      SetMouseMotion(toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      AddWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) m_bMouseInside = false;
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -245,6 +278,15 @@ InputFrame DesktopInput::NextFrame() {
   f.pointerPressed = m_bPointerPressed;
   f.pointerReleased = m_bPointerReleased;
   m_bPointerPressed = m_bPointerReleased = false;
+  f.mouse = m_Mouse;
+  f.mouse.inside = m_bMouseInside;
+  f.mouse.wheel = m_nWheel;
+  const auto mouse = m_Contacts.find(kMouseContact);
+  f.mouse.leftOnStick = mouse != m_Contacts.end() && mouse->second.stick >= 0;
+  m_Mouse.leftPressed = m_Mouse.leftReleased = m_Mouse.rightPressed = m_Mouse.rightReleased = false;
+  m_nWheel = 0;
+  f.anyPressed = m_bAnyPressed;
+  m_bAnyPressed = false;
   return f;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Gathers SDL's keyboard, mouse, touch and game-controller events into one
-// InputFrame per game frame. Touches and the mouse work the on-screen sticks
-// (a press inside a stick's zone grabs it until released); the keyboard's
+// InputFrame per game frame. Touches work the on-screen sticks where the screen
+// has them (a press inside a stick's zone grabs it until released, unless it
+// lands on a control, which takes it); the mouse's left button can hold the
+// movement stick, its position aims in a game (see DesktopControls); the keyboard's
 // movement keys drive Joystick0; a game controller's left stick moves, its
 // right stick aims and its triggers fire (right) and punch (left).
 #include "render/input/input_state.h"
@@ -10,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -28,7 +31,11 @@ class DesktopInput {
   // Where pointer coordinates land: window coordinates × pixelScale = pixels.
   void SetCanvas(const UiCanvas& canvas, float pixelScale);
   // A stick's touch zone in canvas units; a radius of 0 switches touch off for it.
+  // There are none until the screen gives them.
   void SetStickZone(int stick, const glm::vec2& centre, float radius);
+  // Whether a press at a canvas point lands on the screen's UI (a control or a
+  // panel): such a press belongs to the UI, never to a stick under it.
+  void SetUiHitTest(std::function<bool(const glm::vec2&)> onUi) { m_OnUi = std::move(onUi); }
 
   void HandleEvent(const SDL_Event& event);
   // The input of the frame that is starting; clears the frame's edges.
@@ -36,7 +43,11 @@ class DesktopInput {
 
   // Direct feeds (scripted input, tests); the same paths the events take.
   void SetKey(int scancode, bool down);
-  void SetPointer(std::int64_t contact, const glm::vec2& canvas, bool down);
+  void SetPointer(std::int64_t contact, const glm::vec2& canvas, bool down);  // a touch
+  void SetMouseButton(bool left, const glm::vec2& canvas, bool down);
+  void SetMouseMotion(const glm::vec2& canvas);
+  void SetMouseInside(bool inside) { m_bMouseInside = inside; }
+  void AddWheel(int notches) { m_nWheel += notches; }
   void SetPadAxis(int stick, const glm::vec2& value);  // -1..1, y down like SDL
   void SetPadAction(GameAction action, bool down);
 
@@ -44,6 +55,7 @@ class DesktopInput {
   void SetBindings(KeyBindings bindings) { m_Bindings = std::move(bindings); }
 
   static constexpr float kPadDeadZone = 0.2f;
+  static constexpr std::int64_t kMouseContact = -1;
 
  private:
   struct Contact {
@@ -51,6 +63,7 @@ class DesktopInput {
     glm::vec2 position{0.0f};
   };
   void ActionEdge(GameAction action, bool down);
+  void Grab(std::int64_t contact, const glm::vec2& canvas, bool touch);
   glm::vec2 KeyboardAxes() const;
 
   KeyBindings m_Bindings;
@@ -69,6 +82,11 @@ class DesktopInput {
   glm::vec2 m_Pointer{0.0f};
   bool m_bPointerPressed = false;
   bool m_bPointerReleased = false;
+  std::function<bool(const glm::vec2&)> m_OnUi;
+  MouseFrame m_Mouse;
+  bool m_bMouseInside = false;
+  int m_nWheel = 0;
+  bool m_bAnyPressed = false;
   std::array<StickState, 2> m_PrevSticks{};
   SDL_GameController* m_pPad = nullptr;
 };

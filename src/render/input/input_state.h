@@ -31,6 +31,17 @@ std::string_view ActionName(GameAction action);
 // The action of a settings name, or e_COUNT when there is none.
 GameAction ActionFromName(std::string_view name);
 
+// The mouse itself (touches never set it): where it is, its buttons' edges this
+// frame and the wheel's notches (away from the player positive).
+struct MouseFrame {
+  glm::vec2 position{0.0f};  // UI canvas coordinates (y down)
+  bool inside = false;       // in the window since it last moved
+  bool leftHeld = false, leftPressed = false, leftReleased = false;
+  bool leftOnStick = false;  // the left button holds the movement stick
+  bool rightHeld = false, rightPressed = false, rightReleased = false;
+  int wheel = 0;
+};
+
 struct InputFrame {
   std::array<StickState, 2> sticks{};            // Joystick0 moves, Joystick1 aims
   std::array<bool, kActionCount> held{};          // down now
@@ -40,6 +51,8 @@ struct InputFrame {
   bool pointerDown = false;
   bool pointerPressed = false;                    // went down this frame (a click or tap)
   bool pointerReleased = false;
+  MouseFrame mouse;
+  bool anyPressed = false;                        // a key or pad button went down (the title's "touch")
 
   bool Held(GameAction a) const { return held[static_cast<size_t>(a)]; }
   bool Pressed(GameAction a) const { return pressed[static_cast<size_t>(a)]; }

@@ -467,6 +467,15 @@ void SceneRenderer::DrawOverlay(const glm::vec4& colour) {
   glDisable(GL_BLEND);
 }
 
+void SceneRenderer::SetShadowMapSize(int size) {
+  size = std::clamp(size, 256, 4096);
+  if (size == m_nShadowSize || m_nShadowTex == 0) return;
+  m_nShadowSize = size;
+  glBindTexture(GL_TEXTURE_2D, m_nShadowTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+  m_bShadowValid = false;
+}
+
 void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
   m_Stats = SceneStats{};
   if (!m_Lit.program.Valid() || fbw <= 0 || fbh <= 0) return;

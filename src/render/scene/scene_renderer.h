@@ -46,6 +46,8 @@ class SceneRenderer {
   bool Init(const RendererOptions& options = RendererOptions{});
   void Render(const RenderScene& scene, int framebufferWidth, int framebufferHeight);
   const SceneStats& Stats() const { return m_Stats; }
+  // Resizes the shadow map (256 to 4096 texels a side); the next frame redraws it.
+  void SetShadowMapSize(int size);
   // Frees the GPU copy of a model that is about to go away.
   void Forget(const Model* model);
 

@@ -142,7 +142,7 @@ bool Window::PumpEvents(const std::function<void(const SDL_Event&)>& onEvent) {
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
     HandleWindowEvent(e);
-    const bool windowOnly = e.type == SDL_WINDOWEVENT || e.type == SDL_QUIT;
+    const bool windowOnly = e.type == SDL_QUIT;
     if (!windowOnly && onEvent) onEvent(e);
   }
   return !m_bQuit;

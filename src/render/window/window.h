@@ -35,8 +35,9 @@ class Window {
   const std::string& LastError() const { return m_strError; }
 
   // Handles every pending event; window events (resize, focus, minimise,
-  // quit, the fullscreen keys) are dealt with here and the rest go to
-  // `onEvent`. Returns false once the user asked to quit.
+  // quit, the fullscreen keys) are dealt with here; every event but the quit
+  // also goes to `onEvent` (the input wants to know when the mouse leaves).
+  // Returns false once the user asked to quit.
   bool PumpEvents(const std::function<void(const SDL_Event&)>& onEvent);
   // The window-level part of event handling, exposed so tests can feed events.
   void HandleWindowEvent(const SDL_Event& event);

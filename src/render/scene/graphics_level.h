@@ -1,0 +1,20 @@
+#pragma once
+// What each of the account's five graphics levels (0 very low … 4 very high) costs to
+// draw on the desktop. The game's own rule lowers the screen resolution and turns off
+// image effects; a desktop window keeps its size, so the 3D view is drawn at a share of
+// the window's pixels instead and scaled up (the UI stays sharp), and the shadow map
+// and the draw distance shrink. The draw distance only ever shortens the cameras'
+// culling, so nothing the rules cull is drawn.
+namespace gw::render {
+
+struct GraphicsLevelSettings {
+  float renderScale = 1.0f;   // share of the window's width and height the 3D view is drawn at
+  bool shadows = true;
+  int shadowMapSize = 512;    // texels a side
+  float drawDistance = 1.0f;  // share of each camera's cull distances
+};
+
+// The settings of a level; levels outside 0 to 4 are clamped.
+GraphicsLevelSettings GraphicsLevelFor(int level);
+
+}  // namespace gw::render
