@@ -1,6 +1,7 @@
 #include "lobby/lobby_lists.h"
 
 #include "data/data_manager.h"
+#include "platform/encoding/number_format.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/log.h"
@@ -119,7 +120,8 @@ int RankUserAddList::GetListCount() const { return static_cast<int>(transform().
 
 void StoreWeaponItemAddList::InitItemList() {
   const WeaponData& weapons = DataManager::Instance().GetWeaponData();
-  for (const Weapons& w : weapons.Rows()) AddItem(w.strName, w.strPicture, 0, false);
+  // Each entry shows its weapon's gold price from the table.
+  for (const Weapons& w : weapons.Rows()) AddItem(w.strName, w.strPicture, w.nPrice, false);
   if (auto* grid = gameObject().GetComponent<Grid>()) grid->Reposition();
 }
 
@@ -130,7 +132,7 @@ void StoreWeaponItemAddList::AddItem(const std::string& strName, const std::stri
   row->transform().SetLocalScale(Vector3(1.0f));
   const auto labels = CollectWidgets<Label>(*row);
   SetLabel(labels, 0, strName);
-  SetLabel(labels, 2, std::to_string(nPrice));
+  SetLabel(labels, 2, FormatInteger(nPrice, "N0"));
   const auto sprites = CollectWidgets<Sprite>(*row);
   SetSprite(sprites, 0, "Gun_" + strPic);
   SetSprite(sprites, 1, bCash ? "ui_cash" : "ui_gold");

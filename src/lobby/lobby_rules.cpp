@@ -1,6 +1,7 @@
 #include "lobby/lobby_rules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,13 +37,13 @@ const char* EnchantMaterialSprite(WEAPON_TYPE eType) {
 }
 
 std::string ShortestFloatText(float f) {
+  // The fewest digits that read back as the same single, as the platform prints a float.
   char buf[32];
-  for (int prec = 1; prec <= 9; ++prec) {
-    std::snprintf(buf, sizeof buf, "%.*g", prec, static_cast<double>(f));
-    if (std::strtof(buf, nullptr) == f) break;
-  }
-  return buf;
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
+
+float SingleOf(double value) { return static_cast<float>(value); }
 
 std::string TwoDecimals(double f) { return FormatNumber(f, "N2"); }
 
@@ -58,7 +59,7 @@ WeaponFigures FiguresAtLevel(const WeaponData& weapons, int nID, int nLevel) {
   w.nDamageLow = static_cast<int>(dmg * 0.9f * grow);
   w.nDamageHigh = static_cast<int>(dmg * 1.1f * grow);
   w.nAccurate = weapons.GetAccurate(nID) + nLevel - 1;
-  w.fCritical = weapons.GetCritical(nID) + 0.5f * l1;
+  w.fCritical = SingleOf(static_cast<double>(weapons.GetCritical(nID)) + 0.5 * static_cast<double>(l1));
   w.nRange = weapons.GetDamageRange(nID);
   return w;
 }

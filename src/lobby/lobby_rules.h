@@ -18,6 +18,9 @@ const char* EnchantMaterialSprite(WEAPON_TYPE eType);
 
 // A float in its shortest general form ("1.5", "0.25", "12").
 std::string ShortestFloatText(float f);
+// A figure worked out in double and rounded to a single once, so a product such as
+// 34 x 0.9 is the single nearest 30.6 and prints as "30.6", not "30.599998".
+float SingleOf(double value);
 // Thousands separators and exactly two decimals ("1.50", "1,234.00").
 std::string TwoDecimals(double f);
 

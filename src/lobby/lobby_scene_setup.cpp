@@ -2,6 +2,7 @@
 // controller with its handlers.
 
 #include "data/data_manager.h"
+#include "frontend/network_loading.h"
 #include "lobby/lobby_lists.h"
 #include "lobby/lobby_scene.h"
 #include "platform/core/game_object.h"
@@ -34,10 +35,10 @@ void LobbyScene::FindWidgets() {
   m_ibInventoryBtn = W<Button>("ib_InventoryBtn");
   m_ibCharacterBtn = W<Button>("ib_CharacterBtn");
   m_ibStoreBtn = W<Button>("ib_StoreBtn");
-  m_objPlayer_01 = world().Find("Player_01");
-  m_objPlayer_02 = world().Find("Player_02");
-  m_objPlayer_03 = world().Find("Player_03");
-  m_objPlayer_04 = world().Find("Player_04");
+  m_objPlayer_01 = world().FindIncludingInactive("Player_01");
+  m_objPlayer_02 = world().FindIncludingInactive("Player_02");
+  m_objPlayer_03 = world().FindIncludingInactive("Player_03");
+  m_objPlayer_04 = world().FindIncludingInactive("Player_04");
   m_sprPicture = W<Sprite>("spr_Picture");
   m_lbName = W<Label>("lb_Name");
   m_lbLevel = W<Label>("lb_Level");
@@ -50,6 +51,10 @@ void LobbyScene::FindWidgets() {
   m_ibMessageNo = W<Button>("ib_No");
   m_ibMessageOK = W<Button>("ib_OK");
   m_objLoading = Obj("obj_Loading");
+  // The waiting sign turns while a leaderboard request is out, like every loading icon.
+  if (Widget* spinner = Obj("spr_LoadingSpinner"); spinner != nullptr && spinner->gameObject().GetComponent<NetworkLoading>() == nullptr) {
+    spinner->gameObject().AddComponent<NetworkLoading>();
+  }
   m_sprAttendanceNew = W<Sprite>("spr_AttendanceNew");
   m_sprAttendCheckNew = W<Sprite>("spr_AttendCheckNew");
   m_sprAttendRewardNew = W<Sprite>("spr_AttendRewardNew");

@@ -9,6 +9,7 @@
 #include "net/server_requests.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/encoding/number_format.h"
 #include "platform/math/euler.h"
 #include "platform/random/random.h"
 #include "platform/ui/widgets.h"
@@ -192,12 +193,12 @@ void LobbyScene::OnPressOpenWeaponItem(GameObject& button) {
   s += "- Magargines : " + std::to_string(weapons.GetMagazine(id)) + "\n";
   s += "- Reload : " + ShortestFloatText(weapons.GetReload(id)) + "/s\n";
   s += "- Refire : " + ShortestFloatText(weapons.GetRefire(id)) + "/s\n";
-  s += "- Damage : " + ShortestFloatText(static_cast<float>(nDamage) * 0.9f) + "-" + ShortestFloatText(static_cast<float>(nDamage) * 1.1f) + "\n";
+  s += "- Damage : " + ShortestFloatText(SingleOf(nDamage * 0.9)) + "-" + ShortestFloatText(SingleOf(nDamage * 1.1)) + "\n";
   s += "- Accurate : " + std::to_string(weapons.GetAccurate(id)) + "\n";
   s += "- Critical : " + ShortestFloatText(weapons.GetCritical(id)) + "%\n";
   s += "- Range : " + std::to_string(weapons.GetDamageRange(id)) + "%";
   TextW(m_lbStoreWeaponState, s);
-  TextW(m_lbStoreWeaponPrice, "");
+  TextW(m_lbStoreWeaponPrice, "[ffcc33]" + FormatInteger(weapons.GetPrice(id), "N0"));
 }
 
 void LobbyScene::OnPressCloseWeponItem() {

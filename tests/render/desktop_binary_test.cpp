@@ -361,7 +361,6 @@ namespace {
 
 bool Orange(int r, int g, int b) { return r > 180 && g > 70 && g < 130 && b < 100; }
 bool Magenta(int r, int g, int b) { return r > 160 && g < 100 && b > 170; }
-bool Pink(int r, int g, int b) { return r > 180 && g < 100 && b > 120 && b < 180; }
 bool Green(int r, int g, int b) { return g > 150 && r < 120 && b < 150; }
 
 // Each of the lobby's five tabs, pressed with the mouse: its page shows (a
@@ -403,8 +402,10 @@ const TabCase kTabs[] = {
      [](const Image& img) { EXPECT_GT(Look(img, 75, 495, 205, 625, Orange).share, 0.5) << "the item slots"; }},
     {"Character", 800,
      [](const Image& img) {
-       EXPECT_GT(Look(img, 190, 250, 370, 570, Pink).share, 0.5) << "the first character card";
-       EXPECT_GT(Look(img, 430, 250, 610, 570, Green).share, 0.5) << "the second character card";
+       // Each card shows its character's figure standing on it.
+       for (int x : {280, 520, 760, 1000}) {
+         EXPECT_GT(Look(img, x - 40, 430, x + 40, 570).lumaSpread, 12.0) << "the figure of the card at " << x;
+       }
      }},
     {"Store", 1000,
      [](const Image& img) {

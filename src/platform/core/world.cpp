@@ -122,6 +122,13 @@ GameObjectRef World::Find(std::string_view name) const {
   return {};
 }
 
+GameObjectRef World::FindIncludingInactive(std::string_view name) const {
+  for (const auto& o : m_objects) {
+    if (!o->m_removed && !o->m_destroying && o->name() == name) return o->ref();
+  }
+  return {};
+}
+
 GameObjectRef World::FindWithTag(std::string_view tag) const {
   for (const auto& o : m_objects) {
     if (!o->m_removed && !o->m_destroying && o->activeInHierarchy() && o->tag() == tag) return o->ref();

@@ -70,6 +70,9 @@ class World {
 
   // Finds skip inactive objects and objects already being destroyed.
   GameObjectRef Find(std::string_view name) const;
+  // The same lookup that also finds inactive objects: a controller fetching what it
+  // will show later (figures, popups) before they are switched on.
+  GameObjectRef FindIncludingInactive(std::string_view name) const;
   GameObjectRef FindWithTag(std::string_view tag) const;
   std::vector<GameObjectRef> FindGameObjectsWithTag(std::string_view tag) const;
   // The first component of type T on an active object, in creation order.

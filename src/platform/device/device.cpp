@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
@@ -75,6 +76,26 @@ constexpr LanguageCode kLanguages[] = {
 };
 constexpr int kEnglish = 10;
 constexpr int kUnknown = 40;
+// The platform's number for traditional Chinese: a language the game does not list, so
+// it is never taken for Chinese (6) and its location code is left alone.
+constexpr int kChineseTraditional = 41;
+
+// Traditional-script Chinese locales: Taiwan, Hong Kong, Macau, or the script named.
+bool IsTraditionalChinese(std::string_view locale) {
+  std::string rest;
+  for (char c : locale.substr(std::min<size_t>(locale.size(), 3))) {
+    if (c == '.' || c == '@') break;
+    rest += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  for (std::string_view part : {"tw", "hk", "mo", "hant"}) {
+    for (size_t at = rest.find(part); at != std::string::npos; at = rest.find(part, at + 1)) {
+      const bool startOk = at == 0 || rest[at - 1] == '_' || rest[at - 1] == '-';
+      const size_t end = at + part.size();
+      if (startOk && (end == rest.size() || rest[end] == '_' || rest[end] == '-')) return true;
+    }
+  }
+  return false;
+}
 
 // An address from outside, made safe for one log line: control characters escaped, cut short.
 std::string ForLog(std::string_view text) {
@@ -161,6 +182,7 @@ int Device::LanguageFromLocale(std::string_view locale) {
   }
   // The portable "C" locale means no language was chosen: the game's default, English.
   if (code.empty() || code == "c" || code == "posix") return kEnglish;
+  if (code == "zh" && IsTraditionalChinese(locale)) return kChineseTraditional;
   for (const LanguageCode& l : kLanguages) {
     if (code == l.code) return l.number;
   }

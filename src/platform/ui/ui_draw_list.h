@@ -29,6 +29,8 @@ struct UiDrawItem {
   bool m_bChecked = false;       // toggles
   bool m_bFocus = false;         // input fields
   int m_nDepth = 0;
+  float m_fRotation = 0.0f;      // degrees about the axis out of the screen (spinners, light rays)
+  bool m_bPressed = false;       // the control the pointer is holding down (drawn pressed)
 };
 
 std::vector<UiDrawItem> BuildUiDrawList(World& world);

@@ -109,6 +109,11 @@ Widget* TopWidgetAt(World& world, float x, float y) {
   return nullptr;
 }
 
+Widget* PressedWidget(World& world) {
+  auto it = PointerStates().find(&world);
+  return it == PointerStates().end() ? nullptr : it->second.pressed.get();
+}
+
 void DispatchPointer(World& world) {
   PointerState& state = PointerStates()[&world];
   const float x = Input::PointerX(), y = Input::PointerY();
@@ -180,6 +185,7 @@ namespace gw {
 
 std::vector<UiDrawItem> BuildUiDrawList(World& world) {
   std::vector<UiDrawItem> items;
+  const Widget* pressed = ui::PressedWidget(world);
   for (Widget* w : ui::AllWidgets(world)) {
     if (!w->IsVisible()) continue;
     if (!w->IsEnabled() && !w->IsInteractive()) continue;
@@ -197,6 +203,8 @@ std::vector<UiDrawItem> BuildUiDrawList(World& world) {
     item.m_strSprite = w->SpriteName();
     item.m_bEnabled = w->IsEnabled();
     item.m_nDepth = w->EffectiveDepth();
+    item.m_fRotation = w->transform().eulerAngles().z;
+    item.m_bPressed = w == pressed && w->IsEnabled();
     Colour textColour = item.m_Colour;
     if (auto* label = dynamic_cast<Label*>(w)) {
       item.m_fFontSize = label->FontSize();

@@ -25,6 +25,8 @@ template <class T>
 T* Find(World& world, std::string_view name) {
   return dynamic_cast<T*>(FindWidget(world, name));
 }
+// The control a press started on and is still holding, or nullptr.
+Widget* PressedWidget(World& world);
 // The first shown, enabled button with that object name, or nullptr.
 Button* FindPressableButton(World& world, std::string_view name);
 

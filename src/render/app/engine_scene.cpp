@@ -17,6 +17,7 @@
 #include "render/ui/ui_kit_adapter.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -123,6 +124,7 @@ class EngineScene : public DemoScene {
   void Build(RenderScene& scene, DrawList& ui, MeshLibrary&, const UiCanvas& canvas) override {
     m_LastCanvas = canvas;
     m_Adapter.Collect(*m_World, scene);
+    FitUiCameras(scene, canvas);
     // The mouse aims through the camera the player sees.
     const RenderCamera* main = SceneRenderer::MainCamera(scene);
     m_bHaveCamera = main != nullptr;
@@ -206,6 +208,25 @@ class EngineScene : public DemoScene {
       cam->transform().SetEulerAngles(Vector3(48.0f, 270.0f, 0.0f));
     }
     if (GameObject* map = m_MapCamera.get()) map->transform().SetPosition(at + Vector3(0.0f, 6.0f, 0.0f));
+  }
+
+  // A camera drawing in UI units (orthographic, half the reference height) covers the
+  // canvas as the UI does, so figures placed in UI coordinates stay on their widgets at
+  // every aspect. A screen drawn only by such cameras is a menu: its figures are lit
+  // from the front, without the world's shadow map.
+  static void FitUiCameras(RenderScene& scene, const UiCanvas& canvas) {
+    bool onlyUi = !scene.cameras.empty();
+    for (RenderCamera& c : scene.cameras) {
+      const bool ui = c.orthographic && std::fabs(c.orthographicSize - canvas.referenceHeight * 0.5f) < 0.5f;
+      if (ui) c.orthographicSize = canvas.Size().y * 0.5f;
+      onlyUi = onlyUi && ui;
+    }
+    if (!onlyUi) return;
+    scene.environment.shadows = false;
+    scene.environment.fog = false;
+    scene.environment.lightDirection = glm::normalize(glm::vec3(0.45f, -0.55f, 0.7f));
+    scene.environment.ambient = glm::vec3(0.5f, 0.52f, 0.58f);
+    for (RenderCamera& c : scene.cameras) c.background = glm::vec4(0.118f, 0.129f, 0.149f, 1.0f);
   }
 
   std::unique_ptr<World> m_World;

@@ -62,6 +62,10 @@ TEST_F(DeviceTest, LanguageFromLocale) {
   const Case cases[] = {
       {"ko_KR.UTF-8", 23}, {"en_US.UTF-8", 10}, {"de_DE@euro", 15}, {"pt-BR", 28}, {"nb_NO", 26},
       {"C", 10},           {"POSIX", 10},       {"C.UTF-8", 10},    {"tlh", 40},   {"", 10},
+      // Simplified Chinese is the game's Chinese; traditional Chinese is a language it
+      // does not list (the platform's 41), whatever way the locale names it.
+      {"zh_CN.UTF-8", 6},  {"zh_SG", 6},        {"zh-Hans-CN", 6},  {"zh_TW.UTF-8", 41}, {"zh_HK", 41},
+      {"zh_MO.UTF-8", 41}, {"zh-Hant", 41},     {"zh-Hant-TW", 41}, {"ZH_tw", 41},
   };
   for (const Case& c : cases) EXPECT_EQ(Device::LanguageFromLocale(c.locale), c.number) << c.locale;
 }
