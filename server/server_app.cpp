@@ -11,6 +11,7 @@
 #include "server/access_log.h"
 #include "server/clock.h"
 #include "server/metrics.h"
+#include "server/web_front.h"
 
 namespace gw::server {
 
@@ -104,6 +105,8 @@ ServerInstance::ServerInstance(const ServerOptions& options, const Clock* pClock
   config.strStoreUrl = options.strStoreUrl;
   m_service = std::make_unique<Service>(config, *m_store, *m_clock, *m_metrics);
   m_http = std::make_unique<HttpServer>(m_ioc, options.limits, *m_service, *m_metrics, *m_log);
+  m_web = std::make_unique<WebFront>(*m_store, *m_clock, *m_service);
+  m_http->SetWebFront(m_web.get());
   auto [host, port] = SplitListen(options.strListen);
   m_http->Listen(host, port);
   m_nThreads = options.nThreads > 0 ? options.nThreads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

@@ -18,6 +18,7 @@ namespace gw::server {
 class AccessLog;
 class Clock;
 class Metrics;
+class WebFront;
 
 struct ServerOptions {
   std::string strListen = "127.0.0.1:8470";
@@ -58,6 +59,7 @@ class ServerInstance {
   std::unique_ptr<AccessLog> m_log;
   std::unique_ptr<Store> m_store;
   std::unique_ptr<Service> m_service;
+  std::unique_ptr<WebFront> m_web;
   boost::asio::io_context m_ioc;
   std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> m_work;
   std::unique_ptr<HttpServer> m_http;
