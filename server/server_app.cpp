@@ -68,11 +68,14 @@ int ParseServerOptions(int argc, char** argv, ServerOptions& o) {
   app.add_option("--access-log", o.strAccessLog, "access log: - for standard output, off, or a file")
       ->capture_default_str();
   app.add_option("--test-clock", o.strTestClock, "")->group("");  // tests only: file with the Unix time
+  AddConfigFile(app, o.secrets);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
+  WarnIfReadableByAll(app, o.secrets);
+  ReadSecretsFromEnvironment(o.secrets);
   o.limits.idleTimeout = std::chrono::milliseconds(idle);
   o.limits.readTimeout = std::chrono::milliseconds(read);
   return -1;
@@ -98,7 +101,10 @@ ServerInstance::ServerInstance(const ServerOptions& options, const Clock* pClock
   }
   m_metrics = std::make_unique<Metrics>();
   m_log = std::make_unique<AccessLog>(options.strAccessLog);
-  StoreOptions so{options.strDb, options.strRedis, options.nPgConnections};
+  // libpq takes the password from its environment, so it never travels in --db.
+  if (!options.secrets.strDbPassword.empty()) setenv("PGPASSWORD", options.secrets.strDbPassword.c_str(), 1);
+  StoreOptions so{options.strDb, WithRedisPassword(options.strRedis, options.secrets.strRedisPassword),
+                  options.nPgConnections};
   m_store = OpenStore(so, *m_clock);
   ServiceConfig config = options.service;
   config.minVersion = *minVersion;

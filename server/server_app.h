@@ -10,6 +10,7 @@
 #include <boost/asio/io_context.hpp>
 
 #include "server/http_server.h"
+#include "server/server_config.h"
 #include "server/service.h"
 #include "server/store.h"
 
@@ -32,6 +33,7 @@ struct ServerOptions {
   std::string strTestClock;  // tests only: a file holding the Unix time
   HttpLimits limits;
   ServiceConfig service;
+  ServerSecrets secrets;  // from --config or the environment only
 };
 
 // Parses the command line into options; returns the exit code to end with when
