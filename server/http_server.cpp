@@ -18,6 +18,7 @@
 #include "server/access_log.h"
 #include "server/metrics.h"
 #include "server/service.h"
+#include "server/web_front.h"
 
 namespace gw::server {
 
@@ -136,11 +137,13 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     if (target.empty() || target[0] != '/') return SendError(400, "malformed request target", false);
     m_server.m_nInFlight.fetch_add(1);
     m_bCounted = true;
-    m_server.m_service.Handle(target, m_strRemote, [self = shared_from_this()](Outcome outcome) {
+    Service::Done done = [self = shared_from_this()](Outcome outcome) {
       // The store may answer from its own thread: hop back onto this connection's strand.
       net::post(self->m_stream.get_executor(),
                 [self, outcome = std::move(outcome)]() mutable { self->Send(std::move(outcome)); });
-    });
+    };
+    if (m_server.m_web && m_server.m_web->Serve({target, req[http::field::if_none_match], m_strRemote}, done)) return;
+    m_server.m_service.Handle(target, m_strRemote, std::move(done));
   }
 
   void SendError(int nStatus, const char* why, bool bKeepAlive) {
@@ -158,6 +161,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     res->set(http::field::server, "gravewick-server");
     res->set(http::field::content_type, outcome.strContentType);
     res->set(http::field::cache_control, "no-store");
+    for (auto& [name, value] : outcome.headers) res->set(name, value);
     res->keep_alive(m_bKeepAlive);
     std::size_t bytes = outcome.strBody.size();
     if (m_bHead) {

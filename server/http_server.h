@@ -19,6 +19,7 @@ class AccessLog;
 class HttpSession;
 class Metrics;
 class Service;
+class WebFront;
 
 struct HttpLimits {
   std::size_t nMaxHeaderBytes = 8192;  // request line and headers together
@@ -47,6 +48,8 @@ class HttpServer {
   bool Stopping() const { return m_bStopping.load(); }
   // Requests read but not yet answered.
   int InFlight() const { return m_nInFlight.load(); }
+  // Paths served beside the game's (the leaderboard site); set before Listen.
+  void SetWebFront(WebFront* pWeb) { m_web = pWeb; }
 
  private:
   void Accept();
@@ -75,6 +78,7 @@ class HttpServer {
   Service& m_service;
   Metrics& m_metrics;
   AccessLog& m_log;
+  WebFront* m_web = nullptr;
   boost::asio::ip::tcp::acceptor m_acceptor;
   std::atomic<bool> m_bStopping{false};
   std::atomic<int> m_nInFlight{0};

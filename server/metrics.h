@@ -12,7 +12,7 @@ namespace gw::server {
 
 class Metrics {
  public:
-  static constexpr std::array<int, 12> STATUSES = {200, 400, 404, 405, 408, 413, 414, 429, 431, 500, 503, 0};
+  static constexpr std::array<int, 13> STATUSES = {200, 304, 400, 404, 405, 408, 413, 414, 429, 431, 500, 503, 0};
   static constexpr std::array<double, 13> BUCKETS = {0.0001, 0.00025, 0.0005, 0.001, 0.0025, 0.005, 0.01,
                                                      0.025,  0.05,    0.1,    0.25,  0.5,   1.0};
 

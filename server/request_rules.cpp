@@ -93,6 +93,8 @@ const char* EndpointLabel(Endpoint e) {
     case Endpoint::e_UPDATE_INTER_ADS: return "updateinterADS";
     case Endpoint::e_HEALTHZ: return "healthz";
     case Endpoint::e_METRICS: return "metrics";
+    case Endpoint::e_WEB_PAGE: return "web_page";
+    case Endpoint::e_WEB_API: return "web_api";
     case Endpoint::e_UNKNOWN: break;
   }
   return "unknown";

@@ -26,6 +26,8 @@ enum class Endpoint {
   e_UPDATE_INTER_ADS,
   e_HEALTHZ,
   e_METRICS,
+  e_WEB_PAGE,  // the leaderboard page and its static files
+  e_WEB_API,   // the leaderboards as JSON
   e_UNKNOWN,
 };
 inline constexpr std::size_t ENDPOINT_COUNT = static_cast<std::size_t>(Endpoint::e_UNKNOWN) + 1;

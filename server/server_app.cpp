@@ -11,6 +11,7 @@
 #include "server/access_log.h"
 #include "server/clock.h"
 #include "server/metrics.h"
+#include "server/web_front.h"
 
 namespace gw::server {
 
@@ -73,11 +74,14 @@ int ParseServerOptions(int argc, char** argv, ServerOptions& o) {
   app.add_option("--access-log", o.strAccessLog, "access log: - for standard output, off, or a file")
       ->capture_default_str();
   app.add_option("--test-clock", o.strTestClock, "")->group("");  // tests only: file with the Unix time
+  AddConfigFile(app, o.secrets);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
+  WarnIfReadableByAll(app, o.secrets);
+  ReadSecretsFromEnvironment(o.secrets);
   o.limits.firstRequestTimeout = std::chrono::milliseconds(first);
   o.limits.idleTimeout = std::chrono::milliseconds(idle);
   o.limits.readTimeout = std::chrono::milliseconds(read);
@@ -104,13 +108,18 @@ ServerInstance::ServerInstance(const ServerOptions& options, const Clock* pClock
   }
   m_metrics = std::make_unique<Metrics>();
   m_log = std::make_unique<AccessLog>(options.strAccessLog);
-  StoreOptions so{options.strDb, options.strRedis, options.nPgConnections};
+  // libpq takes the password from its environment, so it never travels in --db.
+  if (!options.secrets.strDbPassword.empty()) setenv("PGPASSWORD", options.secrets.strDbPassword.c_str(), 1);
+  StoreOptions so{options.strDb, WithRedisPassword(options.strRedis, options.secrets.strRedisPassword),
+                  options.nPgConnections};
   m_store = OpenStore(so, *m_clock);
   ServiceConfig config = options.service;
   config.minVersion = *minVersion;
   config.strStoreUrl = options.strStoreUrl;
   m_service = std::make_unique<Service>(config, *m_store, *m_clock, *m_metrics);
   m_http = std::make_unique<HttpServer>(m_ioc, options.limits, *m_service, *m_metrics, *m_log);
+  m_web = std::make_unique<WebFront>(*m_store, *m_clock, *m_service);
+  m_http->SetWebFront(m_web.get());
   auto [host, port] = SplitListen(options.strListen);
   m_http->Listen(host, port);
   m_nThreads = options.nThreads > 0 ? options.nThreads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

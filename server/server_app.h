@@ -10,6 +10,7 @@
 #include <boost/asio/io_context.hpp>
 
 #include "server/http_server.h"
+#include "server/server_config.h"
 #include "server/service.h"
 #include "server/store.h"
 
@@ -18,6 +19,7 @@ namespace gw::server {
 class AccessLog;
 class Clock;
 class Metrics;
+class WebFront;
 
 struct ServerOptions {
   std::string strListen = "127.0.0.1:8470";
@@ -31,6 +33,7 @@ struct ServerOptions {
   std::string strTestClock;  // tests only: a file holding the Unix time
   HttpLimits limits;
   ServiceConfig service;
+  ServerSecrets secrets;  // from --config or the environment only
 };
 
 // Parses the command line into options; returns the exit code to end with when
@@ -58,6 +61,7 @@ class ServerInstance {
   std::unique_ptr<AccessLog> m_log;
   std::unique_ptr<Store> m_store;
   std::unique_ptr<Service> m_service;
+  std::unique_ptr<WebFront> m_web;
   boost::asio::io_context m_ioc;
   std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> m_work;
   std::unique_ptr<HttpServer> m_http;

@@ -105,6 +105,8 @@ void Service::Handle(std::string_view strTarget, const std::string& strRemote, D
   HandleGame(e, query, strRemote, std::move(done));
 }
 
+bool Service::AllowAddress(const std::string& strRemote) { return m_ipLimit.Allow(strRemote, m_clock.NowMicros()); }
+
 void Service::HandleGame(Endpoint e, std::string_view strQuery, const std::string& strRemote, Done done) {
   auto pairs = ParseQuery(strQuery);
   if (!pairs) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "server/rate_limiter.h"
@@ -31,6 +32,7 @@ struct Outcome {
   std::string strContentType = "text/plain; charset=utf-8";
   Endpoint eEndpoint = Endpoint::e_UNKNOWN;
   std::string strPlayerHash;  // short log hash of the requesting device, if any
+  std::vector<std::pair<std::string, std::string>> headers;  // extra or replaced response headers
 };
 
 // Reply texts of the game's protocol.
@@ -51,6 +53,9 @@ class Service {
   // strTarget is the request target ("/gravewick/x.php?a=1"); done may run on
   // another thread, after the store has committed.
   void Handle(std::string_view strTarget, const std::string& strRemote, Done done);
+  // Takes a token of the client address's bucket; paths served beside the game's
+  // share it.
+  bool AllowAddress(const std::string& strRemote);
 
  private:
   void HandleGame(Endpoint eEndpoint, std::string_view strQuery, const std::string& strRemote, Done done);
