@@ -47,7 +47,9 @@ class WebSite : public ServerFixture {
   }
   void Player(const std::string& id, const std::string& name, int level, int character, std::int64_t score,
               std::int64_t kill, std::int64_t time) {
-    if (!name.empty()) ASSERT_EQ(Call(Name(id, name)).strBody, "1002|");
+    if (!name.empty()) {
+      ASSERT_EQ(Call(Name(id, name)).strBody, "1002|");
+    }
     ASSERT_EQ(Call(Rank(id, "ignored", level, character, score, kill, time)).strBody, "1004|");
   }
 };
@@ -93,7 +95,7 @@ TEST_F(WebSite, AnUnchangedBodyIsAnsweredNotModified) {
     RawReply first = Fetch(target);
     const std::string tag = first.Header("ETag");
     ASSERT_FALSE(tag.empty()) << target;
-    for (const std::string header : {tag, "\"other\", " + tag, "W/" + tag, std::string("*")}) {
+    for (const std::string& header : {tag, "\"other\", " + tag, "W/" + tag, std::string("*")}) {
       RawReply again = Fetch(target, "If-None-Match: " + header + "\r\n");
       EXPECT_EQ(again.nStatus, 304) << target << " " << header;
       EXPECT_EQ(again.strBody, "") << target;
