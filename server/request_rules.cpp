@@ -77,6 +77,17 @@ Endpoint FindEndpoint(std::string_view strPath) {
   return Endpoint::e_UNKNOWN;
 }
 
+bool EndpointWrites(Endpoint e) {
+  switch (e) {
+    case Endpoint::e_CHECK_VERSION_URL:
+    case Endpoint::e_READ_RANK_LIST:
+    case Endpoint::e_HEALTHZ:
+    case Endpoint::e_METRICS:
+    case Endpoint::e_UNKNOWN: return false;
+    default: return true;
+  }
+}
+
 const char* EndpointLabel(Endpoint e) {
   switch (e) {
     case Endpoint::e_LOGIN_ACCOUNT: return "loginAccount";

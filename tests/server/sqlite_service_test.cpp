@@ -244,15 +244,19 @@ TEST_F(SqliteService, AccessLogCarriesAShortHashAndEscapedText) {
   m_options.strAccessLog = (m_dir / "access.log").string();
   Call("/gravewick/updateAttendance.php?id=secret-device-123");
   Call("/gravewick/bad%0Apath\xc3\xa9\".php?id=secret-device-123");
+  Call("/gravewick/updateAttendance.php%3Fid=secret-device-123");  // an encoded '?'
+  Call("/gravewick/bad\xff\xfe.php");                             // not UTF-8
   m_server->Stop();
   std::ifstream in(m_dir / "access.log");
   std::stringstream text;
   text << in.rdbuf();
   const std::string log = text.str();
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
   EXPECT_EQ(log.find("secret-device"), std::string::npos);
   EXPECT_NE(log.find("player=" + LogHash("secret-device-123")), std::string::npos);
   EXPECT_NE(log.find("path=\"/gravewick/bad%0Apath\\xc3\\xa9\\x22.php\" status=404"), std::string::npos) << log;
+  EXPECT_NE(log.find("path=\"/gravewick/updateAttendance.php%3F...\" status=404"), std::string::npos) << log;
+  EXPECT_NE(log.find("path=\"/gravewick/bad\\xff\\xfe.php\" status=404"), std::string::npos) << log;
 }
 
 TEST_F(SqliteService, RateLimitsAnswer429AndAreStricterOnNames) {
