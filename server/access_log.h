@@ -16,6 +16,10 @@ namespace gw::server {
 // cannot forge log lines or fields.
 std::string EscapeForLog(std::string_view strText);
 
+// The part of a request target that may be logged: the path before the query, and
+// before an encoded '?' (%3F), so an identifier cannot ride in with one.
+std::string LoggedPath(std::string_view strTarget);
+
 struct AccessRecord {
   std::string_view strRemote;
   std::string_view strMethod;

@@ -17,6 +17,7 @@
 
 #include "server/access_log.h"
 #include "server/metrics.h"
+#include "server/request_rules.h"
 #include "server/service.h"
 #include "server/web_front.h"
 
@@ -128,11 +129,14 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     m_bKeepAlive = req.keep_alive() && !m_server.Stopping();
     m_strMethod = std::string(req.method_string());
     std::string_view target = req.target();
-    m_strPath = std::string(target.substr(0, target.find('?')));
+    m_strPath = LoggedPath(target);
+    m_bWrites = EndpointWrites(FindEndpoint(target.substr(0, target.find('?'))));
     if (req.method() != http::verb::get && req.method() != http::verb::head) {
       return SendError(405, "only GET is served", m_bKeepAlive);
     }
     m_bHead = req.method() == http::verb::head;
+    // HEAD must change nothing, so it is answered only where the path merely reads.
+    if (m_bHead && m_bWrites) return SendError(405, "this path stores; only GET is served", m_bKeepAlive);
     if (target.size() > m_server.m_limits.nMaxTargetBytes) return SendError(414, "request target too long", false);
     if (target.empty() || target[0] != '/') return SendError(400, "malformed request target", false);
     m_server.m_nInFlight.fetch_add(1);
@@ -163,6 +167,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     res->set(http::field::cache_control, "no-store");
     for (auto& [name, value] : outcome.headers) res->set(name, value);
     res->keep_alive(m_bKeepAlive);
+    if (outcome.nStatus == 405) res->set(http::field::allow, m_bWrites ? "GET" : "GET, HEAD");
     std::size_t bytes = outcome.strBody.size();
     if (m_bHead) {
       res->content_length(bytes);
@@ -184,6 +189,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       self->m_strPath.clear();
       self->m_strMethod.clear();
       self->m_bHead = false;
+      self->m_bWrites = false;
       self->WaitForRequest();
     });
   }
@@ -205,6 +211,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::string m_strPath;
   bool m_bKeepAlive = false;
   bool m_bHead = false;
+  bool m_bWrites = false;  // the requested path stores something
   bool m_bCounted = false;
   bool m_bFirst = true;
   std::int64_t m_tStart = 0;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <set>
 #include <tuple>
 #include <stdexcept>
 
@@ -44,7 +45,30 @@ const char* const MIGRATIONS[] = {
         survival BIGINT NOT NULL, survival_at BIGINT NOT NULL,
         PRIMARY KEY(day, player_id));
     )sql",
+    // 2: name keys follow Unicode; computed again in code (RekeyNames).
+    "SELECT 1",
 };
+
+// Computes every name key again, inside the migration's transaction.
+void RekeyNames(PgConnection& pg) {
+  pg.Prepare("rekey_select", "SELECT player_id, name FROM players WHERE name IS NOT NULL ORDER BY player_id");
+  pg.Prepare("rekey_clear", "UPDATE players SET name_key = NULL");
+  pg.Prepare("rekey", "UPDATE players SET name_key = $2 WHERE player_id = $1");
+  PgResult named = pg.Run("rekey_select", {});
+  pg.Run("rekey_clear", {});
+  std::set<std::string> taken;
+  int shared = 0;
+  for (int r = 0; r < PQntuples(named.get()); ++r) {
+    auto key = NameKey(PQgetvalue(named.get(), r, 1));
+    // Names that only now count as one: the first registered keeps it.
+    if (!key || !taken.insert(*key).second) {
+      ++shared;
+      continue;
+    }
+    pg.Run("rekey", {PQgetvalue(named.get(), r, 0), *key});
+  }
+  if (shared > 0) spdlog::warn("{} ranking names look like an earlier one and own no name key now", shared);
+}
 
 // Board entry: score = -value so ascending order is best first; the member starts
 // with the zero-padded time so equal values put the earlier result first. A
@@ -183,6 +207,7 @@ void PgRedisStore::Migrate(PgConnection& pg) {
     }
     for (int v = version; v < known; ++v) {
       pg.Exec(MIGRATIONS[v]);
+      if (v + 1 == 2) RekeyNames(pg);
       pg.Exec(("INSERT INTO schema_version(version) VALUES(" + std::to_string(v + 1) + ")").c_str());
     }
     pg.Exec("COMMIT");

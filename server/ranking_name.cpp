@@ -1,6 +1,10 @@
 #include "server/ranking_name.h"
 
+#include <unicode/unistr.h>
+#include <unicode/uspoof.h>
+
 #include <clocale>
+#include <memory>
 #include <cwctype>
 #include <locale.h>
 #include <wctype.h>
@@ -29,14 +33,36 @@ bool IsAllowedChar(char32_t c) {
   return iswalpha_l(static_cast<wint_t>(c), loc) != 0;
 }
 
-char32_t FoldCase(char32_t c) {
-  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-  locale_t loc = Utf8Locale();
-  if (loc == static_cast<locale_t>(nullptr)) return c;
-  return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), loc));
+// ICU's spoof checker, configured once; getting skeletons from it is thread-safe.
+const USpoofChecker* SpoofChecker() {
+  static const std::unique_ptr<USpoofChecker, void (*)(USpoofChecker*)> s_checker = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    USpoofChecker* checker = uspoof_open(&status);
+    return std::unique_ptr<USpoofChecker, void (*)(USpoofChecker*)>(U_SUCCESS(status) ? checker : nullptr,
+                                                                    [](USpoofChecker* c) { uspoof_close(c); });
+  }();
+  return s_checker.get();
 }
 
 }  // namespace
+
+std::optional<std::string> NameKey(std::string_view strName) {
+  // Full case folding ("ΣΣ" and "ςς", the Kelvin sign and "k"), then the confusable
+  // skeleton (a Cyrillic "і" looks like a Latin "i"), folded again since a skeleton
+  // may hold capitals ("0" becomes "O").
+  icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(strName.data(), static_cast<int32_t>(strName.size())));
+  text.foldCase(U_FOLD_CASE_DEFAULT);
+  const USpoofChecker* checker = SpoofChecker();
+  if (!checker) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString skeleton;
+  uspoof_getSkeletonUnicodeString(checker, 0, text, skeleton, &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  skeleton.foldCase(U_FOLD_CASE_DEFAULT);
+  std::string key;
+  skeleton.toUTF8String(key);
+  return key;
+}
 
 std::optional<std::u32string> DecodeUtf8(std::string_view strText) {
   std::u32string out;
@@ -105,13 +131,13 @@ std::optional<RankingName> CheckRankingName(std::string_view strTyped) {
   std::size_t last = chars.find_last_not_of(U' ');
   std::u32string trimmed = chars.substr(first, last - first + 1);
   if (trimmed.size() < MIN_NAME_CHARS || trimmed.size() > MAX_NAME_CHARS) return std::nullopt;
-  std::u32string key;
-  key.reserve(trimmed.size());
   for (char32_t c : trimmed) {
     if (!IsAllowedChar(c)) return std::nullopt;
-    key.push_back(FoldCase(c));
   }
-  return RankingName{EncodeUtf8(trimmed), EncodeUtf8(key)};
+  std::string shown = EncodeUtf8(trimmed);
+  auto key = NameKey(shown);
+  if (!key) return std::nullopt;
+  return RankingName{std::move(shown), std::move(*key)};
 }
 
 }  // namespace gw::server

@@ -6,7 +6,8 @@ namespace gw::server {
 
 namespace {
 
-enum class Rule { e_ID, e_INT, e_TEXT, e_VERSION, e_WORD };
+// e_LINE: text without control characters.
+enum class Rule { e_ID, e_INT, e_TEXT, e_LINE, e_VERSION, e_WORD };
 
 struct KeyRule {
   const char* szName;
@@ -35,9 +36,10 @@ const std::vector<PathRule>& Paths() {
        {Id(), {"ver", Rule::e_VERSION, 0, 0, 32}, {"device", Rule::e_WORD, 0, 0, 32}}},
       {"/gravewick/checkversionurl.php", Endpoint::e_CHECK_VERSION_URL, {{"device", Rule::e_WORD, 0, 0, 32}}},
       // The name sent with a result is capped but not shown: the board shows the
-      // name the player registered with updateName.
+      // name the player registered with updateName. A control character is refused
+      // like anywhere else.
       {"/gravewick/updateRank.php", Endpoint::e_UPDATE_RANK,
-       {Id(), {"name", Rule::e_TEXT, 0, 0, 64}, Int("level", 0, 999), Int("type", 0, 3),
+       {Id(), {"name", Rule::e_LINE, 0, 0, 64}, Int("level", 0, 999), Int("type", 0, 3),
         Int("score", 0, MAX_RESULT_VALUE), Int("kill", 0, MAX_RESULT_VALUE), Int("time", 0, MAX_RESULT_VALUE)}},
       {"/gravewick/readRankList.php", Endpoint::e_READ_RANK_LIST, {Id(), Int("option", 0, 2)}},
       // Name rules proper are applied later: a refused name is answered 1003, not 400.
@@ -75,6 +77,17 @@ Endpoint FindEndpoint(std::string_view strPath) {
     if (strPath == p.szPath) return p.eEndpoint;
   }
   return Endpoint::e_UNKNOWN;
+}
+
+bool EndpointWrites(Endpoint e) {
+  switch (e) {
+    case Endpoint::e_CHECK_VERSION_URL:
+    case Endpoint::e_READ_RANK_LIST:
+    case Endpoint::e_HEALTHZ:
+    case Endpoint::e_METRICS:
+    case Endpoint::e_UNKNOWN: return false;
+    default: return true;
+  }
 }
 
 const char* EndpointLabel(Endpoint e) {
@@ -167,6 +180,12 @@ std::optional<RequestParams> CheckRequest(Endpoint eEndpoint, const std::vector<
         break;
       case Rule::e_TEXT:
         if (v.size() > rule.nMaxBytes) return fail("too long");
+        break;
+      case Rule::e_LINE:
+        if (v.size() > rule.nMaxBytes) return fail("too long");
+        for (char c : v) {
+          if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return fail("control character");
+        }
         break;
       case Rule::e_VERSION:
         if (v.size() > rule.nMaxBytes || !ParseVersion(v)) return fail("not a version");

@@ -33,6 +33,9 @@ enum class Endpoint {
 inline constexpr std::size_t ENDPOINT_COUNT = static_cast<std::size_t>(Endpoint::e_UNKNOWN) + 1;
 
 Endpoint FindEndpoint(std::string_view strPath);
+// True for the paths that store something: they are served to GET only, since a
+// HEAD request must change nothing.
+bool EndpointWrites(Endpoint eEndpoint);
 // Label for metrics and logs; a fixed word, never taken from the request.
 const char* EndpointLabel(Endpoint eEndpoint);
 

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "server/clock.h"
 #include "server/metrics.h"
 #include "server/web_front.h"
+#include "src/platform/log_escape.h"
 
 namespace gw::server {
 
@@ -165,6 +167,10 @@ void ServerInstance::RunUntilSignal() {
 }
 
 int RunServer(int argc, char** argv) {
+  // The service's own log escapes bytes that are not UTF-8, as the game's does.
+  spdlog::set_default_logger(std::make_shared<spdlog::logger>(
+      "gravewick-server",
+      std::make_shared<log::EscapingSink>(std::make_shared<spdlog::sinks::stdout_color_sink_mt>())));
   ServerOptions options;
   int code = ParseServerOptions(argc, argv, options);
   if (code >= 0) return code;

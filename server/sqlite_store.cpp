@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
+#include <set>
 #include <stdexcept>
 
 #include "server/clock.h"
@@ -40,6 +41,9 @@ const char* const MIGRATIONS[] = {
         time INTEGER NOT NULL, time_at INTEGER NOT NULL,
         PRIMARY KEY(day, player_id)) WITHOUT ROWID;
     )sql",
+    // 2: name keys follow Unicode (case folding and confusable skeletons); the keys
+    // are computed again in code (RekeyNames).
+    "",
 };
 
 std::string SqliteError(sqlite3* db, const std::string& what) {
@@ -138,6 +142,7 @@ void SqliteStore::Migrate() {
     }
     for (int v = version; v < known; ++v) {
       Exec(MIGRATIONS[v]);
+      if (v + 1 == 2) RekeyNames();
       Exec(("INSERT INTO schema_version(version) VALUES(" + std::to_string(v + 1) + ")").c_str());
     }
     Exec("COMMIT");
@@ -145,6 +150,39 @@ void SqliteStore::Migrate() {
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
+}
+
+void SqliteStore::RekeyNames() {
+  std::vector<std::pair<std::int64_t, std::string>> named;
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(m_db, "SELECT player_id, name FROM players WHERE name IS NOT NULL ORDER BY player_id", -1, &st,
+                     nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    named.emplace_back(sqlite3_column_int64(st, 0), reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+  }
+  sqlite3_finalize(st);
+  Exec("UPDATE players SET name_key = NULL");
+  sqlite3_prepare_v2(m_db, "UPDATE players SET name_key = ?1 WHERE player_id = ?2", -1, &st, nullptr);
+  std::set<std::string> taken;
+  int shared = 0;
+  for (const auto& [id, name] : named) {
+    auto key = NameKey(name);
+    // Names that only now count as one: the first registered keeps it, the others
+    // keep showing theirs but own no key until they register again.
+    if (!key || !taken.insert(*key).second) {
+      ++shared;
+      continue;
+    }
+    sqlite3_reset(st);
+    Bind(st, 1, *key);
+    Bind(st, 2, id);
+    if (sqlite3_step(st) != SQLITE_DONE) {
+      sqlite3_finalize(st);
+      throw std::runtime_error(SqliteError(m_db, "rekey names"));
+    }
+  }
+  sqlite3_finalize(st);
+  if (shared > 0) spdlog::warn("{} ranking names look like an earlier one and own no name key now", shared);
 }
 
 void SqliteStore::Prepare() {
@@ -175,9 +213,11 @@ void SqliteStore::Rebuild() {
     std::int64_t id = sqlite3_column_int64(st, 0);
     m_playerIds.emplace(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), id);
     if (sqlite3_column_type(st, 2) != SQLITE_NULL) {
+      // A name without a key is shown but owns nothing (see RekeyNames).
+      const bool bOwned = sqlite3_column_type(st, 3) != SQLITE_NULL;
       PlayerInfo info{reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
-                      reinterpret_cast<const char*>(sqlite3_column_text(st, 3))};
-      m_nameOwners.emplace(info.strNameKey, id);
+                      bOwned ? reinterpret_cast<const char*>(sqlite3_column_text(st, 3)) : ""};
+      if (bOwned) m_nameOwners.emplace(info.strNameKey, id);
       m_players.emplace(id, std::move(info));
     }
   }
@@ -403,19 +443,28 @@ bool SqliteStore::CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes
         step(m_upsertResult, "store day result");
       } else {
         const NameUpdate& u = job.name;
-        std::int64_t player = ResolvePlayer(u.strPlayer, u.tAt, pending);
         std::int64_t owner = 0;
         if (auto it = pending.nameOwners.find(u.name.strKey); it != pending.nameOwners.end()) {
           owner = it->second;
         } else if (auto it2 = m_nameOwners.find(u.name.strKey); it2 != m_nameOwners.end()) {
           owner = it2->second;
         }
-        if (owner != 0 && owner != player) {
-          outcomes[i] = 1;
-          continue;
+        if (owner != 0) {
+          // Taken by someone else: refused before the player is created, so a player
+          // first seen with a taken name leaves no row.
+          std::int64_t known = 0;
+          if (auto it = m_playerIds.find(u.strPlayer); it != m_playerIds.end()) known = it->second;
+          if (auto it = pending.newPlayers.find(u.strPlayer); it != pending.newPlayers.end()) known = it->second;
+          if (owner != known) {
+            outcomes[i] = 1;
+            continue;
+          }
         }
+        std::int64_t player = ResolvePlayer(u.strPlayer, u.tAt, pending);
         const PlayerInfo* old = FindInfo(player, &pending);
-        if (old && old->strNameKey != u.name.strKey) pending.nameOwners[old->strNameKey] = 0;
+        if (old && !old->strNameKey.empty() && old->strNameKey != u.name.strKey) {
+          pending.nameOwners[old->strNameKey] = 0;
+        }
         pending.nameOwners[u.name.strKey] = player;
         pending.names[player] = PlayerInfo{u.name.strName, u.name.strKey};
         sqlite3_reset(m_updateName);

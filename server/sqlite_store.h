@@ -35,7 +35,7 @@ class SqliteStore final : public Store {
   bool Healthy() const override;
   void Shutdown() override;
 
-  static constexpr int SCHEMA_VERSION = 1;
+  static constexpr int SCHEMA_VERSION = 2;
   static constexpr std::size_t MAX_GROUP = 4096;  // writes per transaction at most
   static constexpr int BOARD_DAYS = 2;            // today and the day before stay in memory
   // The log is restarted once it holds this many bytes of pages, or a second after
@@ -60,6 +60,7 @@ class SqliteStore final : public Store {
   struct Pending;
 
   void Migrate();
+  void RekeyNames();
   void Prepare();
   void Rebuild();
   void Enqueue(Job job);

@@ -1,5 +1,7 @@
 #include "platform/log.h"
 
+#include "platform/log_escape.h"
+
 #include <algorithm>
 #include <iostream>
 #include <mutex>
@@ -14,7 +16,7 @@ namespace {
 
 std::shared_ptr<spdlog::logger>& Logger() {
   static std::shared_ptr<spdlog::logger> logger = [] {
-    auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    auto sink = std::make_shared<EscapingSink>(std::make_shared<spdlog::sinks::stderr_sink_mt>());
     auto l = std::make_shared<spdlog::logger>("gw", sink);
     l->set_pattern("[%H:%M:%S.%e] [%l] %v");
     l->set_level(spdlog::level::info);
@@ -55,11 +57,20 @@ bool AddFile(const std::string& path) {
   }
 }
 
-void AddSink(std::shared_ptr<spdlog::sinks::sink> sink) { Logger()->sinks().push_back(std::move(sink)); }
+// Every sink is reached through an escaping wrapper: texts from outside (server
+// replies, file names, names) may hold bytes that are not UTF-8.
+void AddSink(std::shared_ptr<spdlog::sinks::sink> sink) {
+  Logger()->sinks().push_back(std::make_shared<EscapingSink>(std::move(sink)));
+}
 
 void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink) {
   auto& sinks = Logger()->sinks();
-  sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+  sinks.erase(std::remove_if(sinks.begin(), sinks.end(),
+                             [&](const std::shared_ptr<spdlog::sinks::sink>& s) {
+                               auto* wrapper = dynamic_cast<EscapingSink*>(s.get());
+                               return s == sink || (wrapper && wrapper->Inner() == sink);
+                             }),
+              sinks.end());
 }
 
 void SetLevel(spdlog::level::level_enum level) { Logger()->set_level(level); }

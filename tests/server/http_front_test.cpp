@@ -194,11 +194,35 @@ TEST_F(HttpFront, RefusesConnectionsOverTheCap) {
   EXPECT_EQ(Call("/healthz").nStatus, 200);
 }
 
-TEST_F(HttpFront, HeadAnswersWithoutABody) {
-  std::string reply = Raw("HEAD /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
-  EXPECT_EQ(StatusLine(reply), "HTTP/1.1 200 OK");
-  EXPECT_NE(reply.find("Content-Length: 3\r\n"), std::string::npos);
-  EXPECT_EQ(reply.substr(reply.find("\r\n\r\n") + 4), "");
+TEST_F(HttpFront, HeadOnlyWherePathsMerelyRead) {
+  struct Case {
+    std::string target;
+    std::string status;
+    std::string header;  // a header the reply must carry
+  };
+  const Case cases[] = {
+      {"/healthz", "HTTP/1.1 200 OK", "Content-Length: 3\r\n"},
+      {"/gravewick/readRankList.php?id=dev1&option=0", "HTTP/1.1 200 OK", "Content-Length: 18\r\n"},
+      {"/gravewick/checkversionurl.php?device=android", "HTTP/1.1 200 OK", "Content-Length: 30\r\n"},
+      {"/gravewick/updateAttendance.php?id=dev1", "HTTP/1.1 405 Method Not Allowed", "Allow: GET\r\n"},
+      {"/gravewick/loginAccount.php?id=dev1&ver=1.0.0&device=android", "HTTP/1.1 405 Method Not Allowed",
+       "Allow: GET\r\n"},
+      {Rank("dev1", "", 3, 1, 100, 5, 30), "HTTP/1.1 405 Method Not Allowed", "Allow: GET\r\n"},
+      {Name("dev1", "Night Owl"), "HTTP/1.1 405 Method Not Allowed", "Allow: GET\r\n"},
+      {"/gravewick/updateMoney.php?id=dev1&type=0&money=5", "HTTP/1.1 405 Method Not Allowed", "Allow: GET\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::string reply = Raw("HEAD " + c.target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(StatusLine(reply), c.status) << c.target;
+    EXPECT_NE(reply.find(c.header), std::string::npos) << reply;
+    EXPECT_EQ(reply.substr(reply.find("\r\n\r\n") + 4), "") << c.target;  // never a body
+  }
+  // Nothing was stored, not even the player.
+  EXPECT_EQ(Query("SELECT count(*) FROM players"), 0);
+  EXPECT_EQ(Query("SELECT count(*) FROM reports"), 0);
+  EXPECT_EQ(Query("SELECT count(*) FROM day_results"), 0);
+  EXPECT_EQ(StatusLine(Raw("POST /healthz HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n")),
+            "HTTP/1.1 405 Method Not Allowed");
 }
 
 }  // namespace

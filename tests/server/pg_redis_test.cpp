@@ -219,6 +219,17 @@ TEST_F(PgRedis, ConcurrentResultsFromSeveralInstancesConvergeToTheBest) {
   EXPECT_NE(list.find("\n1!!1!0!" + std::to_string(best) + "!"), std::string::npos) << list;
 }
 
+TEST_F(PgRedis, NamesAreUniqueByUnicodeAndARefusalLeavesNoPlayer) {
+  ServerInstance& s = Start();
+  EXPECT_EQ(Call(s, Name("devA", "Victim")), "1002|");
+  EXPECT_EQ(Call(s, Name("devB", "\u03A3\u03A3")), "1002|");
+  const std::pair<std::string, std::string> refused[] = {
+      {"new1", "V\u0456ctim"}, {"new2", "victim"}, {"new3", "\u03C2\u03C2"}};
+  for (const auto& [id, name] : refused) EXPECT_EQ(Call(s, Name(id, name)), "1003|") << name;
+  EXPECT_EQ(Sql("SELECT count(*) FROM players"), 2);
+  EXPECT_EQ(Call(s, Name("devA", "VICTIM")), "1002|");  // one's own name, new spelling
+}
+
 // Large groups committed side by side on eight connections, every group touching
 // the same players in its own order (results, reports and names): no write is refused.
 TEST_F(PgRedis, OverlappingGroupsOnSeveralConnectionsAreAllStored) {

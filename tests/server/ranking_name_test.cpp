@@ -54,10 +54,32 @@ TEST(RankingName, RefusesWhatWouldBreakTheBoardOrIsNotAName) {
   for (const std::string& c : cases) EXPECT_FALSE(CheckRankingName(c)) << c;
 }
 
-TEST(RankingName, KeyIgnoresCase) {
-  EXPECT_EQ(CheckRankingName("BoB")->strKey, CheckRankingName("bob")->strKey);
-  EXPECT_EQ(CheckRankingName("ÄRGER")->strKey, CheckRankingName("ärger")->strKey);
-  EXPECT_NE(CheckRankingName("bob")->strKey, CheckRankingName("bobby")->strKey);
+TEST(RankingName, KeyFollowsUnicodeCaseAndLooks) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"BoB", "bob", true},
+      {"ÄRGER", "ärger", true},
+      {"ΣΣ", "ςς", true},              // full case folding: final and capital sigma are sigma
+      {"\u212Aelvin", "kelvin", true},  // the Kelvin sign folds to k
+      {"Straße", "STRASSE", true},      // ß folds to ss
+      {"Victim", "V\u0456ctim", true},  // Cyrillic i looks like Latin i
+      {"Paypal", "\u0420aypal", true},  // Cyrillic Er
+      {"b0b", "bob", true},             // a zero looks like an o
+      {"bob", "bobby", false},
+      {"Alpha", "Bravo", false},
+      {"좀비", "좀비왕", false},
+  };
+  for (const Case& c : cases) {
+    auto a = CheckRankingName(c.a);
+    auto b = CheckRankingName(c.b);
+    ASSERT_TRUE(a && b) << c.a << " / " << c.b;
+    EXPECT_EQ(a->strKey == b->strKey, c.same) << c.a << " / " << c.b;
+    EXPECT_EQ(a->strName, c.a);  // shown as typed
+  }
 }
 
 }  // namespace

@@ -70,6 +70,8 @@ TEST_F(SqliteService, InvalidAndHostileRequestsAreRefusedAndStoreNothing) {
       "/gravewick/updateStage.php?id=dev1&type=0&stage=-1",
       "/gravewick/updateRank.php?id=dev1&name=a&level=1&type=0&score=9007199254740992&kill=0&time=0",
       "/gravewick/updateRank.php?id=dev1&name=" + std::string(65, 'n') + "&level=1&type=0&score=1&kill=0&time=0",
+      "/gravewick/updateRank.php?id=dev1&name=a%0Ab&level=1&type=0&score=1&kill=0&time=0",
+      "/gravewick/updateRank.php?id=dev1&name=a%7Fb&level=1&type=0&score=1&kill=0&time=0",
       "/gravewick/readRankList.php?id=dev1&option=01x",
       "/gravewick/updateName.php?id=dev1",
       "/gravewick/loginAccount.php?id=dev1&ver=1.0.0",
@@ -116,13 +118,53 @@ TEST_F(SqliteService, NamesAreUniqueWithoutRegardToCaseAndRefusedWhenTheyWouldBr
       {"devB", "좀비 헌터", "1002|"},
       {"devA", "Renamed", "1002|"},
       {"devB", "zombie kid", "1002|"},  // free again once devA moved on
+      // Unique by Unicode: full case folding and names that merely look alike.
+      {"devC", "Victim", "1002|"},
+      {"devNew1", "V\u0456ctim", "1003|"},  // Cyrillic i
+      {"devNew2", "VICTIM", "1003|"},
+      {"devD", "\u03A3\u03A3", "1002|"},   // capital sigmas
+      {"devNew3", "\u03C2\u03C2", "1003|"},  // final sigmas
+      {"devE", "\u212Aelvin", "1002|"},  // Kelvin sign
+      {"devNew4", "kelvin", "1003|"},
   };
   for (const Step& s : steps) EXPECT_EQ(Call(Name(s.id, s.name)).strBody, s.body) << s.name;
   EXPECT_EQ(Query("SELECT count(*) FROM players WHERE name = 'zombie kid'"), 1);
+  // A player first seen with a taken name leaves nothing behind.
+  EXPECT_EQ(Query("SELECT count(*) FROM players"), 5);
+  EXPECT_EQ(Query("SELECT count(*) FROM reports WHERE kind = 8"), 8);  // one per accepted name
   // Still unique after the boards and names are rebuilt from the file.
   Restart();
   EXPECT_EQ(Call(Name("devA", "ZOMBIE kid")).strBody, "1003|");
   EXPECT_EQ(Call(Name("devC", "renamed")).strBody, "1003|");
+}
+
+// A file from the server before names followed Unicode: keys are computed again at
+// start, and of two names that now count as one the first registered keeps it.
+TEST_F(SqliteService, OlderFilesGetUnicodeNameKeys) {
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((m_dir / "gravewick.db").c_str(), &db), SQLITE_OK);
+    const std::string sql =
+        "CREATE TABLE schema_version(version INTEGER NOT NULL); INSERT INTO schema_version VALUES(1);"
+        "CREATE TABLE players(player_id INTEGER PRIMARY KEY, player_key TEXT NOT NULL UNIQUE, name TEXT,"
+        " name_key TEXT UNIQUE, created_at INTEGER NOT NULL);"
+        "CREATE TABLE reports(report_id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL, kind INTEGER NOT NULL,"
+        " type INTEGER NOT NULL, value INTEGER NOT NULL, detail TEXT, at INTEGER NOT NULL);"
+        "CREATE TABLE day_results(day INTEGER NOT NULL, player_id INTEGER NOT NULL, level INTEGER NOT NULL,"
+        " character INTEGER NOT NULL, score INTEGER NOT NULL, score_at INTEGER NOT NULL, kill INTEGER NOT NULL,"
+        " kill_at INTEGER NOT NULL, time INTEGER NOT NULL, time_at INTEGER NOT NULL,"
+        " PRIMARY KEY(day, player_id)) WITHOUT ROWID;"
+        "INSERT INTO players VALUES(1, '" + PlayerKey("devA") + "', 'Victim', 'victim', 1);"
+        "INSERT INTO players VALUES(2, '" + PlayerKey("devB") + "', 'V\u0456ctim', 'v\u0456ctim', 2);";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  EXPECT_EQ(Call(Name("devC", "VICTIM")).strBody, "1003|");
+  EXPECT_EQ(Query("SELECT max(version) FROM schema_version"), 2);
+  EXPECT_EQ(Query("SELECT count(*) FROM players WHERE name_key IS NULL"), 1);
+  EXPECT_EQ(Query("SELECT count(*) FROM players WHERE name IS NOT NULL"), 2);  // both still shown
+  EXPECT_EQ(Call(Name("devB", "Other")).strBody, "1002|");
+  EXPECT_EQ(Call(Name("devA", "victim")).strBody, "1002|");
 }
 
 TEST_F(SqliteService, ABetterResultInTheSameClockTickMovesThePlayerUp) {
@@ -244,15 +286,19 @@ TEST_F(SqliteService, AccessLogCarriesAShortHashAndEscapedText) {
   m_options.strAccessLog = (m_dir / "access.log").string();
   Call("/gravewick/updateAttendance.php?id=secret-device-123");
   Call("/gravewick/bad%0Apath\xc3\xa9\".php?id=secret-device-123");
+  Call("/gravewick/updateAttendance.php%3Fid=secret-device-123");  // an encoded '?'
+  Call("/gravewick/bad\xff\xfe.php");                             // not UTF-8
   m_server->Stop();
   std::ifstream in(m_dir / "access.log");
   std::stringstream text;
   text << in.rdbuf();
   const std::string log = text.str();
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
   EXPECT_EQ(log.find("secret-device"), std::string::npos);
   EXPECT_NE(log.find("player=" + LogHash("secret-device-123")), std::string::npos);
   EXPECT_NE(log.find("path=\"/gravewick/bad%0Apath\\xc3\\xa9\\x22.php\" status=404"), std::string::npos) << log;
+  EXPECT_NE(log.find("path=\"/gravewick/updateAttendance.php%3F...\" status=404"), std::string::npos) << log;
+  EXPECT_NE(log.find("path=\"/gravewick/bad\\xff\\xfe.php\" status=404"), std::string::npos) << log;
 }
 
 TEST_F(SqliteService, RateLimitsAnswer429AndAreStricterOnNames) {

@@ -53,5 +53,27 @@ TEST(LogTest, FileSinkReceivesLinesAndABadPathIsRefused) {
   std::filesystem::remove(file);
 }
 
+// Texts from outside (server replies, file names) may hold bytes that are not UTF-8:
+// each such byte reaches every sink as \xNN, while valid text stays as it is.
+TEST(LogTest, BytesThatAreNotUtf8AreEscaped) {
+  struct Case {
+    std::string text;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"WWW Ok!: 1|ok", "WWW Ok!: 1|ok"},
+      {"name \xEC\xA2\x80 \xCE\xA3", "name \xEC\xA2\x80 \xCE\xA3"},  // valid UTF-8 kept
+      {"bad \xff\xfe end", "bad \\xff\\xfe end"},
+      {"cut \xE0\xA4", "cut \\xe0\\xa4"},           // truncated sequence
+      {"over \xC0\xAF", "over \\xc0\\xaf"},          // overlong '/'
+      {"surrogate \xED\xA0\x80", "surrogate \\xed\\xa0\\x80"},
+  };
+  log::Capture capture;
+  for (const Case& c : cases) LogInfo("{}", c.text);
+  const auto lines = capture.lines();
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], cases[i].logged);
+}
+
 }  // namespace
 }  // namespace gw
