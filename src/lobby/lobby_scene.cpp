@@ -115,7 +115,11 @@ void LobbyScene::Update() {
   UpdateADSReward();
   UpdateADSInter();
   UpdateADSMessage();
-  if (SaveData::TakeSaveFailedNotice()) ShowOkNotice(TextId::SAVE_FAILED);
+  // A failed save is told once the box is free, so it never covers a message the player
+  // has not read yet (the unreadable save, a question).
+  if (m_eMessagBoxType == MessageBoxType::e_Disable && SaveData::TakeSaveFailedNotice()) {
+    ShowOkNotice(TextId::SAVE_FAILED);
+  }
 }
 
 void LobbyScene::OnDestroy() {
