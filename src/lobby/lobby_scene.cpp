@@ -134,7 +134,7 @@ void LobbyScene::InitVariable() {
   ShowW(m_lbFreeCashCharge, false);
   ShowW(m_lbFreeStatminaCharge, false);
   dm.m_nItemDropRate = 1;
-  m_nCharacterID = dm.GetAccount().m_nCharSelectSlot + 1001;
+  m_nCharacterID = dm.GetAccount().SelectedCharacterId();
   ShowW(m_objLoading, false);
   ShowW(m_objRankNamePopup, false);
   InitOptionMenu();
