@@ -76,6 +76,10 @@ Account::Account() {
   m_eLanguageOption = DeviceLanguage();
 }
 
+int Account::SelectedSlot() const {
+  return m_nCharSelectSlot >= 0 && m_nCharSelectSlot < Character::MAX_CHARACTER ? m_nCharSelectSlot : 0;
+}
+
 Player& Account::GetPlayer() { return GetPlayer(m_nCharSelectSlot); }
 
 Player& Account::GetPlayer(int nSlot) {

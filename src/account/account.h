@@ -78,6 +78,10 @@ class Account {
   Player& GetPlayer(int nSlot);
   const Player& GetPlayer(int nSlot) const;
   int32_t GetMaxExp(int nLevel) const;  // levels 1 to 30; 0 outside
+  // The selected character: its slot (0 to 3) and its id (1001 to 1004). A slot out of
+  // range in a save stands for the first character, as in GetPlayer().
+  int SelectedSlot() const;
+  int32_t SelectedCharacterId() const { return 1001 + SelectedSlot(); }
 
   void SetName(const std::string& strName) { m_strName = strName; }
   const std::string& GetName() const { return m_strName; }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "account/save_format.h"
+#include "platform/files/file_lock.h"
 #include "platform/nrbf/reader.h"
 
 namespace gw {
@@ -20,6 +21,9 @@ struct SaveLocation {
   // Files whose last save failed.
   std::set<std::string> pendingPaths;
   bool bFailureUntold = false;
+  // The data folder this process owns, and whether its lock could not be tried at all.
+  files::FileLock folderLock;
+  std::string strUnlockableFolder;
 };
 
 SaveLocation& Location() {
@@ -68,6 +72,8 @@ void SaveData::SetAccount(std::shared_ptr<Account> account) {
 void SaveData::SetPathInputs(const files::PathInputs& inputs) {
   SaveLocation& l = Location();
   std::lock_guard lock(l.mutex);
+  // A process that moves to another folder no longer plays from the old one.
+  if (!l.inputs || files::DataDirectory(*l.inputs) != files::DataDirectory(inputs)) l.folderLock.Release();
   l.inputs = inputs;
   l.pendingPaths.clear();
   l.bFailureUntold = false;
@@ -78,6 +84,37 @@ files::PathInputs SaveData::GetPathInputs() {
   std::lock_guard lock(l.mutex);
   if (!l.inputs) l.inputs = files::PathInputs::FromEnvironment();
   return *l.inputs;
+}
+
+files::FileStatus SaveData::ClaimDataFolder() {
+  const std::filesystem::path folder = files::DataDirectory(GetPathInputs());
+  if (folder.empty()) return files::FileStatus::Ok();  // no folder: nothing is read or written
+  const std::filesystem::path lockPath = folder / LOCK_FILE;
+  SaveLocation& l = Location();
+  std::lock_guard lock(l.mutex);
+  if (l.folderLock.Covers(lockPath)) return files::FileStatus::Ok();
+  l.folderLock.Release();  // a lock of another folder, or of a lock file since removed
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  files::FileLock taken = files::FileLock::TryTake(lockPath);
+  switch (taken.GetOutcome()) {
+    case files::FileLock::Outcome::e_Taken:
+      l.folderLock = std::move(taken);
+      return files::FileStatus::Ok();
+    case files::FileLock::Outcome::e_HeldElsewhere: {
+      const std::string strWho =
+          taken.HolderPid() > 0 ? " (process " + std::to_string(taken.HolderPid()) + ")" : std::string();
+      return files::FileStatus::Fail("the game is already running with the data folder " + folder.string() + strWho +
+                                     "; close it first, or give another folder with --data-dir");
+    }
+    case files::FileLock::Outcome::e_Failed:
+      break;
+  }
+  if (l.strUnlockableFolder != folder.string()) {
+    l.strUnlockableFolder = folder.string();
+    spdlog::warn("{}; playing without the folder lock", taken.Error());
+  }
+  return files::FileStatus::Ok();
 }
 
 std::string SaveData::pathForDocumentsFile(const std::string& filename) {
@@ -92,6 +129,8 @@ bool SaveData::IsHaveFile(const std::string& filename) {
 files::FileStatus SaveData::SaveGameDataStatus(const SaveData& data, const std::string& filename) {
   const std::string path = pathForDocumentsFile(filename);
   if (path.empty()) return NoteOutcome(filename, files::FileStatus::Fail("no folder for save files on this device"));
+  // Another game owns the folder: writing would put this account over its progress.
+  if (files::FileStatus claim = ClaimDataFolder(); !claim) return claim;
   if (IsProtected(path)) {
     return NoteOutcome(path, files::FileStatus::Fail(path + " was not overwritten: it could not be read and could "
                                                             "not be set aside"));
@@ -145,6 +184,15 @@ std::optional<SaveData> SaveData::LoadGameData(const std::string& filename, std:
 
 SaveLoadResult SaveData::LoadOrRecover(const std::string& filename) {
   SaveLoadResult result;
+  // Before anything in the folder is touched: the temporaries below may be another
+  // running game's save in progress.
+  if (files::FileStatus claim = ClaimDataFolder(); !claim) {
+    result.eOutcome = SaveLoadOutcome::e_FolderInUse;
+    result.account = std::make_shared<Account>();
+    result.strError = claim.strError;
+    spdlog::error("{}", claim.strError);
+    return result;
+  }
   const std::string path = pathForDocumentsFile(filename);
   if (!path.empty()) {
     if (const int nRemoved = files::RemoveStaleTemporaries(path); nRemoved > 0) {
@@ -183,7 +231,7 @@ SaveLoadResult SaveData::LoadOrRecover(const std::string& filename) {
 
 bool SaveData::writeStringToFile(const std::string& text, const std::string& filename) {
   const std::string path = pathForDocumentsFile(filename);
-  if (path.empty() || IsProtected(path)) return false;
+  if (path.empty() || IsProtected(path) || !ClaimDataFolder()) return false;
   const std::string line = text + "\n";
   const files::FileStatus status =
       files::ReplaceAtomically(path, std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()));

@@ -18,12 +18,14 @@ enum class SaveLoadOutcome {
   e_Damaged,       // the file could not be read and was moved aside; `account` is new
   e_DamagedKept,   // could not be read nor moved aside; `account` is new, and the file is
                    // protected: saves to that path are refused so it is never overwritten
+  e_FolderInUse,   // another process plays from this data folder: nothing was read, moved
+                   // or written; `account` is new and `strError` says who holds the folder
 };
 
 struct SaveLoadResult {
   SaveLoadOutcome eOutcome = SaveLoadOutcome::e_Missing;
   std::shared_ptr<Account> account;
-  std::string strError;    // why the file could not be read (damaged outcomes)
+  std::string strError;    // why the file could not be read (damaged outcomes, folder in use)
   std::string strMovedTo;  // where the damaged file now is (e_Damaged)
 
   bool Damaged() const { return eOutcome == SaveLoadOutcome::e_Damaged || eOutcome == SaveLoadOutcome::e_DamagedKept; }
@@ -50,6 +52,15 @@ class SaveData {
   static std::string pathForDocumentsFile(const std::string& filename);
   static bool IsHaveFile(const std::string& filename);
 
+  // One process plays from a data folder at a time: this takes the folder's advisory
+  // lock (LOCK_FILE beside the save) for as long as the process uses the folder.
+  // Fails, naming the holder, when another process has it; the load and every save
+  // claim the folder first, so a second game on the same folder reads and writes
+  // nothing. A folder where no lock can be made at all (no locking support) is used
+  // unlocked, with a warning, as before locks existed.
+  static files::FileStatus ClaimDataFolder();
+  static constexpr const char* LOCK_FILE = "gwk.bin.lock";
+
   // Writes the graph whole and atomically (temporary file, flush, rename): a crash
   // mid-save leaves the previous save intact. False (and the reason logged) on failure.
   static bool SaveGameData(const SaveData& data, const std::string& filename);
@@ -66,7 +77,8 @@ class SaveData {
   // Reads the graph; the root must be a SaveData. Nothing is moved or changed on disk.
   static std::optional<SaveData> LoadGameData(const std::string& filename, std::string* error = nullptr);
 
-  // Reads the save if there is one. A file that cannot be read is moved aside as
+  // Claims the data folder (e_FolderInUse when another process holds it), then reads
+  // the save if there is one. A file that cannot be read is moved aside as
   // "<file>.damaged-<timestamp>" (never overwritten or deleted) and a new account is given.
   // Temporary files left by a save that was cut short are removed first.
   static SaveLoadResult LoadOrRecover(const std::string& filename);

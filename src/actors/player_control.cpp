@@ -88,8 +88,8 @@ void PlayerControl::InitChildObjects() {
 void PlayerControl::InitStats() {
   DataManager& dm = DataManager::Instance();
   Account& account = dm.GetAccount();
-  m_nSelectSlot = account.m_nCharSelectSlot;
-  m_nID = m_nSelectSlot + 1001;
+  m_nSelectSlot = account.SelectedSlot();
+  m_nID = account.SelectedCharacterId();
   m_nLevel = account.GetPlayer().GetLevel();
   const PlayerData& table = dm.GetPlayerData();
   const Stats s = StatsForLevel(static_cast<float>(table.GetHP(m_nID)), table.GetEndurance(m_nID), table.GetSpeed(m_nID),

@@ -219,7 +219,7 @@ void LobbyActions::EquipBest(LobbyVisit& visit) {
   EnterLobby();
   const WeaponData& weapons = DataManager::Instance().GetWeaponData();
   const ItemData& items = DataManager::Instance().GetItemData();
-  const int me = account().m_nCharSelectSlot + 1001;
+  const int me = account().SelectedCharacterId();
 
   // Weapons this character may take: not worn by another, and able to start a game.
   struct Candidate {

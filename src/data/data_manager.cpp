@@ -113,7 +113,9 @@ bool DataManager::SaveGame() {
 
 SaveLoadResult DataManager::LoadGame() {
   SaveLoadResult result = SaveData::LoadOrRecover(SAVE::FILE);
-  if (result.eOutcome != SaveLoadOutcome::e_Missing) SetAccount(result.account);
+  if (result.eOutcome != SaveLoadOutcome::e_Missing && result.eOutcome != SaveLoadOutcome::e_FolderInUse) {
+    SetAccount(result.account);
+  }
   return result;
 }
 

@@ -28,7 +28,7 @@ void SetSprite(const std::vector<Sprite*>& sprites, std::size_t index, const std
 // The owner shown in a list entry: "equipped here", or the other character's name.
 std::string OwnerText(int nChar) {
   DataManager& dm = DataManager::Instance();
-  if (nChar == dm.GetAccount().m_nCharSelectSlot + 1001) return dm.GetText(1310);
+  if (nChar == dm.GetAccount().SelectedCharacterId()) return dm.GetText(1310);
   return dm.GetPlayerData().GetName(nChar) + " " + dm.GetText(1311);
 }
 
@@ -180,7 +180,7 @@ void InventoryItemAddList::AddInventoryWeaponList(const std::string& strName, co
   SetSprite(CollectWidgets<Sprite>(*row), 0, "Gun_" + strPic);
   const auto buttons = CollectWidgets<Button>(*row);
   for (Button* b : buttons) b->gameObject().SetName("ib_" + strName);
-  const bool bOtherOwner = bEquiped && nChar != dm.GetAccount().m_nCharSelectSlot + 1001;
+  const bool bOtherOwner = bEquiped && nChar != dm.GetAccount().SelectedCharacterId();
   if (buttons.size() > 1) buttons[1]->Enable(!bOtherOwner);
   ++m_nItemCount;
 }
@@ -216,7 +216,7 @@ void InventoryItemAddList::AddInventoryItemList(const std::string& strName, cons
   SetSprite(CollectWidgets<Sprite>(*row), 0, strPic);
   const auto buttons = CollectWidgets<Button>(*row);
   for (Button* b : buttons) b->gameObject().SetName("ib_" + strName);
-  const bool bOtherOwner = bEquiped && nChar != dm.GetAccount().m_nCharSelectSlot + 1001;
+  const bool bOtherOwner = bEquiped && nChar != dm.GetAccount().SelectedCharacterId();
   if (buttons.size() > 1) buttons[1]->Enable(!bOtherOwner);
   ++m_nItemCount;
 }

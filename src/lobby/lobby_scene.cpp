@@ -115,7 +115,11 @@ void LobbyScene::Update() {
   UpdateADSReward();
   UpdateADSInter();
   UpdateADSMessage();
-  if (SaveData::TakeSaveFailedNotice()) ShowOkNotice(TextId::SAVE_FAILED);
+  // A failed save is told once the box is free, so it never covers a message the player
+  // has not read yet (the unreadable save, a question).
+  if (m_eMessagBoxType == MessageBoxType::e_Disable && SaveData::TakeSaveFailedNotice()) {
+    ShowOkNotice(TextId::SAVE_FAILED);
+  }
 }
 
 void LobbyScene::OnDestroy() {
@@ -130,7 +134,7 @@ void LobbyScene::InitVariable() {
   ShowW(m_lbFreeCashCharge, false);
   ShowW(m_lbFreeStatminaCharge, false);
   dm.m_nItemDropRate = 1;
-  m_nCharacterID = dm.GetAccount().m_nCharSelectSlot + 1001;
+  m_nCharacterID = dm.GetAccount().SelectedCharacterId();
   ShowW(m_objLoading, false);
   ShowW(m_objRankNamePopup, false);
   InitOptionMenu();

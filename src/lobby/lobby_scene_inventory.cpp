@@ -131,7 +131,7 @@ void LobbyScene::OnPressInvenEquipWeapon(GameObject& button) {
   }
   if (entry == nullptr) return;
   Player& p = a.GetPlayer(a.m_nCharSelectSlot);
-  const int nCharID = a.m_nCharSelectSlot + 1001;
+  const int nCharID = a.SelectedCharacterId();
   if (entry->bEquiped) {
     // Take it off from the character that wears it; another character's slot must not
     // keep a weapon its entry no longer says is equipped.
@@ -191,7 +191,7 @@ void LobbyScene::OnPressInvenEquipItem(GameObject& button) {
   }
   if (entry == nullptr) return;
   Player& p = a.GetPlayer(a.m_nCharSelectSlot);
-  const int nCharID = a.m_nCharSelectSlot + 1001;
+  const int nCharID = a.SelectedCharacterId();
   if (entry->nEquipedSlot > 0) {
     Player& owner = (entry->nChar >= 1001 && entry->nChar <= 1004) ? a.GetPlayer(entry->nChar - 1001) : p;
     const int s = entry->nEquipedSlot - 1;

@@ -59,7 +59,8 @@ TEST_F(SaveFileTest, SavedChangesSurviveAndUnsavedOnesDoNot) {
   SaveData data;
   data.GetAccount().SetGold(500);
   ASSERT_TRUE(SaveData::SaveGameData(data, SAVE::FILE));
-  EXPECT_EQ(Names(), std::vector<std::string>{"gwk.bin"});  // no temporary file left behind
+  // No temporary file left behind; the lock file says which game owns the folder.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"gwk.bin", SaveData::LOCK_FILE}));
   data.GetAccount().SetGold(900);  // in memory only
 
   const SaveLoadResult r = SaveData::LoadOrRecover(SAVE::FILE);
@@ -101,7 +102,7 @@ TEST_F(SaveFileTest, UnreadableFilesAreSetAsideNeverOverwritten) {
     fresh.SetAccount(r.account);
     ASSERT_TRUE(SaveData::SaveGameData(fresh, SAVE::FILE));
     EXPECT_EQ(ReadFile(r.strMovedTo), ReadFile(source));
-    EXPECT_EQ(Names().size(), 2u);
+    EXPECT_EQ(Names().size(), 3u);  // the save, the kept copy and the lock file
   }
 }
 

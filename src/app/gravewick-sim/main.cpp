@@ -11,13 +11,18 @@
 #include <sstream>
 #include <string>
 
+#include "account/save_data.h"
 #include "bot/autoplay_cli.h"
 #include "bot/campaign_cli.h"
 #include "platform/driver/driver_script.h"
 #include "platform/driver/driver_session.h"
+#include "platform/files/data_paths.h"
 #include "platform/log.h"
 
 namespace {
+
+// Exit code of a start refused because another game plays from the data folder.
+constexpr int kExitFolderInUse = 3;
 
 // Keeps standard output for replies alone: whatever else any code prints to it from
 // now on lands on standard error instead.
@@ -69,6 +74,19 @@ int main(int argc, char** argv) {
     std::cerr << "gravewick-sim: cannot set up standard output\n";
     return 2;
   }
+  // One game per data folder: the folder stays this process's until it ends, across every
+  // session a campaign or soak runs on it. A refused start has written nothing.
+  if (!options.strDataDir.empty()) {
+    gw::SaveData::SetPathInputs(gw::files::PathInputs::FromEnvironment(options.strDataDir));
+    if (const gw::files::FileStatus claim = gw::SaveData::ClaimDataFolder(); !claim) {
+      std::cerr << "gravewick-sim: " << claim.strError << '\n';
+      if (drive && script.empty()) {
+        std::fputs((gw::DriverError(claim.strError).dump() + "\n").c_str(), replies);
+        std::fflush(replies);
+      }
+      return kExitFolderInUse;
+    }
+  }
   try {
     if (campaign.Wanted()) return gw::bot::RunCampaignCli(campaign, options, replies);
     if (autoplay.bAutoplay) return gw::bot::RunAutoplayCli(autoplay, options, replies);
@@ -94,6 +112,9 @@ int main(int argc, char** argv) {
       std::fputc('\n', replies);
       std::fflush(replies);
     }
+  } catch (const gw::DataFolderInUse& e) {
+    std::cerr << "gravewick-sim: " << e.what() << '\n';
+    return kExitFolderInUse;
   } catch (const std::exception& e) {
     std::cerr << "gravewick-sim: " << e.what() << '\n';
     return 2;

@@ -89,6 +89,12 @@ int main(int argc, char** argv) {
   // sits beside it.
   gw::Device::SetDataFolder(options.dataDir);
   gw::SaveData::SetPathInputs(gw::files::PathInputs::FromEnvironment(options.dataDir));
+  // One game per data folder: a second one would save its account over the first one's
+  // progress. Refused before anything is read or written, and before any window opens.
+  if (const gw::files::FileStatus claim = gw::SaveData::ClaimDataFolder(); !claim) {
+    spdlog::error("{}", claim.strError);
+    return 3;
+  }
   gw::DataManager& data = gw::DataManager::Instance();
   if (!data.GetLoadError().empty()) {
     spdlog::error("{}", data.GetLoadError());

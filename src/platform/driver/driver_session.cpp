@@ -95,6 +95,12 @@ void DriverSession::Start(const BuildSettings& settings, const std::optional<Dat
   // Saves go to the session's folder, never to the player's real one.
   m_PreviousPathInputs = SaveData::GetPathInputs();
   SaveData::SetPathInputs(files::PathInputs::FromEnvironment(m_DataDir.string()));
+  // The folder is this session's for as long as the process uses it; a second game on
+  // it would save over the first one's progress.
+  if (files::FileStatus claim = SaveData::ClaimDataFolder(); !claim) {
+    SaveData::SetPathInputs(*m_PreviousPathInputs);
+    throw DataFolderInUse(claim.strError);
+  }
   Account::SetDeviceLanguage(static_cast<SystemLanguage>(Device::GetSystemLanguage()));
   InstallServerLink(settings);
   Clock::Set(start ? *start : Clock::Now());

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -33,12 +34,19 @@ struct DriverOptions {
   std::string strAds = "none";
 };
 
+// A session refused because another game plays from its data folder.
+class DataFolderInUse : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // One automation session: takes one JSON command at a time and answers with one
 // JSON object. It owns the world the game runs in. The clock is fixed at the start
 // and moves only with simulated frames and "clock" commands, so a script replays.
 class DriverSession {
  public:
-  // Throws std::runtime_error with a readable message when an option is unusable.
+  // Throws std::runtime_error with a readable message when an option is unusable, and
+  // DataFolderInUse when another process plays from the data folder.
   explicit DriverSession(DriverOptions options);
   ~DriverSession();
   DriverSession(const DriverSession&) = delete;

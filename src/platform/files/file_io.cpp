@@ -77,6 +77,23 @@ std::string TempSuffix() {
 
 }  // namespace
 
+FileStatus ResolveLinks(const fs::path& path, fs::path& resolved) {
+  fs::path p = path;
+  // The kernel's own limit on a chain of links.
+  for (int nLinks = 0; nLinks <= 40; ++nLinks) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      resolved = p;
+      return FileStatus::Ok();
+    }
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) return FileStatus::Fail("cannot follow the link " + p.string() + ": " + ec.message());
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  return FileStatus::Fail("cannot follow the link " + path.string() + ": " + std::strerror(ELOOP));
+}
+
 bool Exists(const fs::path& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec);
@@ -113,8 +130,13 @@ FileStatus ReadAll(const fs::path& path, std::vector<std::uint8_t>& bytesOut, st
   return FileStatus::Ok();
 }
 
-FileStatus ReplaceAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  if (path.filename().empty()) return FileStatus::Fail("cannot write " + path.string() + ": not a file name");
+FileStatus ReplaceAtomically(const fs::path& given, std::span<const std::uint8_t> bytes) {
+  if (given.filename().empty()) return FileStatus::Fail("cannot write " + given.string() + ": not a file name");
+  // A save kept elsewhere through a symbolic link: the file the link names is replaced,
+  // in its own folder (a rename cannot cross file systems), and the link stays.
+  fs::path path;
+  if (FileStatus resolved = ResolveLinks(given, path); !resolved) return resolved;
+  if (path.filename().empty()) return FileStatus::Fail("cannot write " + given.string() + ": not a file name");
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -150,7 +172,9 @@ FileStatus ReplaceAtomically(const fs::path& path, std::span<const std::uint8_t>
   return FileStatus::Ok();
 }
 
-int RemoveStaleTemporaries(const fs::path& path) {
+namespace {
+
+int RemoveStaleTemporariesBeside(const fs::path& path) {
   const std::string strPrefix = path.filename().string() + std::string(kTempMarker);
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   std::error_code ec;
@@ -171,9 +195,23 @@ int RemoveStaleTemporaries(const fs::path& path) {
   return nRemoved;
 }
 
+}  // namespace
+
+int RemoveStaleTemporaries(const fs::path& path) {
+  int nRemoved = RemoveStaleTemporariesBeside(path);
+  // Saves through a link write their temporaries beside the link's target.
+  fs::path target;
+  if (ResolveLinks(path, target) && target != path) nRemoved += RemoveStaleTemporariesBeside(target);
+  return nRemoved;
+}
+
 void SetWriteFault(int nErrno) { g_nWriteFault.store(nErrno); }
 
-FileStatus MoveAside(const fs::path& path, fs::path& movedTo) {
+FileStatus MoveAside(const fs::path& given, fs::path& movedTo) {
+  // Through a link, the unreadable file itself is set aside beside itself; the link
+  // stays, so the next save recreates the file where the player keeps it.
+  fs::path path;
+  if (FileStatus resolved = ResolveLinks(given, path); !resolved) return resolved;
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
   gmtime_r(&now, &utc);

@@ -119,5 +119,73 @@ TEST_F(FileIo, MoveAsideKeepsEveryDamagedCopy) {
   EXPECT_FALSE(MoveAside(m_dir / "missing.bin", unused));
 }
 
+// A save kept elsewhere through a symbolic link: every save goes to the link's target,
+// replaced in its own folder, and the link stays a link.
+TEST_F(FileIo, ReplaceThroughALinkReplacesTheTargetAndKeepsTheLink) {
+  struct Case {
+    const char* szName;
+    std::vector<std::pair<std::string, std::string>> links;  // link -> what it names, in order made
+    std::string strTarget;                                  // the file that must hold the bytes
+  };
+  const std::vector<Case> cases = {
+      {"absolute", {{"save.bin", (m_dir / "real" / "save.bin").string()}}, "real/save.bin"},
+      {"relative", {{"save.bin", "real/other.bin"}}, "real/other.bin"},
+      {"chain", {{"mid.bin", "real/end.bin"}, {"save.bin", "mid.bin"}}, "real/end.bin"},
+      {"dangling", {{"save.bin", "real/new.bin"}}, "real/new.bin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.szName);
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir / "real");
+    if (std::string(c.szName) != "dangling") {
+      std::ofstream(m_dir / c.strTarget) << "old";
+      fs::permissions(m_dir / c.strTarget, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+    for (const auto& [link, to] : c.links) fs::create_symlink(to, m_dir / link);
+    const fs::path save = m_dir / "save.bin";
+    for (const char* szText : {"first", "second"}) {
+      ASSERT_TRUE(ReplaceAtomically(save, Bytes(szText))) << szText;
+      EXPECT_TRUE(fs::is_symlink(save)) << "the link was replaced by a plain file";
+      EXPECT_EQ(Text(m_dir / c.strTarget), szText);
+      EXPECT_EQ(Text(save), szText);
+    }
+    if (std::string(c.szName) != "dangling") {
+      EXPECT_EQ(fs::status(m_dir / c.strTarget).permissions() & fs::perms::all,
+                fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+    for (const auto& e : fs::recursive_directory_iterator(m_dir)) {
+      EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+    }
+  }
+}
+
+TEST_F(FileIo, ALoopOfLinksIsRefusedAndLeftAsItIs) {
+  fs::create_symlink("b.bin", m_dir / "a.bin");
+  fs::create_symlink("a.bin", m_dir / "b.bin");
+  const FileStatus status = ReplaceAtomically(m_dir / "a.bin", Bytes("x"));
+  EXPECT_FALSE(status);
+  EXPECT_NE(status.strError.find("a.bin"), std::string::npos) << status.strError;
+  EXPECT_TRUE(fs::is_symlink(m_dir / "a.bin"));
+  EXPECT_TRUE(fs::is_symlink(m_dir / "b.bin"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.bin", "b.bin"}));
+}
+
+TEST_F(FileIo, ADamagedFileBehindALinkIsSetAsideBesideItselfAndTheLinkKept) {
+  fs::create_directories(m_dir / "real");
+  std::ofstream(m_dir / "real" / "save.bin") << "damaged";
+  fs::create_symlink("real/save.bin", m_dir / "save.bin");
+  std::ofstream(m_dir / "real" / "save.bin.tmp-0123abcd") << "left by a killed save";
+  EXPECT_EQ(RemoveStaleTemporaries(m_dir / "save.bin"), 1);
+  fs::path moved;
+  ASSERT_TRUE(MoveAside(m_dir / "save.bin", moved));
+  EXPECT_EQ(moved.parent_path(), m_dir / "real");
+  EXPECT_EQ(Text(moved), "damaged");
+  EXPECT_TRUE(fs::is_symlink(m_dir / "save.bin"));
+  EXPECT_FALSE(Exists(m_dir / "save.bin")) << "the link names no file until the next save";
+  ASSERT_TRUE(ReplaceAtomically(m_dir / "save.bin", Bytes("fresh")));
+  EXPECT_EQ(Text(m_dir / "real" / "save.bin"), "fresh");
+  EXPECT_EQ(Text(moved), "damaged");
+}
+
 }  // namespace
 }  // namespace gw::files
