@@ -58,6 +58,8 @@ class DemoScene {
   virtual bool UiAt(const glm::vec2&) { return false; }
   // Models the scene no longer uses (their GPU copies must be freed first).
   virtual std::vector<std::unique_ptr<Model>> RetiredModels() { return {}; }
+  // What a test wants to know of the game at a scripted shot ("scene Lobby mode 0 ...").
+  virtual std::string StateLine() const { return {}; }
   // A line the desktop shows in the corner (frame rate and such).
   std::string status;
 };

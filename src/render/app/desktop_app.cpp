@@ -38,12 +38,13 @@ namespace {
 // take "FRAME combo N" (a combo of N kills is on) and "FRAME result [HITS
 // FIRES KILLS ZOMBIES MAXCOMBO]" (the game ends here, with those figures), so
 // screenshots can show what a long game leads to.
-enum class ScriptedKind { e_KEY, e_TOUCH, e_MOUSE, e_MOUSE_RIGHT, e_MOVE, e_WHEEL, e_QUIT, e_COMMAND };
+enum class ScriptedKind { e_KEY, e_TOUCH, e_MOUSE, e_MOUSE_RIGHT, e_MOVE, e_WHEEL, e_QUIT, e_SHOT, e_COMMAND };
 
 struct ScriptedEvent {
   int frame = 0;
   ScriptedKind kind = ScriptedKind::e_KEY;
   int wheel = 0;
+  std::string name;  // of a shot
   int scancode = 0;
   glm::vec2 at{0.0f};
   bool down = false;
@@ -99,6 +100,16 @@ bool LoadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::s
         if (state == "right") e.kind = ScriptedKind::e_MOUSE_RIGHT;
         words >> state;
       }
+    } else if (kind == "shot") {
+      // FRAME shot NAME: a PNG of that frame beside the screenshot, and the game's state.
+      e.kind = ScriptedKind::e_SHOT;
+      words >> e.name;
+      if (e.name.empty() || e.frame < 0 || e.name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_-") != std::string::npos) {
+        error = path + ":" + std::to_string(number) + ": expected FRAME shot NAME (letters, digits, - and _)";
+        return false;
+      }
+      out.push_back(e);
+      continue;
     } else if (kind == "move" || kind == "wheel" || kind == "quit") {
       if (kind == "move") words >> e.at.x >> e.at.y;
       if (kind == "wheel") words >> e.wheel;
@@ -120,7 +131,7 @@ bool LoadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::s
       continue;
     } else {
       error = path + ":" + std::to_string(number) +
-              ": expected 'key', 'pointer', 'mouse', 'move', 'wheel', 'quit', 'combo' or 'result'";
+              ": expected 'key', 'pointer', 'mouse', 'move', 'wheel', 'quit', 'shot', 'combo' or 'result'";
       return false;
     }
     if (!words || (state != "down" && state != "up") || e.frame < 0) {
@@ -329,6 +340,7 @@ int RunDesktop(const DesktopOptions& options) {
     auto last = std::chrono::steady_clock::now();
     auto benchStart = last;
     size_t nextScripted = 0;
+    std::vector<std::string> shots;  // scripted shots of this frame
     input.SetUiHitTest([&scene](const glm::vec2& at) { return scene->UiAt(at); });
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
       const auto start = std::chrono::steady_clock::now();
@@ -367,6 +379,7 @@ int RunDesktop(const DesktopOptions& options) {
             SDL_PushEvent(&quit);
             break;
           }
+          case ScriptedKind::e_SHOT: shots.push_back(e.name); break;
           case ScriptedKind::e_KEY: input.SetKey(e.scancode, e.down); break;
         }
       }
@@ -424,6 +437,17 @@ int RunDesktop(const DesktopOptions& options) {
       lastStats = sceneRenderer.Stats();
       lastUiDraws = uiRenderer.DrawCalls();
       for (const std::unique_ptr<Model>& gone : scene->RetiredModels()) sceneRenderer.Forget(gone.get());
+      for (const std::string& name : shots) {
+        if (!screenshot) continue;
+        const std::filesystem::path file = std::filesystem::path(options.screenshot).parent_path() / (name + ".png");
+        std::string error;
+        if (!WritePng(file.string(), ReadFramebuffer(fbw, fbh), error)) {
+          std::fprintf(stderr, "gravewick: %s\n", error.c_str());
+          exitCode = 1;
+        }
+        std::printf("shot %s frame %d %s\n", name.c_str(), frame, scene->StateLine().c_str());
+      }
+      shots.clear();
       if (screenshot && frame == frames - 1) {
         const Image image = ReadFramebuffer(fbw, fbh);
         std::string error;
