@@ -5,6 +5,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widget.h"
 #include "render/app/demo_scenes.h"
+#include "render/app/desktop_settings.h"
 #include "render/image/image.h"
 #include "xvfb_server.h"
 
@@ -704,6 +705,37 @@ TEST_F(DesktopPlay, EachGraphicsLevelCostsLessThanTheOneAbove) {
     }
   }
   EXPECT_GT(diff / (225.0 * 300.0 * 3.0), 1.0);
+}
+
+}  // namespace
+}  // namespace gw::render
+
+namespace gw::render {
+namespace {
+
+TEST_F(DesktopPlay, KeysAreReboundInTheSettingsPanelAndSaved) {
+  // Esc pauses; the pause menu's "Desktop & keys" opens the panel; a key button waits for
+  // the next key; Close saves.
+  Play play;
+  play.Key(30, "Escape")
+      .Click(50, {640.0f, 520.0f})  // under the pause menu's controls
+      .Shot(60, "panel")
+      .Click(70, "UI/Desktop/Settings", "ib_Key_reload")
+      .Key(80, "J")
+      .Click(90, "UI/Desktop/Settings", "ib_DesktopSettingsClose");
+  const fs::path script = m_Dir / "rebind.txt";
+  std::ofstream(script) << play.Text();
+  const RunResult r = Run({"--screenshot", (m_Dir / "end.png").string(), "--scene", "Day01", "--frames", "100",
+                           "--input-script", script.string(), "--server", "none"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  // The panel covers the middle of the screen with its key list.
+  EXPECT_GT(Look(Picture("panel"), 340, 235, 480, 265, Red).share, 0.2) << "the key buttons";
+  DesktopSettings saved;
+  std::vector<std::string> warnings;
+  std::string error;
+  ASSERT_TRUE(saved.Load(m_Dir / "data" / "settings.toml", warnings, error)) << error;
+  EXPECT_EQ(saved.bindings.KeysFor(GameAction::e_RELOAD), std::vector<int>{ScancodeFromName("J")});
+  EXPECT_EQ(saved.bindings.KeysFor(GameAction::e_FIRE), std::vector<int>{ScancodeFromName("Space")});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // button's centre reaches that button on every screen it is shown on (no stick or
 // panel swallows it), and each key reaches the handler of its HUD button.
 #include "render/app/desktop_controls.h"
+#include "render/app/desktop_settings.h"
 #include "render/input/desktop_input.h"
 #include "render/input/engine_input_feed.h"
 #include "render/scene/camera_math.h"
@@ -16,7 +17,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <set>
 #include <string>
@@ -293,6 +299,75 @@ TEST(DesktopControls, AimAxesTurnTheCharacterTowardThePoint) {
   ASSERT_TRUE(p.has_value());
   EXPECT_NEAR(p->x, 3.0f, 1e-3f);
   EXPECT_NEAR(p->z, -2.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace gw::render
+
+namespace gw::render {
+namespace {
+
+class SettingsFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_Dir = std::filesystem::temp_directory_path() /
+            ("gw_settings_" + std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(m_Dir);
+    std::filesystem::create_directories(m_Dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(m_Dir); }
+  std::filesystem::path File() const { return m_Dir / "settings.toml"; }
+  void Write(const std::string& text) const { std::ofstream(File()) << text; }
+  std::string Read() const {
+    std::ifstream in(File());
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::filesystem::path m_Dir;
+};
+
+TEST_F(SettingsFile, ARebindingAndTheVolumesAreSavedAndReadBack) {
+  Write("# the player's own\n[extra]\nkept = 7\n");
+  DesktopSettings s;
+  s.bindings.Bind(GameAction::e_RELOAD, {SDL_SCANCODE_J});
+  s.musicVolume = 0.25f;
+  s.windowWidth = 1600;
+  s.windowHeight = 900;
+  s.fullscreen = true;
+  std::string error;
+  ASSERT_TRUE(s.Save(File(), error)) << error;
+  EXPECT_NE(Read().find("kept = 7"), std::string::npos) << "other tables stay";
+
+  DesktopSettings back;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(back.Load(File(), warnings, error)) << error;
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(back.bindings.KeysFor(GameAction::e_RELOAD), std::vector<int>{SDL_SCANCODE_J});
+  EXPECT_EQ(back.bindings.KeysFor(GameAction::e_FIRE), std::vector<int>{SDL_SCANCODE_SPACE});
+  EXPECT_FLOAT_EQ(back.musicVolume, 0.25f);
+  EXPECT_FLOAT_EQ(back.effectsVolume, 1.0f);
+  EXPECT_EQ(back.windowWidth, 1600);
+  EXPECT_TRUE(back.fullscreen);
+}
+
+TEST_F(SettingsFile, BadValuesAreSkippedWithTheirLineAndABrokenFileIsNeverOverwritten) {
+  Write("[audio]\nmusic_volume = 3\neffects_volume = 0.5\n[window]\nwidth = \"big\"\n");
+  DesktopSettings s;
+  std::vector<std::string> warnings;
+  std::string error;
+  ASSERT_TRUE(s.Load(File(), warnings, error));
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("settings.toml:2"), std::string::npos) << warnings[0];
+  EXPECT_FLOAT_EQ(s.musicVolume, 1.0f);
+  EXPECT_FLOAT_EQ(s.effectsVolume, 0.5f);
+  EXPECT_EQ(s.windowWidth, 1280);
+
+  const std::string broken = "[keys]\nfire = [\n";
+  Write(broken);
+  EXPECT_FALSE(s.Load(File(), warnings, error));
+  EXPECT_FALSE(s.Save(File(), error));
+  EXPECT_EQ(Read(), broken);
 }
 
 }  // namespace

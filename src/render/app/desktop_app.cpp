@@ -4,6 +4,8 @@
 #include "platform/files/data_paths.h"
 
 #include "render/app/demo_scenes.h"
+#include "render/app/desktop_settings.h"
+#include "render/app/desktop_ui.h"
 #include "render/app/engine_scene.h"
 #include "render/audio/openal_device.h"
 #include "render/gl/gl_check.h"
@@ -145,23 +147,6 @@ bool LoadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::s
   return true;
 }
 
-void LoadBindings(const std::string& dataDir, DesktopInput& input) {
-  const std::filesystem::path file = std::filesystem::path(dataDir) / "settings.toml";
-  std::ifstream in(file);
-  if (!in) return;  // no settings yet: the defaults apply
-  std::stringstream text;
-  text << in.rdbuf();
-  KeyBindings bindings = input.Bindings();
-  std::vector<std::string> warnings;
-  std::string error;
-  if (!bindings.LoadToml(text.str(), file.string(), warnings, error)) {
-    spdlog::error("{} (key bindings left at their defaults)", error);
-    return;
-  }
-  for (const std::string& w : warnings) spdlog::warn("{}", w);
-  input.SetBindings(std::move(bindings));
-}
-
 // A short synthesised clip: a decaying noise burst (a shot) or a soft chord (music).
 std::vector<std::int16_t> Synth(bool music, int rate) {
   std::vector<std::int16_t> out;
@@ -234,11 +219,23 @@ int RunDesktop(const DesktopOptions& options) {
   const bool benchmark = options.benchmarkFrames > 0;
   const bool scripted = screenshot || benchmark;
 
+  // The player's keys, volumes and window, from settings.toml beside the save.
+  const std::filesystem::path settingsFile = DesktopSettingsFile(options.dataDir);
+  DesktopSettings settings;
+  {
+    std::vector<std::string> warnings;
+    std::string error;
+    if (!settings.Load(settingsFile, warnings, error)) spdlog::error("{} (the settings stay at their defaults)", error);
+    for (const std::string& w : warnings) spdlog::warn("{}", w);
+  }
+
   Window window;
   WindowOptions wo;
-  wo.width = options.width;
-  wo.height = options.height;
-  wo.fullscreen = options.fullscreen;
+  // The window the player left last time, unless the command line or a scripted run says otherwise.
+  const bool ownWindow = !scripted && !options.sizeGiven;
+  wo.width = ownWindow ? settings.windowWidth : options.width;
+  wo.height = ownWindow ? settings.windowHeight : options.height;
+  wo.fullscreen = options.fullscreen || (!scripted && settings.fullscreen);
   wo.vsync = options.vsync && !benchmark;
   if (!window.Open(wo)) {
     std::fprintf(stderr, "gravewick: %s\n", window.LastError().c_str());
@@ -264,8 +261,7 @@ int RunDesktop(const DesktopOptions& options) {
       std::fprintf(stderr, "gravewick: cannot create a %dx%d offscreen target\n", options.width, options.height);
       return 1;
     }
-    DesktopInput input;
-    LoadBindings(options.dataDir, input);
+    DesktopInput input(settings.bindings);
 
     OpenAlDevice audio;
     int music = 0, shot = 0;
@@ -289,19 +285,31 @@ int RunDesktop(const DesktopOptions& options) {
     // The options' sound and music switches are heard at once: what is playing
     // goes silent (it keeps running, as the game expects) and comes back when
     // switched on again.
+    // The desktop's volume sliders scale each channel on top of the switches.
     bool soundOn = true, musicOn = true;
+    float effectsVolume = -1.0f, musicVolume = -1.0f;
     const auto followSoundOptions = [&] {
       const auto& account = DataManager::Instance().GetAccount();
-      if (account.m_bSoundOption != soundOn) {
+      if (account.m_bSoundOption != soundOn || settings.effectsVolume != effectsVolume) {
         soundOn = account.m_bSoundOption;
-        audio.SetChannel(AudioChannel::e_EFFECTS, 1.0f, soundOn);
+        effectsVolume = settings.effectsVolume;
+        audio.SetChannel(AudioChannel::e_EFFECTS, effectsVolume, soundOn);
       }
-      if (account.m_bMusicOption != musicOn) {
+      if (account.m_bMusicOption != musicOn || settings.musicVolume != musicVolume) {
         musicOn = account.m_bMusicOption;
-        audio.SetChannel(AudioChannel::e_MUSIC, 1.0f, musicOn);
+        musicVolume = settings.musicVolume;
+        audio.SetChannel(AudioChannel::e_MUSIC, musicVolume, musicOn);
       }
     };
     followSoundOptions();
+
+    DesktopUiHooks hooks;
+    hooks.applyVolumes = followSoundOptions;
+    hooks.setFullscreen = [&window](bool on) { window.SetFullscreen(on); };
+    hooks.setWindowSize = [&window](int w, int h) {
+      if (!window.IsFullscreen()) SDL_SetWindowSize(window.Handle(), w, h);
+    };
+    DesktopUi desktopUi(settings, input, settingsFile.string(), hooks);
 
     bool paused = false;
     window.onLifecycle = [&](Lifecycle l) {
@@ -321,6 +329,16 @@ int RunDesktop(const DesktopOptions& options) {
           break;
         case Lifecycle::e_QUIT:
           if (options.saveAccount && !options.saveAccount()) spdlog::error("the account could not be saved");
+          if (!scripted) {
+            // The window as the player leaves it opens the same way next time.
+            settings.fullscreen = window.IsFullscreen();
+            if (!settings.fullscreen && ownWindow) {
+              settings.windowWidth = window.Width();
+              settings.windowHeight = window.Height();
+            }
+            std::string error;
+            if (!settings.Save(settingsFile, error)) spdlog::error("{}", error);
+          }
           break;
       }
     };
@@ -383,7 +401,8 @@ int RunDesktop(const DesktopOptions& options) {
           case ScriptedKind::e_KEY: input.SetKey(e.scancode, e.down); break;
         }
       }
-      const InputFrame in = input.NextFrame();
+      InputFrame in = input.NextFrame();
+      if (World* world = scene->EngineWorld()) desktopUi.Update(*world, in, window.IsFullscreen());
       float step = dt;
       if (!scripted) {
         step = std::min(0.1f, std::chrono::duration<float>(start - last).count());

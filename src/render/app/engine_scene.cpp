@@ -155,6 +155,7 @@ class EngineScene : public DemoScene {
                   dm.GetAccount().m_nStamina);
     return line;
   }
+  World* EngineWorld() override { return m_World.get(); }
   int GraphicsLevel() const override { return DataManager::Instance().GetAccount().m_nGraphics; }
   std::string RunCommand(const std::vector<std::string>& words) override {
     auto* game = dynamic_cast<GameControl*>(m_World->sceneController());

@@ -57,6 +57,7 @@ void DesktopInput::SetKey(int scancode, bool down) {
   if (down == wasDown) return;  // key repeat, or a release we never saw pressed
   if (down) {
     m_bAnyPressed = true;
+    m_nKeyDown = scancode;
     m_KeysDown.insert(scancode);
   } else {
     m_KeysDown.erase(scancode);
@@ -287,6 +288,8 @@ InputFrame DesktopInput::NextFrame() {
   m_nWheel = 0;
   f.anyPressed = m_bAnyPressed;
   m_bAnyPressed = false;
+  f.keyDown = m_nKeyDown;
+  m_nKeyDown = 0;
   return f;
 }
 

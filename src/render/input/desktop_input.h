@@ -87,6 +87,7 @@ class DesktopInput {
   bool m_bMouseInside = false;
   int m_nWheel = 0;
   bool m_bAnyPressed = false;
+  int m_nKeyDown = 0;
   std::array<StickState, 2> m_PrevSticks{};
   SDL_GameController* m_pPad = nullptr;
 };
