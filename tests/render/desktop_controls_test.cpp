@@ -372,3 +372,45 @@ TEST_F(SettingsFile, BadValuesAreSkippedWithTheirLineAndABrokenFileIsNeverOverwr
 
 }  // namespace
 }  // namespace gw::render
+
+#include "data/data_manager.h"
+
+namespace gw::render {
+namespace {
+
+TEST(DesktopControls, InTheNormalSchemeTheMousePointsTheAimStick) {
+  Screen game({"UI/Game/HUD"});
+  GameObjectRef player = game.world().CreateGameObject("Player");
+  player->SetTag("Player");
+  player->transform().SetPosition(Vector3(2.0f, 0.0f, 1.0f));
+  // The game's camera: above and behind at (9, 10, 0), looking down at 48 degrees toward
+  // -x, so the character stands in the middle of the screen.
+  RenderCamera cam;
+  cam.position = {11.0f, 10.0f, 1.0f};
+  cam.rotation = EulerRotation(48.0f, 270.0f, 0.0f);
+  Account& account = DataManager::Instance().GetAccount();
+  const int scheme = account.m_nController;
+  DesktopControls controls;
+  const auto aimAt = [&](const glm::vec2& mouse) {
+    InputFrame f;
+    f.mouse.inside = true;
+    f.mouse.position = mouse;
+    controls.Apply(game.world(), f, UiCanvas{}, &cam);
+    return f.sticks[1];
+  };
+  account.m_nController = 0;
+  EXPECT_FALSE(aimAt({640.0f, 100.0f}).Touched()) << "the easy scheme aims by itself";
+  account.m_nController = 1;
+  StickState up = aimAt({640.0f, 100.0f});  // above the character on screen
+  EXPECT_EQ(up.phase, StickPhase::e_BEGAN);
+  EXPECT_NEAR(up.vertical, 1.0f, 0.05f);
+  EXPECT_NEAR(up.horizontal, 0.0f, 0.05f);
+  const StickState right = aimAt({1100.0f, 360.0f});
+  EXPECT_EQ(right.phase, StickPhase::e_MOVED);
+  EXPECT_NEAR(right.horizontal, 1.0f, 0.05f) << "screen right is the stick's right";
+  EXPECT_NEAR(right.vertical, 0.0f, 0.05f);
+  account.m_nController = scheme;
+}
+
+}  // namespace
+}  // namespace gw::render
