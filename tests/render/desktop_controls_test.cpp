@@ -267,6 +267,12 @@ TEST(DesktopControls, MouseFiresAndPunchesOnlyWhereNoUiCatchesThePress) {
   InputFrame f = input.NextFrame();
   EXPECT_TRUE(f.sticks[0].Touched());
   EXPECT_GT(f.sticks[0].horizontal, 0.2f);
+  EXPECT_LT(f.sticks[0].horizontal, 0.5f);
+  // A keener mouse reaches further with the same drag; touches are not changed.
+  input.SetMouseSensitivity(2.0f);
+  input.SetMouseMotion(stick + glm::vec2(40.0f, 0.0f));
+  f = input.NextFrame();
+  EXPECT_NEAR(f.sticks[0].horizontal, 2.0f * 40.0f / 130.0f, 0.01f);
 }
 
 TEST(DesktopControls, NoStickOutsideAGameScreen) {
@@ -335,6 +341,7 @@ TEST_F(SettingsFile, ARebindingAndTheVolumesAreSavedAndReadBack) {
   s.windowWidth = 1600;
   s.windowHeight = 900;
   s.fullscreen = true;
+  s.mouseSensitivity = 2.0f;
   std::string error;
   ASSERT_TRUE(s.Save(File(), error)) << error;
   EXPECT_NE(Read().find("kept = 7"), std::string::npos) << "other tables stay";
@@ -349,6 +356,7 @@ TEST_F(SettingsFile, ARebindingAndTheVolumesAreSavedAndReadBack) {
   EXPECT_FLOAT_EQ(back.effectsVolume, 1.0f);
   EXPECT_EQ(back.windowWidth, 1600);
   EXPECT_TRUE(back.fullscreen);
+  EXPECT_FLOAT_EQ(back.mouseSensitivity, 2.0f);
 }
 
 TEST_F(SettingsFile, BadValuesAreSkippedWithTheirLineAndABrokenFileIsNeverOverwritten) {

@@ -262,6 +262,7 @@ int RunDesktop(const DesktopOptions& options) {
       return 1;
     }
     DesktopInput input(settings.bindings);
+    input.SetMouseSensitivity(settings.mouseSensitivity);
 
     OpenAlDevice audio;
     int music = 0, shot = 0;

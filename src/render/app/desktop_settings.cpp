@@ -66,6 +66,14 @@ bool DesktopSettings::Load(const std::filesystem::path& file, std::vector<std::s
   };
   size("width", windowWidth);
   size("height", windowHeight);
+  if (const toml::node* node = doc["mouse"]["sensitivity"].node()) {
+    const std::optional<double> v = node->value<double>();
+    if (!v || *v < kMinSensitivity || *v > kMaxSensitivity) {
+      warnings.push_back(Where(file, *node) + ": 'sensitivity' must be a number from 0.25 to 4");
+    } else {
+      mouseSensitivity = static_cast<float>(*v);
+    }
+  }
   if (const toml::node* node = doc["window"]["fullscreen"].node()) {
     if (const auto v = node->value<bool>()) {
       fullscreen = *v;
@@ -104,6 +112,9 @@ bool DesktopSettings::Save(const std::filesystem::path& file, std::string& error
   window.insert_or_assign("height", windowHeight);
   window.insert_or_assign("fullscreen", fullscreen);
   doc.insert_or_assign("window", std::move(window));
+  toml::table mouse;
+  mouse.insert_or_assign("sensitivity", static_cast<double>(mouseSensitivity));
+  doc.insert_or_assign("mouse", std::move(mouse));
 
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);

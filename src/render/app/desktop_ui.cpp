@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 
 namespace gw::render {
@@ -182,6 +183,17 @@ void DesktopUi::Open(World& world) {
       });
     }
   };
+  if (auto* s = ui::Find<Slider>(world, "sld_MouseSensitivity")) {
+    // Even steps of the slider double or halve the sensitivity.
+    s->SetValue(std::log2(m_Settings.mouseSensitivity / DesktopSettings::kMinSensitivity) / 4.0f);
+    s->SetOnChange([this, w](GameObject& o) {
+      if (auto* self = o.GetComponent<Slider>()) {
+        m_Settings.mouseSensitivity = DesktopSettings::kMinSensitivity * std::exp2(4.0f * self->Value());
+        m_Input.SetMouseSensitivity(m_Settings.mouseSensitivity);
+      }
+      Refresh(*w);
+    });
+  }
   slider("sld_MusicVolume", m_Settings.musicVolume);
   slider("sld_EffectsVolume", m_Settings.effectsVolume);
   if (auto* t = ui::Find<Toggle>(world, "tg_Fullscreen")) {
@@ -217,6 +229,9 @@ void DesktopUi::Refresh(World& world) {
   }
   SetLabel(world, "lb_MusicVolume", Percent(m_Settings.musicVolume));
   SetLabel(world, "lb_EffectsVolume", Percent(m_Settings.effectsVolume));
+  char sensitivity[16];
+  std::snprintf(sensitivity, sizeof sensitivity, "%.2fx", static_cast<double>(m_Settings.mouseSensitivity));
+  SetLabel(world, "lb_MouseSensitivity", sensitivity);
   SetLabel(world, "lb_WindowSize", std::to_string(m_Settings.windowWidth) + "x" + std::to_string(m_Settings.windowHeight));
 }
 

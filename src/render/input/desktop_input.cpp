@@ -240,7 +240,8 @@ InputFrame DesktopInput::NextFrame() {
     glm::vec2 axes(0.0f);
     for (const auto& [id, c] : m_Contacts) {
       if (c.stick != s) continue;
-      glm::vec2 d = (c.position - m_StickCentre[si]) / std::max(m_StickRadius[si], 1.0f);
+      const float reach = id == kMouseContact ? m_StickRadius[si] / m_fMouseSensitivity : m_StickRadius[si];
+      glm::vec2 d = (c.position - m_StickCentre[si]) / std::max(reach, 1.0f);
       if (glm::length(d) > 1.0f) d = glm::normalize(d);
       axes = glm::vec2(d.x, -d.y);  // canvas y runs down, the stick's up is positive
       touched = true;
