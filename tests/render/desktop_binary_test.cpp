@@ -687,7 +687,9 @@ TEST_F(DesktopPlay, TheCommandLineSceneSetsUpItsModeAndDay) {
     auto state = ShotState(r.out, "state");
     EXPECT_EQ(state["scene"], c.scene);
     EXPECT_EQ(state["mode"], c.mode);
-    if (c.day != nullptr) EXPECT_EQ(state["day"], c.day);
+    if (c.day != nullptr) {
+      EXPECT_EQ(state["day"], c.day);
+    }
   }
 }
 
