@@ -126,6 +126,7 @@ struct ScreenCase {
   std::string name;
   std::vector<std::string> keys;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.keys.front(); }
 
 // Every shipped layout is a screen of its own (a list row alone in the middle);
 // game screens carry the touch sticks the desktop adds to them.
