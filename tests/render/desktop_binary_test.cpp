@@ -1,6 +1,11 @@
 // Runs the real gravewick binary under a private Xvfb with Mesa's software
 // renderer, as CI does, and looks at what it drew.
+#include "platform/core/world.h"
+#include "platform/ui/ui_library.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/widget.h"
 #include "render/app/demo_scenes.h"
+#include "render/app/desktop_settings.h"
 #include "render/image/image.h"
 #include "xvfb_server.h"
 
@@ -16,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include <unistd.h>
@@ -493,6 +499,246 @@ TEST_F(DesktopBinary, AnUnusableServerAddressIsRefusedWithItsReason) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("--server"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(m_Dir / "x.png"));
+}
+
+}  // namespace
+}  // namespace gw::render
+
+// Playing as a mouse user would: clicks at the buttons' places taken from the shipped
+// layouts, keys, and scripted shots that report the game's state along the way.
+
+namespace gw::render {
+namespace {
+
+// Where a widget of a shipped layout sits on the 1280×720 canvas, as the UI kit places it.
+glm::vec2 CentreOf(const std::string& key, const std::string& name) {
+  static const std::string error = UiLibrary::Instance().LoadDirectory(std::string(GW_ASSETS_DIR) + "/ui");
+  EXPECT_EQ(error, "");
+  World world;
+  world.MakeCurrent();
+  world.Instantiate(key);
+  const Widget* w = ui::FindWidget(world, name);
+  EXPECT_NE(w, nullptr) << key << " has no " << name;
+  if (w == nullptr) return {0.0f, 0.0f};
+  const UiRect r = w->ScreenRect();
+  return {640.0f + r.x, 360.0f - r.y};
+}
+
+// A script of clicks and keys at given frames.
+class Play {
+ public:
+  Play& Click(int frame, const glm::vec2& at) {
+    m_Text << frame << " mouse " << at.x << " " << at.y << " down\n" << frame + 2 << " mouse " << at.x << " " << at.y << " up\n";
+    return *this;
+  }
+  Play& Click(int frame, const std::string& key, const std::string& button) { return Click(frame, CentreOf(key, button)); }
+  Play& Key(int frame, const std::string& name) {
+    m_Text << frame << " key " << name << " down\n" << frame + 1 << " key " << name << " up\n";
+    return *this;
+  }
+  Play& Line(const std::string& line) {
+    m_Text << line << "\n";
+    return *this;
+  }
+  Play& Shot(int frame, const std::string& name) { return Line(std::to_string(frame) + " shot " + name); }
+  std::string Text() const { return m_Text.str(); }
+
+ private:
+  std::ostringstream m_Text;
+};
+
+// The state words of a scripted shot ("scene Lobby mode 0 ..."), by field.
+std::map<std::string, std::string> ShotState(const std::string& out, const std::string& name) {
+  std::map<std::string, std::string> fields;
+  const size_t at = out.find("shot " + name + " ");
+  if (at == std::string::npos) return fields;
+  std::istringstream words(out.substr(at, out.find('\n', at) - at));
+  std::string key, value;
+  words >> key >> key;  // "shot NAME"
+  while (words >> key >> value) fields[key] = value;
+  return fields;
+}
+
+class DesktopPlay : public DesktopBinary {
+ protected:
+  // Runs the script from the title screen and returns stdout.
+  std::string PlayFromTitle(const Play& play, int frames, std::vector<std::string> extra = {}) {
+    const fs::path script = m_Dir / "play.txt";
+    std::ofstream(script) << play.Text();
+    std::vector<std::string> args = {"--screenshot", (m_Dir / "end.png").string(), "--scene", "Title", "--frames",
+                                     std::to_string(frames), "--input-script", script.string(), "--server", "none"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const RunResult r = Run(args, 300);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return r.out;
+  }
+  Image Picture(const std::string& name) {
+    Image img;
+    std::string error;
+    EXPECT_TRUE(ReadPng((m_Dir / (name + ".png")).string(), img, error)) << error;
+    return img;
+  }
+};
+
+const char* const kLobby = "UI/Lobby/Main";
+const char* const kHud = "UI/Game/HUD";
+
+TEST_F(DesktopPlay, AStoryDayFromTheTitleToTheLobbyByMouse) {
+  Play play;
+  play.Shot(100, "title")
+      .Click(100, "UI/Frontend/Title", "ib_Start")  // too early: the title waits its 3 seconds
+      .Shot(150, "waiting")
+      .Click(200, "UI/Frontend/Title", "ib_Start")
+      .Shot(300, "lobby")
+      .Click(320, kLobby, "ib_Stage01")
+      .Click(340, kLobby, "ib_Day01")
+      .Shot(350, "preview")
+      .Click(360, kLobby, "ib_GameStart")  // double drops are ticked: the house advert plays first
+      .Shot(420, "advert")
+      .Shot(800, "game")
+      .Line("810 mouse 640 250 down")  // hold the left button over the street: the gun fires
+      .Line("1100 mouse 640 250 up")
+      .Shot(1100, "shooting")
+      .Key(1110, "Escape")
+      .Shot(1120, "paused")
+      .Click(1130, kHud, "ib_Resume")
+      .Shot(1140, "resumed")
+      .Line("1150 result")
+      .Shot(1400, "result")
+      .Click(1410, kHud, "ib_ResultOK")
+      .Shot(1800, "back");
+  const std::string out = PlayFromTitle(play, 1801, {"--ads", "house"});
+
+  EXPECT_EQ(ShotState(out, "waiting")["scene"], "Title") << out;
+  EXPECT_EQ(ShotState(out, "lobby")["scene"], "Lobby") << out;
+  auto advert = ShotState(out, "advert");
+  EXPECT_EQ(advert["scene"], "Lobby");
+  EXPECT_EQ(advert["stamina"], "4") << "the start took one stamina";
+  // The house advert's panel covers the lobby, its close button in the middle.
+  EXPECT_GT(Look(Picture("advert"), 560, 455, 720, 505, [](int r, int g, int b) { return b > 150 && b > r + 60 && b > g; }).share, 0.3);
+  auto game = ShotState(out, "game");
+  EXPECT_EQ(game["scene"], "Day01") << out;
+  EXPECT_EQ(game["mode"], "0");
+  auto shooting = ShotState(out, "shooting");
+  EXPECT_GT(std::stoi(shooting["fires"]), 3) << out;
+  EXPECT_GT(std::stoi(shooting["hits"]), 0) << "the easy scheme aims at the zombie in reach";
+  auto paused = ShotState(out, "paused");
+  EXPECT_EQ(paused["paused"], "1") << out;
+  EXPECT_EQ(paused["time_scale"], "0.00");
+  // The game's own pause menu: its Resume button in the middle, nothing dimmed over it.
+  EXPECT_GT(Look(Picture("paused"), 500, 180, 780, 220, Bright).share, 0.02) << "the Resume caption";
+  EXPECT_EQ(ShotState(out, "resumed")["paused"], "0");
+  EXPECT_EQ(ShotState(out, "resumed")["time_scale"], "1.00");
+  EXPECT_EQ(ShotState(out, "result")["result"], "1");
+  EXPECT_GT(Look(Picture("result"), 480, 100, 800, 170, Bright).share, 0.05) << "the result banner's caption";
+  EXPECT_EQ(ShotState(out, "back")["scene"], "Lobby") << "OK, then the interstitial, leads to the lobby";
+}
+
+TEST_F(DesktopPlay, InfinityFromTheLobbyByMouse) {
+  Play play;
+  play.Click(200, "UI/Frontend/Title", "ib_Start")
+      .Click(320, kLobby, "ib_InfiniteMode")
+      .Shot(340, "mode")
+      .Click(360, kLobby, "ib_InfinityStart")
+      .Shot(800, "game");
+  const std::string out = PlayFromTitle(play, 801, {"--ads", "house"});
+  EXPECT_EQ(ShotState(out, "mode")["scene"], "Lobby") << out;
+  auto game = ShotState(out, "game");
+  EXPECT_EQ(game["scene"], "Infinity") << out;
+  EXPECT_EQ(game["mode"], "1") << out;
+  EXPECT_GT(Look(Picture("game"), 0, 0, 1280, 720).lumaSpread, 12.0);
+}
+
+TEST_F(DesktopPlay, AKeyStartsFromTheTitleAfterItsWait) {
+  Play play;
+  play.Key(60, "Return").Shot(150, "early").Key(200, "Space").Shot(300, "after");
+  const std::string out = PlayFromTitle(play, 301);
+  EXPECT_EQ(ShotState(out, "early")["scene"], "Title") << out;
+  EXPECT_EQ(ShotState(out, "after")["scene"], "Lobby") << out;
+}
+
+TEST_F(DesktopPlay, KeysReachTheirHudButtons) {
+  // R starts a reload once shots are spent; Esc pauses; 1 does nothing with an empty slot.
+  Play play;
+  play.Line("0 key Space down").Line("60 key Space up").Shot(70, "fired").Key(80, "Escape").Shot(90, "paused")
+      .Key(100, "Escape").Shot(110, "resumed");
+  const fs::path script = m_Dir / "keys.txt";
+  std::ofstream(script) << play.Text();
+  const RunResult r = Run({"--screenshot", (m_Dir / "end.png").string(), "--scene", "Day01", "--frames", "111",
+                           "--input-script", script.string(), "--server", "none"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_GT(std::stoi(ShotState(r.out, "fired")["fires"]), 0) << r.out;
+  EXPECT_EQ(ShotState(r.out, "paused")["paused"], "1") << r.out;
+  EXPECT_EQ(ShotState(r.out, "resumed")["paused"], "0") << "Esc with the menu open resumes";
+}
+
+TEST_F(DesktopPlay, TheCommandLineSceneSetsUpItsModeAndDay) {
+  struct Case {
+    const char* scene;
+    const char* mode;
+    const char* day;
+  } cases[] = {{"Day10", "0", "10"}, {"Day09", "0", "9"}, {"Infinity", "1", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    const fs::path script = m_Dir / "shot.txt";
+    std::ofstream(script) << "1 shot state\n";
+    const RunResult r = Run({"--screenshot", (m_Dir / "end.png").string(), "--scene", c.scene, "--frames", "2",
+                             "--input-script", script.string(), "--server", "none"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto state = ShotState(r.out, "state");
+    EXPECT_EQ(state["scene"], c.scene);
+    EXPECT_EQ(state["mode"], c.mode);
+    if (c.day != nullptr) {
+      EXPECT_EQ(state["day"], c.day);
+    }
+  }
+}
+
+TEST_F(DesktopPlay, EachGraphicsLevelCostsLessThanTheOneAbove) {
+  std::string low, high;
+  const Image a = Shot("Day01", {"--graphics", "0"}, &low);
+  const Image b = Shot("Day01", {"--graphics", "4"}, &high);
+  EXPECT_NE(low.find("render_scale 0.500"), std::string::npos) << low;
+  EXPECT_NE(high.find("render_scale 1.000"), std::string::npos) << high;
+  // The pictures differ: no shadows and a blurrier world at level 0.
+  double diff = 0;
+  for (int y = 150; y < 600; y += 2) {
+    for (int x = 300; x < 900; x += 2) {
+      for (int k = 0; k < 3; ++k) diff += std::abs(int(a.Pixel(x, y)[k]) - int(b.Pixel(x, y)[k]));
+    }
+  }
+  EXPECT_GT(diff / (225.0 * 300.0 * 3.0), 1.0);
+}
+
+}  // namespace
+}  // namespace gw::render
+
+namespace gw::render {
+namespace {
+
+TEST_F(DesktopPlay, KeysAreReboundInTheSettingsPanelAndSaved) {
+  // Esc pauses; the pause menu's "Desktop & keys" opens the panel; a key button waits for
+  // the next key; Close saves.
+  Play play;
+  play.Key(30, "Escape")
+      .Click(50, {640.0f, 520.0f})  // under the pause menu's controls
+      .Shot(60, "panel")
+      .Click(70, "UI/Desktop/Settings", "ib_Key_reload")
+      .Key(80, "J")
+      .Click(90, "UI/Desktop/Settings", "ib_DesktopSettingsClose");
+  const fs::path script = m_Dir / "rebind.txt";
+  std::ofstream(script) << play.Text();
+  const RunResult r = Run({"--screenshot", (m_Dir / "end.png").string(), "--scene", "Day01", "--frames", "100",
+                           "--input-script", script.string(), "--server", "none"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  // The panel covers the middle of the screen with its key list.
+  EXPECT_GT(Look(Picture("panel"), 340, 235, 480, 265, Red).share, 0.2) << "the key buttons";
+  DesktopSettings saved;
+  std::vector<std::string> warnings;
+  std::string error;
+  ASSERT_TRUE(saved.Load(m_Dir / "data" / "settings.toml", warnings, error)) << error;
+  EXPECT_EQ(saved.bindings.KeysFor(GameAction::e_RELOAD), std::vector<int>{ScancodeFromName("J")});
+  EXPECT_EQ(saved.bindings.KeysFor(GameAction::e_FIRE), std::vector<int>{ScancodeFromName("Space")});
 }
 
 }  // namespace

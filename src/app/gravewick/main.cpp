@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
   app.add_option("--frames", options.frames, "frames to run before the screenshot")->check(CLI::Range(1, 100000));
   app.add_option("--benchmark", options.benchmarkFrames, "render N frames and print the frame times")
       ->check(CLI::Range(1, 1000000));
-  app.add_option("--width", options.width, "window width")->check(CLI::Range(64, 16384));
-  app.add_option("--height", options.height, "window height")->check(CLI::Range(64, 16384));
+  CLI::Option* width = app.add_option("--width", options.width, "window width")->check(CLI::Range(64, 16384));
+  CLI::Option* height = app.add_option("--height", options.height, "window height")->check(CLI::Range(64, 16384));
   app.add_flag("--fullscreen", options.fullscreen, "start full screen (F11 or Alt+Enter toggles)");
   app.add_option("--data-dir", options.dataDir, "folder of saves and settings");
   app.add_option("--font-dir", options.fontDir, "folder of the TrueType fonts");
@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
   std::string ads = "house";
   app.add_option("--ads", ads, "adverts: house (the default), none, fill, fail or close")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
+  options.sizeGiven = width->count() > 0 || height->count() > 0;
   options.vsync = !noVsync;
   options.audio = !noAudio;
   options.shadows = !noShadows;

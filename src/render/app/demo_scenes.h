@@ -16,6 +16,10 @@
 #include <string_view>
 #include <vector>
 
+namespace gw {
+class World;
+}  // namespace gw
+
 namespace gw::render {
 
 class OpenAlDevice;
@@ -58,6 +62,10 @@ class DemoScene {
   virtual bool UiAt(const glm::vec2&) { return false; }
   // Models the scene no longer uses (their GPU copies must be freed first).
   virtual std::vector<std::unique_ptr<Model>> RetiredModels() { return {}; }
+  // The engine world of the game's scenes (the desktop adds its own screens to it).
+  virtual World* EngineWorld() { return nullptr; }
+  // What a test wants to know of the game at a scripted shot ("scene Lobby mode 0 ...").
+  virtual std::string StateLine() const { return {}; }
   // A line the desktop shows in the corner (frame rate and such).
   std::string status;
 };

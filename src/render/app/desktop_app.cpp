@@ -4,6 +4,8 @@
 #include "platform/files/data_paths.h"
 
 #include "render/app/demo_scenes.h"
+#include "render/app/desktop_settings.h"
+#include "render/app/desktop_ui.h"
 #include "render/app/engine_scene.h"
 #include "render/audio/openal_device.h"
 #include "render/gl/gl_check.h"
@@ -38,12 +40,13 @@ namespace {
 // take "FRAME combo N" (a combo of N kills is on) and "FRAME result [HITS
 // FIRES KILLS ZOMBIES MAXCOMBO]" (the game ends here, with those figures), so
 // screenshots can show what a long game leads to.
-enum class ScriptedKind { e_KEY, e_TOUCH, e_MOUSE, e_MOUSE_RIGHT, e_MOVE, e_WHEEL, e_QUIT, e_COMMAND };
+enum class ScriptedKind { e_KEY, e_TOUCH, e_MOUSE, e_MOUSE_RIGHT, e_MOVE, e_WHEEL, e_QUIT, e_SHOT, e_COMMAND };
 
 struct ScriptedEvent {
   int frame = 0;
   ScriptedKind kind = ScriptedKind::e_KEY;
   int wheel = 0;
+  std::string name;  // of a shot
   int scancode = 0;
   glm::vec2 at{0.0f};
   bool down = false;
@@ -99,6 +102,16 @@ bool LoadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::s
         if (state == "right") e.kind = ScriptedKind::e_MOUSE_RIGHT;
         words >> state;
       }
+    } else if (kind == "shot") {
+      // FRAME shot NAME: a PNG of that frame beside the screenshot, and the game's state.
+      e.kind = ScriptedKind::e_SHOT;
+      words >> e.name;
+      if (e.name.empty() || e.frame < 0 || e.name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_-") != std::string::npos) {
+        error = path + ":" + std::to_string(number) + ": expected FRAME shot NAME (letters, digits, - and _)";
+        return false;
+      }
+      out.push_back(e);
+      continue;
     } else if (kind == "move" || kind == "wheel" || kind == "quit") {
       if (kind == "move") words >> e.at.x >> e.at.y;
       if (kind == "wheel") words >> e.wheel;
@@ -120,7 +133,7 @@ bool LoadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::s
       continue;
     } else {
       error = path + ":" + std::to_string(number) +
-              ": expected 'key', 'pointer', 'mouse', 'move', 'wheel', 'quit', 'combo' or 'result'";
+              ": expected 'key', 'pointer', 'mouse', 'move', 'wheel', 'quit', 'shot', 'combo' or 'result'";
       return false;
     }
     if (!words || (state != "down" && state != "up") || e.frame < 0) {
@@ -132,23 +145,6 @@ bool LoadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::s
     out.push_back(e);
   }
   return true;
-}
-
-void LoadBindings(const std::string& dataDir, DesktopInput& input) {
-  const std::filesystem::path file = std::filesystem::path(dataDir) / "settings.toml";
-  std::ifstream in(file);
-  if (!in) return;  // no settings yet: the defaults apply
-  std::stringstream text;
-  text << in.rdbuf();
-  KeyBindings bindings = input.Bindings();
-  std::vector<std::string> warnings;
-  std::string error;
-  if (!bindings.LoadToml(text.str(), file.string(), warnings, error)) {
-    spdlog::error("{} (key bindings left at their defaults)", error);
-    return;
-  }
-  for (const std::string& w : warnings) spdlog::warn("{}", w);
-  input.SetBindings(std::move(bindings));
 }
 
 // A short synthesised clip: a decaying noise burst (a shot) or a soft chord (music).
@@ -223,11 +219,23 @@ int RunDesktop(const DesktopOptions& options) {
   const bool benchmark = options.benchmarkFrames > 0;
   const bool scripted = screenshot || benchmark;
 
+  // The player's keys, volumes and window, from settings.toml beside the save.
+  const std::filesystem::path settingsFile = DesktopSettingsFile(options.dataDir);
+  DesktopSettings settings;
+  {
+    std::vector<std::string> warnings;
+    std::string error;
+    if (!settings.Load(settingsFile, warnings, error)) spdlog::error("{} (the settings stay at their defaults)", error);
+    for (const std::string& w : warnings) spdlog::warn("{}", w);
+  }
+
   Window window;
   WindowOptions wo;
-  wo.width = options.width;
-  wo.height = options.height;
-  wo.fullscreen = options.fullscreen;
+  // The window the player left last time, unless the command line or a scripted run says otherwise.
+  const bool ownWindow = !scripted && !options.sizeGiven;
+  wo.width = ownWindow ? settings.windowWidth : options.width;
+  wo.height = ownWindow ? settings.windowHeight : options.height;
+  wo.fullscreen = options.fullscreen || (!scripted && settings.fullscreen);
   wo.vsync = options.vsync && !benchmark;
   if (!window.Open(wo)) {
     std::fprintf(stderr, "gravewick: %s\n", window.LastError().c_str());
@@ -253,8 +261,8 @@ int RunDesktop(const DesktopOptions& options) {
       std::fprintf(stderr, "gravewick: cannot create a %dx%d offscreen target\n", options.width, options.height);
       return 1;
     }
-    DesktopInput input;
-    LoadBindings(options.dataDir, input);
+    DesktopInput input(settings.bindings);
+    input.SetMouseSensitivity(settings.mouseSensitivity);
 
     OpenAlDevice audio;
     int music = 0, shot = 0;
@@ -278,19 +286,31 @@ int RunDesktop(const DesktopOptions& options) {
     // The options' sound and music switches are heard at once: what is playing
     // goes silent (it keeps running, as the game expects) and comes back when
     // switched on again.
+    // The desktop's volume sliders scale each channel on top of the switches.
     bool soundOn = true, musicOn = true;
+    float effectsVolume = -1.0f, musicVolume = -1.0f;
     const auto followSoundOptions = [&] {
       const auto& account = DataManager::Instance().GetAccount();
-      if (account.m_bSoundOption != soundOn) {
+      if (account.m_bSoundOption != soundOn || settings.effectsVolume != effectsVolume) {
         soundOn = account.m_bSoundOption;
-        audio.SetChannel(AudioChannel::e_EFFECTS, 1.0f, soundOn);
+        effectsVolume = settings.effectsVolume;
+        audio.SetChannel(AudioChannel::e_EFFECTS, effectsVolume, soundOn);
       }
-      if (account.m_bMusicOption != musicOn) {
+      if (account.m_bMusicOption != musicOn || settings.musicVolume != musicVolume) {
         musicOn = account.m_bMusicOption;
-        audio.SetChannel(AudioChannel::e_MUSIC, 1.0f, musicOn);
+        musicVolume = settings.musicVolume;
+        audio.SetChannel(AudioChannel::e_MUSIC, musicVolume, musicOn);
       }
     };
     followSoundOptions();
+
+    DesktopUiHooks hooks;
+    hooks.applyVolumes = followSoundOptions;
+    hooks.setFullscreen = [&window](bool on) { window.SetFullscreen(on); };
+    hooks.setWindowSize = [&window](int w, int h) {
+      if (!window.IsFullscreen()) SDL_SetWindowSize(window.Handle(), w, h);
+    };
+    DesktopUi desktopUi(settings, input, settingsFile.string(), hooks);
 
     bool paused = false;
     window.onLifecycle = [&](Lifecycle l) {
@@ -310,6 +330,16 @@ int RunDesktop(const DesktopOptions& options) {
           break;
         case Lifecycle::e_QUIT:
           if (options.saveAccount && !options.saveAccount()) spdlog::error("the account could not be saved");
+          if (!scripted) {
+            // The window as the player leaves it opens the same way next time.
+            settings.fullscreen = window.IsFullscreen();
+            if (!settings.fullscreen && ownWindow) {
+              settings.windowWidth = window.Width();
+              settings.windowHeight = window.Height();
+            }
+            std::string error;
+            if (!settings.Save(settingsFile, error)) spdlog::error("{}", error);
+          }
           break;
       }
     };
@@ -329,6 +359,7 @@ int RunDesktop(const DesktopOptions& options) {
     auto last = std::chrono::steady_clock::now();
     auto benchStart = last;
     size_t nextScripted = 0;
+    std::vector<std::string> shots;  // scripted shots of this frame
     input.SetUiHitTest([&scene](const glm::vec2& at) { return scene->UiAt(at); });
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
       const auto start = std::chrono::steady_clock::now();
@@ -367,10 +398,12 @@ int RunDesktop(const DesktopOptions& options) {
             SDL_PushEvent(&quit);
             break;
           }
+          case ScriptedKind::e_SHOT: shots.push_back(e.name); break;
           case ScriptedKind::e_KEY: input.SetKey(e.scancode, e.down); break;
         }
       }
-      const InputFrame in = input.NextFrame();
+      InputFrame in = input.NextFrame();
+      if (World* world = scene->EngineWorld()) desktopUi.Update(*world, in, window.IsFullscreen());
       float step = dt;
       if (!scripted) {
         step = std::min(0.1f, std::chrono::duration<float>(start - last).count());
@@ -424,6 +457,17 @@ int RunDesktop(const DesktopOptions& options) {
       lastStats = sceneRenderer.Stats();
       lastUiDraws = uiRenderer.DrawCalls();
       for (const std::unique_ptr<Model>& gone : scene->RetiredModels()) sceneRenderer.Forget(gone.get());
+      for (const std::string& name : shots) {
+        if (!screenshot) continue;
+        const std::filesystem::path file = std::filesystem::path(options.screenshot).parent_path() / (name + ".png");
+        std::string error;
+        if (!WritePng(file.string(), ReadFramebuffer(fbw, fbh), error)) {
+          std::fprintf(stderr, "gravewick: %s\n", error.c_str());
+          exitCode = 1;
+        }
+        std::printf("shot %s frame %d %s\n", name.c_str(), frame, scene->StateLine().c_str());
+      }
+      shots.clear();
       if (screenshot && frame == frames - 1) {
         const Image image = ReadFramebuffer(fbw, fbh);
         std::string error;

@@ -13,6 +13,7 @@ struct DesktopOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  bool sizeGiven = false;      // --width/--height given: the saved window size is not used
   bool vsync = true;
   std::string dataDir;         // the user's save and settings folder
   std::string fontDir;         // fonts (the Debian truetype folder by default)

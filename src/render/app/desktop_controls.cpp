@@ -39,7 +39,6 @@ bool Reachable(World& world, Button& b) {
 
 void Click(World& world, const char* name) {
   if (Button* b = ui::FindPressableButton(world, name)) b->Click();
-  (void)world;
 }
 
 }  // namespace

@@ -145,6 +145,19 @@ class EngineScene : public DemoScene {
   }
   bool HasOwnSound() const override { return true; }
   bool HandlesPause() const override { return true; }
+  std::string StateLine() const override {
+    DataManager& dm = DataManager::Instance();
+    const auto* game = dynamic_cast<const GameControl*>(m_World->sceneController());
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "scene %s mode %d day %d time_scale %.2f paused %d result %d fires %d hits %d kills %d stamina %d",
+                  m_World->sceneName().empty() ? "-" : m_World->sceneName().c_str(), dm.m_nGameMode, dm.m_nDay,
+                  static_cast<double>(m_World->time().timeScale()), game != nullptr && game->m_bPauseEnable ? 1 : 0,
+                  game != nullptr && game->m_bResult ? 1 : 0, dm.m_nFireCount, dm.m_nHitZombie, dm.m_nKillZombie,
+                  dm.GetAccount().m_nStamina);
+    return line;
+  }
+  World* EngineWorld() override { return m_World.get(); }
   int GraphicsLevel() const override { return DataManager::Instance().GetAccount().m_nGraphics; }
   std::string RunCommand(const std::vector<std::string>& words) override {
     auto* game = dynamic_cast<GameControl*>(m_World->sceneController());

@@ -57,6 +57,7 @@ void DesktopInput::SetKey(int scancode, bool down) {
   if (down == wasDown) return;  // key repeat, or a release we never saw pressed
   if (down) {
     m_bAnyPressed = true;
+    m_nKeyDown = scancode;
     m_KeysDown.insert(scancode);
   } else {
     m_KeysDown.erase(scancode);
@@ -239,7 +240,8 @@ InputFrame DesktopInput::NextFrame() {
     glm::vec2 axes(0.0f);
     for (const auto& [id, c] : m_Contacts) {
       if (c.stick != s) continue;
-      glm::vec2 d = (c.position - m_StickCentre[si]) / std::max(m_StickRadius[si], 1.0f);
+      const float reach = id == kMouseContact ? m_StickRadius[si] / m_fMouseSensitivity : m_StickRadius[si];
+      glm::vec2 d = (c.position - m_StickCentre[si]) / std::max(reach, 1.0f);
       if (glm::length(d) > 1.0f) d = glm::normalize(d);
       axes = glm::vec2(d.x, -d.y);  // canvas y runs down, the stick's up is positive
       touched = true;
@@ -287,6 +289,8 @@ InputFrame DesktopInput::NextFrame() {
   m_nWheel = 0;
   f.anyPressed = m_bAnyPressed;
   m_bAnyPressed = false;
+  f.keyDown = m_nKeyDown;
+  m_nKeyDown = 0;
   return f;
 }
 

@@ -48,6 +48,8 @@ class DesktopInput {
   void SetMouseMotion(const glm::vec2& canvas);
   void SetMouseInside(bool inside) { m_bMouseInside = inside; }
   void AddWheel(int notches) { m_nWheel += notches; }
+  // How far the mouse drags the movement stick to full tilt: its radius ÷ this.
+  void SetMouseSensitivity(float s) { m_fMouseSensitivity = s > 0.0f ? s : 1.0f; }
   void SetPadAxis(int stick, const glm::vec2& value);  // -1..1, y down like SDL
   void SetPadAction(GameAction action, bool down);
 
@@ -87,6 +89,8 @@ class DesktopInput {
   bool m_bMouseInside = false;
   int m_nWheel = 0;
   bool m_bAnyPressed = false;
+  int m_nKeyDown = 0;
+  float m_fMouseSensitivity = 1.0f;
   std::array<StickState, 2> m_PrevSticks{};
   SDL_GameController* m_pPad = nullptr;
 };

@@ -53,6 +53,15 @@ struct InputFrame {
   bool pointerReleased = false;
   MouseFrame mouse;
   bool anyPressed = false;                        // a key or pad button went down (the title's "touch")
+  int keyDown = 0;                                // the last key (an SDL scancode) that went down, or 0
+
+  // Forgets every key and button edge of the frame (a key taken by a settings screen).
+  void DropKeys() {
+    pressed = {};
+    released = {};
+    anyPressed = false;
+    keyDown = 0;
+  }
 
   bool Held(GameAction a) const { return held[static_cast<size_t>(a)]; }
   bool Pressed(GameAction a) const { return pressed[static_cast<size_t>(a)]; }
