@@ -7,6 +7,7 @@
 // TakeRetired so the renderer can free its GPU copy first.
 #include "content/mesh/engine_mesh.h"
 #include "render/scene/render_scene.h"
+#include "render/scene/scene_dressing.h"
 
 #include <map>
 #include <memory>
@@ -34,8 +35,11 @@ class SceneGraphAdapter {
  private:
   struct Entry {
     std::weak_ptr<const ::gw::MeshData> source;
-    std::unique_ptr<Model> model;
+    std::unique_ptr<Model> model;  // the mesh itself, when the dressing does not replace it
+    Dressing dressing;
+    float born = 0.0f;             // when it was first seen (effects grow and fade with age)
   };
+  SceneDresser m_Dresser;
   std::map<const ::gw::MeshData*, Entry> m_Meshes;
   std::vector<std::unique_ptr<Model>> m_Retired;
   int m_nFrame = 0;
