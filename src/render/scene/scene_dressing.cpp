@@ -2,6 +2,7 @@
 
 #include "data/data_manager.h"
 #include "platform/core/world.h"
+#include "content/mesh/figure_kit.h"
 #include "platform/scene/mesh_renderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -250,13 +251,11 @@ Dressing SceneDresser::Decide(const GameObject& object, const ::gw::MeshData& me
   // The root of a prefab-built figure: where its tag sits.
   const GameObject* root = &object;
   while (root->transform().parent() != nullptr) root = &root->transform().parent()->gameObject();
-  if (root->tag() == "Player") {
-    d.flags |= kItemRim;
-    if (name == "Body") d.mark = Dressing::Mark::e_PLAYER;
-    return d;
-  }
-  if (root->tag() == "Enemy") {
-    if (name == "Body") d.mark = Dressing::Mark::e_ZOMBIE;
+  if (root->tag() == "Player" || root->tag() == "Enemy") {
+    const bool player = root->tag() == "Player";
+    if (player) d.flags |= kItemRim;
+    if (name == "Body") d.mark = player ? Dressing::Mark::e_PLAYER : Dressing::Mark::e_ZOMBIE;
+    d.model = FigurePart(object, *root, mesh, d.hidden);
     return d;
   }
   const Dressing::Effect effect = EffectOf(name);
@@ -341,6 +340,73 @@ Dressing SceneDresser::Decide(const GameObject& object, const ::gw::MeshData& me
   }
   d.model = Keep(std::move(out), fades);
   return d;
+}
+
+namespace {
+glm::vec4 MaterialColour(const Transform* t) {
+  const MeshRenderer* r = t != nullptr ? t->gameObject().GetComponent<MeshRenderer>() : nullptr;
+  if (r == nullptr) return glm::vec4(1.0f);
+  const Color& c = r->material().color;
+  return {c.r, c.g, c.b, 1.0f};
+}
+}  // namespace
+
+const Model* SceneDresser::FigurePart(const GameObject& object, const GameObject& root, const ::gw::MeshData& mesh,
+                                      bool& hidden) {
+  const std::string& name = object.name();
+  const Transform* parent = object.transform().parent();
+  glm::vec3 lo, hi;
+  MeshBox(mesh, lo, hi);
+  const auto shared = [&](const std::string& key, const auto& build) {
+    auto it = m_Shared.find(key);
+    if (it != m_Shared.end()) return it->second;
+    RigMesh out;
+    build(out);
+    const Model* m = Keep(std::move(out), false);
+    m_Shared.emplace(key, m);
+    return m;
+  };
+  const auto dims = [&] {
+    return std::to_string(static_cast<int>((hi.x - lo.x) * 100.0f)) + "x" + std::to_string(static_cast<int>((hi.y - lo.y) * 100.0f)) +
+           "x" + std::to_string(static_cast<int>((hi.z - lo.z) * 100.0f)) + "@" + std::to_string(static_cast<int>(lo.y * 100.0f));
+  };
+  // Guns: drawn in the hand, muzzle along the arm, whose space they share.
+  if (parent != nullptr && parent->gameObject().name() == "Weapons_Root_jnt") {
+    const Transform* arm = parent->parent();
+    glm::vec3 alo(0.0f, -0.55f, 0.0f), ahi(0.0f);
+    if (arm != nullptr) {
+      if (const MeshRenderer* r = arm->gameObject().GetComponent<MeshRenderer>(); r != nullptr && r->mesh()) MeshBox(*r->mesh(), alo, ahi);
+    }
+    const float length = (hi.z - lo.z) * 2.0f;
+    return shared(name + "/" + std::to_string(static_cast<int>(length * 100.0f)) + "/" + std::to_string(static_cast<int>(alo.y * 100.0f)),
+                  [&](RigMesh& out) {
+                    content::BuildGunPart(out, name, length);
+                    const glm::quat turn = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+                    const glm::vec3 hand(0.0f, alo.y + 0.1f, 0.06f);
+                    for (content::MeshVertex& v : out.vertices) {
+                      v.position = hand + turn * v.position;
+                      v.normal = turn * v.normal;
+                    }
+                  });
+  }
+  if (parent != nullptr && parent->parent() != nullptr && parent->parent()->gameObject().name() == "Weapons_Root_jnt") {
+    hidden = true;  // a gun's barrel and grip boxes: the gun part has them
+    return nullptr;
+  }
+  static const char* const kJoints[] = {"Head", "Body", "Hips", "ArmL", "ArmR", "LegL", "LegR"};
+  if (std::find(std::begin(kJoints), std::end(kJoints), name) == std::end(kJoints)) return nullptr;
+  // The humanoid's own root holds Hips, Body and the legs; Body holds the head and arms.
+  const Transform* humanoid = (name == "Head" || name == "ArmL" || name == "ArmR") && parent != nullptr ? parent->parent() : parent;
+  if (humanoid == nullptr) return nullptr;
+  content::FigureColours colours;
+  colours.skin = MaterialColour(humanoid->Find("Body/Head"));
+  colours.shirt = MaterialColour(humanoid->Find("Body"));
+  colours.trousers = MaterialColour(humanoid->Find("Hips"));
+  // Zombie colour variants share a model but not a shirt: the key carries the colour.
+  const glm::vec4 sc = colours.shirt;
+  const std::string key = root.name() + "/" + name + "/" + dims() + "/" + std::to_string(static_cast<int>(sc.r * 255.0f)) + "," +
+                          std::to_string(static_cast<int>(sc.g * 255.0f)) + "," + std::to_string(static_cast<int>(sc.b * 255.0f));
+  return shared(key, [&](RigMesh& out) { content::BuildFigurePart(out, root.name(), name, lo, hi, colours); });
 }
 
 void SceneDresser::PlaceProps() {

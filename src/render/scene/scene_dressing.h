@@ -59,6 +59,8 @@ class SceneDresser {
   const Model* Keep(content::RigMesh mesh, bool fades);
   const Model* PropModel(content::Prop prop, std::uint32_t variant);
   void PlaceProps();
+  // A figure's body part or held gun for the window; nullptr keeps the box.
+  const Model* FigurePart(const GameObject& object, const GameObject& root, const ::gw::MeshData& mesh, bool& hidden);
   void BuildMinimapLayout();
   void AddMinimap(RenderScene& out, const RenderCamera& camera);
 
