@@ -408,6 +408,75 @@ void BuildAmmoBoxKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi) {
                    Hex(0x4a4a30));
 }
 
+bool BuildPickupKit(RigMesh& mesh, std::string_view name, const glm::vec3& lo, const glm::vec3& hi) {
+  MeshBuilder mb(mesh);
+  const glm::vec3 c = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+  const float r = std::max(half.x, half.z);
+  glm::vec4 ring = Hex(0xf2efe6, kGlow);
+  if (name == "Items_Gold") {
+    for (int i = 0; i < 3; ++i) {
+      mb.AddPrism({c.x + 0.04f * static_cast<float>(i % 2), lo.y + 0.05f * static_cast<float>(i), c.z}, r * 0.9f, 0.045f, 10,
+                  Hex(i == 2 ? 0xffe070 : 0xffcc33));
+    }
+    ring = Hex(0xffcc33, kGlow);
+  } else if (name == "Items_Cash") {
+    mb.AddBox(c, half, Hex(0x4fbf5a));
+    mb.AddBox(c + glm::vec3(0, half.y + 0.005f, 0), {half.x * 0.35f, 0.006f, half.z * 0.8f}, Hex(0xe8f0d8));
+    ring = Hex(0x4fbf5a, kGlow);
+  } else if (name == "Items_Ammo" || name == "Items_Magarzine") {
+    mb.AddBox(c, half, Hex(0x6b6b2f));
+    mb.AddBox(c + glm::vec3(0, half.y * 0.5f, 0), {half.x + 0.005f, half.y * 0.15f, half.z + 0.005f}, Hex(0xf2c230));
+    ring = Hex(0xf2c230, kGlow);
+  } else if (name.starts_with("Mat_")) {
+    // A weapon crate: planked, banded, stencilled.
+    mb.AddBox(c, half, Hex(0x5a6a3a));
+    for (float k : {-0.7f, 0.7f}) mb.AddBox(c + glm::vec3(half.x * k, 0, 0), {0.02f, half.y + 0.01f, half.z + 0.01f}, Hex(0x3a4a2a));
+    mb.AddBox(c + glm::vec3(0, half.y, 0), {half.x * 0.4f, 0.006f, half.z * 0.3f}, Hex(0xe8e2c8));
+    ring = Hex(0xe8a33d, kGlow);
+  } else if (name == "Items_HealthPack" || name == "Items_MedicBox" || name == "Items_Pills") {
+    mb.AddBox(c, half, Hex(0xf2f2ee));
+    const float t = std::min(half.x, half.z) * 0.5f;
+    mb.AddBox(c + glm::vec3(0, half.y, 0), {t * 1.2f, 0.008f, t * 0.35f}, Hex(0xd9443a));
+    mb.AddBox(c + glm::vec3(0, half.y, 0), {t * 0.35f, 0.009f, t * 1.2f}, Hex(0xd9443a));
+    ring = Hex(0xd9443a, kGlow);
+  } else if (name == "Items_EneryBar") {
+    mb.AddBox(c, half, Hex(0xe8a33d));
+    mb.AddBox(c, {half.x * 0.6f, half.y + 0.005f, half.z + 0.005f}, Hex(0x4a90d9));
+    ring = Hex(0x4a90d9, kGlow);
+  } else if (name == "Items_Grenade") {
+    BuildGrenadeKit(mesh, lo, hi);
+    ring = Hex(0x6b8a3a, kGlow);
+  } else {
+    return false;
+  }
+  // The soft ring on the ground that says "pick me up".
+  for (int i = 0; i < 12; ++i) {
+    const float a0 = static_cast<float>(i) / 12.0f * 6.2832f, a1 = static_cast<float>(i + 1) / 12.0f * 6.2832f;
+    const float ri = r + 0.18f, ro = r + 0.3f, y = lo.y + 0.01f;
+    const glm::vec3 p0(std::cos(a0), 0, std::sin(a0)), p1(std::cos(a1), 0, std::sin(a1));
+    const glm::vec3 o(c.x, y, c.z);
+    mb.AddTriangle(o + p0 * ri, o + p1 * ro, o + p0 * ro, ring);
+    mb.AddTriangle(o + p0 * ri, o + p1 * ri, o + p1 * ro, ring);
+  }
+  return true;
+}
+
+void BuildTracerKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi, const glm::vec4& colour) {
+  MeshBuilder mb(mesh);
+  const glm::vec3 c = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+  mb.AddBox(c, {half.x * 0.6f, half.y * 0.6f, half.z * 1.6f}, glm::vec4(glm::vec3(colour), kGlow));
+  mb.AddBox(c + glm::vec3(0, 0, half.z * 1.2f), half * glm::vec3(1.0f, 1.0f, 0.35f), Hex(0xfff6d8, kGlow));
+}
+
+void BuildGrenadeKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi) {
+  MeshBuilder mb(mesh);
+  const glm::vec3 c = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+  const float r = std::min({half.x, half.y, half.z}) * 1.1f;
+  mb.AddSphere(c, r, 1, Hex(0x3a4a2a));
+  mb.AddBox(c + glm::vec3(0, r, 0), {r * 0.3f, r * 0.35f, r * 0.3f}, Hex(0x8a8e92));
+  mb.AddBox(c + glm::vec3(r * 0.35f, r * 0.9f, 0), {r * 0.35f, r * 0.08f, r * 0.12f}, Hex(0x8a8e92));
+}
+
 void BuildTerminalKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi, const KitContext& kit) {
   KitContext k = kit;
   k.stage = Stage::e_AIRPORT;

@@ -55,6 +55,12 @@ void BuildExitKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi, const
 void BuildCarKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi, std::string_view kind,
                  const glm::vec4& paint, bool alarm, const KitContext& kit);
 void BuildAmmoBoxKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi);
+// A drop pickup by its prefab name (Items_Gold, Mat_Rifle, Items_HealthPack ...)
+// filling [lo, hi]; false for a name it does not know.
+bool BuildPickupKit(RigMesh& mesh, std::string_view name, const glm::vec3& lo, const glm::vec3& hi);
+// A bullet's glowing tracer or a grenade, filling [lo, hi].
+void BuildTracerKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi, const glm::vec4& colour);
+void BuildGrenadeKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi);
 // The airport's terminal (glass front, roof) and its control tower.
 void BuildTerminalKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi, const KitContext& kit);
 void BuildTowerKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi, const KitContext& kit);

@@ -187,6 +187,7 @@ void SceneDresser::BeginFrame(World& world, std::vector<std::unique_ptr<Model>>&
     m_StaticLights.clear();
     m_pArrow = m_pMinimapLayout = m_pMark = nullptr;
     m_Player = GameObjectRef();
+    m_Fallbacks.clear();
     m_strScene = world.sceneName();
     Survey(world);
   }
@@ -256,6 +257,10 @@ Dressing SceneDresser::Decide(const GameObject& object, const ::gw::MeshData& me
     if (player) d.flags |= kItemRim;
     if (name == "Body") d.mark = player ? Dressing::Mark::e_PLAYER : Dressing::Mark::e_ZOMBIE;
     d.model = FigurePart(object, *root, mesh, d.hidden);
+    if (d.model == nullptr && !d.hidden) {
+      m_Fallbacks.push_back(name);
+      d.fallback = true;
+    }
     return d;
   }
   const Dressing::Effect effect = EffectOf(name);
@@ -304,8 +309,40 @@ Dressing SceneDresser::Decide(const GameObject& object, const ::gw::MeshData& me
     d.mark = Dressing::Mark::e_PICKUP;
     return d;
   }
-  if (root->tag() == "Item") {
+  if (root->tag() == "Item" && &object == root) {
     d.mark = Dressing::Mark::e_PICKUP;
+    d.spin = true;
+    auto it = m_Shared.find("pickup/" + name);
+    if (it == m_Shared.end()) {
+      bool known = content::BuildPickupKit(out, name, lo, hi);
+      if (!known && Starts(name, "Weapon_")) {
+        // A dropped gun lies on its side over a glowing ring.
+        content::BuildGunPart(out, name, (hi.z - lo.z) * 1.1f);
+        for (content::MeshVertex& v : out.vertices) v.position += glm::vec3(0.0f, 0.15f, -(hi.z - lo.z) * 0.45f);
+        content::MeshBuilder(out).AddGroundQuad(lo.x - 0.25f, lo.z - 0.1f, hi.x + 0.25f, hi.z + 0.1f, 0.01f, Hex(0xe8a33d, content::kGlow));
+        known = true;
+      }
+      if (!known) {
+        m_Fallbacks.push_back(name);
+        d.fallback = true;
+        return d;
+      }
+      it = m_Shared.emplace("pickup/" + name, Keep(std::move(out), false)).first;
+    }
+    d.model = it->second;
+    return d;
+  }
+  if (Starts(name, "bullet_") || name == "Grenade") {
+    auto it = m_Shared.find("shot/" + name);
+    if (it == m_Shared.end()) {
+      if (name == "Grenade") {
+        content::BuildGrenadeKit(out, lo, hi);
+      } else {
+        content::BuildTracerKit(out, lo, hi, colour);
+      }
+      it = m_Shared.emplace("shot/" + name, Keep(std::move(out), false)).first;
+    }
+    d.model = it->second;
     return d;
   }
   if (Starts(name, "Building_")) {
@@ -336,6 +373,11 @@ Dressing SceneDresser::Decide(const GameObject& object, const ::gw::MeshData& me
   } else if (name == "Tower") {
     content::BuildTowerKit(out, lo, hi, kit);
   } else {
+    // Anything else shipped in a map or prefab is a plain stand-in: counted.
+    if (m_bGameMap || root->tag() == "Enemy" || root->tag() == "Player") {
+      m_Fallbacks.push_back(name);
+      d.fallback = true;
+    }
     return d;
   }
   d.model = Keep(std::move(out), fades);

@@ -27,6 +27,8 @@ namespace gw::render {
 struct Dressing {
   const Model* model = nullptr;  // the kit piece, or nullptr for the object's own mesh
   bool hidden = false;           // part of a piece the kit already drew (a car's wheels)
+  bool spin = false;             // a pickup: bobs and turns
+  bool fallback = false;         // shipped content drawn as its plain box (counted: should be none)
   std::uint8_t flags = 0;        // kItem* flags
   enum class Mark : std::uint8_t { e_NONE, e_PLAYER, e_ZOMBIE, e_PICKUP } mark = Mark::e_NONE;
   // Effects grow and fade with their age; a muzzle flash also lights its surroundings.
@@ -49,6 +51,10 @@ class SceneDresser {
   void NoteMark(Dressing::Mark mark, const glm::vec3& position);
   void NoteLight(const glm::vec3& position, const glm::vec3& colour, float range);
   float Now() const { return m_fClock; }
+  // Meshes of shipped content drawn as their plain stand-in boxes, and the
+  // names of their objects: the shipped game has none.
+  int FallbackCount() const { return static_cast<int>(m_Fallbacks.size()); }
+  const std::vector<std::string>& Fallbacks() const { return m_Fallbacks; }
 
  private:
   struct Placed {
@@ -89,6 +95,7 @@ class SceneDresser {
   std::vector<Seen> m_Marks;
   std::vector<PointLight> m_FrameLights;
   float m_fClock = 0.0f;
+  std::vector<std::string> m_Fallbacks;
 };
 
 }  // namespace gw::render

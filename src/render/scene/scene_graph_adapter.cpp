@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace gw::render {
@@ -95,6 +96,12 @@ void SceneGraphAdapter::Collect(World& world, RenderScene& out) {
         } else if (entry.dressing.effect == Dressing::Effect::e_EXPLOSION && age < 0.6f) {
           m_Dresser.NoteLight(t.position() + glm::vec3(0, 1.5f, 0), glm::vec3(1.0f, 0.6f, 0.25f) * 3.0f, 14.0f);
         }
+      }
+      if (entry.dressing.spin) {
+        // Pickups bob and turn so they catch the eye.
+        const float phase = now * 2.2f + t.position().x * 0.7f + t.position().z * 0.3f;
+        world = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.12f + 0.08f * std::sin(phase), 0.0f)) * world *
+                glm::rotate(glm::mat4(1.0f), now * 1.5f, glm::vec3(0, 1, 0));
       }
       const Model* model = entry.dressing.model != nullptr ? entry.dressing.model : entry.model.get();
       const size_t i = out.Add(model, world, colour, object->layer());

@@ -27,6 +27,7 @@ class SceneGraphAdapter {
   // Models whose engine mesh is gone; free their GPU copies, then drop them.
   std::vector<std::unique_ptr<Model>> TakeRetired();
   size_t CachedMeshes() const { return m_Meshes.size(); }
+  const SceneDresser& Dresser() const { return m_Dresser; }
 
   // An engine mesh as a renderer model (one joint; flat normals made up when the
   // mesh has none; white where it has no colours).

@@ -32,7 +32,7 @@ struct RendererOptions {
   bool softShadows = true;
   // Samples per pixel of the world's picture (1: no anti-aliasing); the
   // interface is drawn over the resolved picture.
-  int msaaSamples = 4;
+  int msaaSamples = 1;
   // The shadow map is drawn every this many frames and kept in between with
   // the light box it was drawn for (the world's shadows stay in place; only a
   // moving body's shadow trails by a frame).
