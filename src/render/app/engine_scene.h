@@ -14,6 +14,8 @@ namespace gw::render {
 class OpenAlDevice;
 
 std::unique_ptr<DemoScene> MakeEngineTestScene();
+// The survivors and the zombie kinds side by side, for close-ups.
+std::unique_ptr<DemoScene> MakeCastScene();
 // A registered engine scene by name; nullptr with `error` when it cannot load.
 std::unique_ptr<DemoScene> MakeLoadedEngineScene(const std::string& name, std::string& error);
 

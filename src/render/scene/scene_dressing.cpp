@@ -179,7 +179,8 @@ void SceneDresser::BeginFrame(World& world, std::vector<std::unique_ptr<Model>>&
   m_Marks.clear();
   m_FrameLights.clear();
   const bool groundGone = m_bHasGround && m_Ground.get() == nullptr;
-  if (world.sceneName() != m_strScene || groundGone) {
+  if (!m_bSurveyed || world.sceneName() != m_strScene || groundGone) {
+    m_bSurveyed = true;
     for (auto& m : m_Owned) retired.push_back(std::move(m));
     m_Owned.clear();
     m_Shared.clear();

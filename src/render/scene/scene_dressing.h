@@ -71,6 +71,7 @@ class SceneDresser {
   void AddMinimap(RenderScene& out, const RenderCamera& camera);
 
   std::string m_strScene;
+  bool m_bSurveyed = false;
   GameObjectRef m_Ground, m_Player, m_Exit;
   int m_nPlayerSearch = 0;
   content::KitContext m_Kit;

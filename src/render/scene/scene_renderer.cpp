@@ -71,7 +71,7 @@ void main() {
   int flags = int(iFlags + 0.5);
   if ((flags & 1) != 0) {
     float facing = 1.0 - abs(dot(n, normalize(uCamera - world.xyz)));
-    vBase += uRimColour * (facing * facing * 1.4 + 0.12);
+    vBase += uRimColour * (facing * facing * facing * 0.9 + 0.03);
   }
   vFade = (flags & 2) != 0 ? 1.0 : 0.0;
   if ((flags & 4) != 0) {
@@ -727,7 +727,7 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
   glUniform3fv(lit.uTint, 1, glm::value_ptr(env.tint));
   glUniform1f(lit.uWindowGlow, env.windowGlow);
   // A warm rim by day, a cool one at night: the player reads against either.
-  const glm::vec3 rim = env.windowGlow > 0.5f ? glm::vec3(0.55f, 0.7f, 1.0f) : glm::vec3(1.0f, 0.82f, 0.5f);
+  const glm::vec3 rim = env.windowGlow > 0.5f ? glm::vec3(0.45f, 0.62f, 1.0f) : glm::vec3(1.0f, 0.72f, 0.3f);
   glUniform3fv(lit.uRimColour, 1, glm::value_ptr(rim));
   glUniform1f(lit.uShadowSoft, m_Options.softShadows ? 0.75f / static_cast<float>(std::max(m_nShadowSize, 1)) : 0.0f);
   SetPointLights(lit, scene, main);
