@@ -308,6 +308,8 @@ const Model* MeshLibrary::Get(std::string_view key) {
     hi = glm::max(hi, p);
   }
   model->boundsCentre = (lo + hi) * 0.5f;
+  model->boundsLo = lo;
+  model->boundsHi = hi;
   model->boundsRadius = glm::length(hi - lo) * 0.5f * (model->rig.Count() > 1 ? 1.3f : 1.0f);
   model->castsShadow = hi.y - lo.y > 0.05f;
   const Model* out = model.get();

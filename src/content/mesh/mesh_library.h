@@ -29,6 +29,9 @@ struct Model {
   // any pose stays inside (used for culling and shadow fitting).
   glm::vec3 boundsCentre{0.0f};
   float boundsRadius = 0.0f;
+  // The rest-pose box (buildings that stand between the camera and the player fade).
+  glm::vec3 boundsLo{0.0f}, boundsHi{0.0f};
+  bool fadesWhenOccluding = false;
   // Flat models (ground, runway markings) cast no shadow: nothing lies under them.
   bool castsShadow = true;
 };

@@ -358,9 +358,10 @@ std::unique_ptr<DemoScene> MakeDemoScene(std::string_view name) {
   if (name == "ui") return std::make_unique<UiScene>();
   if (name == "runway") return std::make_unique<RunwayScene>();
   if (name == "engine") return MakeEngineTestScene();
+  if (name == "cast") return MakeCastScene();
   return nullptr;
 }
 
-std::vector<std::string> DemoSceneNames() { return {"test", "street", "night", "dayover", "ui", "runway", "engine"}; }
+std::vector<std::string> DemoSceneNames() { return {"test", "street", "night", "dayover", "ui", "runway", "engine", "cast"}; }
 
 }  // namespace gw::render

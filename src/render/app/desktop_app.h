@@ -28,7 +28,7 @@ struct DesktopOptions {
   // left empty, nothing is written (a save nobody loaded must not be replaced).
   std::function<bool()> saveAccount;
   bool shadows = true;
-  int shadowMapSize = 512;
+  int shadowMapSize = 1024;
 };
 
 // Frame-time figures of a benchmark run.

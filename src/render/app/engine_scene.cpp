@@ -4,7 +4,10 @@
 #include "data/data_manager.h"
 #include "game/game_control.h"
 #include "net/server_link.h"
+#include "content/prefabs.h"
+#include "platform/anim/animator.h"
 #include "platform/camera/camera.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/scene/mesh_renderer.h"
@@ -100,6 +103,41 @@ class EngineScene : public DemoScene {
     progress->SetLocalPosition(-450.0f, 270.0f);
     progress->SetValue(0.75f);
     progress->SetColour(Colour{0.85f, 0.2f, 0.2f, 1.0f});
+  }
+
+  // The cast for close-ups: the four survivors and every kind of zombie in a
+  // row on a patch of street, their actors switched off so they only pose.
+  void BuildCast() {
+    World& w = *m_World;
+    content::RegisterContentPrefabs();
+    GameObjectRef ground = w.CreateGameObject("Ground");
+    ground->AddComponent<MeshRenderer>(MeshData::Box(Vector3(40.0f, 1.0f, 24.0f), Vector3(0.0f, -0.5f, 0.0f)), Material{});
+    GameObjectRef road = w.CreateGameObject("Road_X00");
+    road->AddComponent<MeshRenderer>(MeshData::Box(Vector3(40.0f, 0.02f, 8.0f), Vector3(0.0f, 0.01f, 0.0f)), Material{});
+    const char* cast[] = {"Character/Player_04", "Character/Player_05", "Character/Player_02", "Character/Player_03",
+                          "Monster/SimpleZombies_01_Green", "Monster/SimpleZombies_02_Blue", "Monster/SimpleZombies_03_Grey",
+                          "Monster/SimpleZombies_Punk_Green", "Monster/SimpleZombies_BusinessMan_Grey",
+                          "Monster/SimpleZombies_Sherif_Blue", "Monster/SimpleZombies_Police_Green",
+                          "Monster/SimpleZombies_Boomer", "Monster/SimpleZombies_Tank"};
+    float z = -13.0f;
+    for (const char* key : cast) {
+      GameObjectRef o = w.Instantiate(key);
+      if (o == nullptr) continue;
+      const bool zombie = std::string(key).starts_with("Monster/");
+      for (Behaviour* b : o->GetComponents<Behaviour>()) {
+        if (dynamic_cast<Animator*>(b) == nullptr) b->SetEnabled(false);
+      }
+      if (Animator* a = o->GetComponentInChildren<Animator>()) a->Play(zombie ? "Zombie_Idle" : "Idle");
+      if (Rigidbody* rb = o->GetComponent<Rigidbody>()) rb->SetIsKinematic(true);
+      o->transform().SetPosition(Vector3(zombie ? -1.5f : 0.5f, 0.0f, z));
+      o->transform().SetEulerAngles(Vector3(0.0f, 90.0f, 0.0f));
+      z += std::string(key).find("Tank") != std::string::npos || std::string(key).find("Boomer") != std::string::npos ? 2.6f : 2.0f;
+    }
+    GameObjectRef cam = w.CreateGameObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>()->SetAllLayerCullDistances(60.0f);
+    cam->transform().SetPosition(Vector3(10.0f, 5.5f, 0.0f));
+    cam->transform().SetEulerAngles(Vector3(24.0f, 270.0f, 0.0f));
   }
 
   void Update(float dt, const InputFrame& input) override {
@@ -277,6 +315,12 @@ bool SetUpGameFromSceneName(const std::string& name, int& gameMode, int& day) {
   gameMode = GameMode::STORY;
   day = n;
   return true;
+}
+
+std::unique_ptr<DemoScene> MakeCastScene() {
+  auto scene = std::make_unique<EngineScene>();
+  scene->BuildCast();
+  return scene;
 }
 
 std::unique_ptr<DemoScene> MakeLoadedEngineScene(const std::string& name, std::string& error) {

@@ -19,6 +19,8 @@ std::unique_ptr<DemoScene> MakeEngineTestScene();
 // game already chosen stays one), "Day01" … "Day25" a story game of that day. Other
 // names change nothing. Returns whether the name is a game scene's.
 bool SetUpGameFromSceneName(const std::string& name, int& gameMode, int& day);
+// The survivors and the zombie kinds side by side, for close-ups.
+std::unique_ptr<DemoScene> MakeCastScene();
 // A registered engine scene by name; nullptr with `error` when it cannot load.
 std::unique_ptr<DemoScene> MakeLoadedEngineScene(const std::string& name, std::string& error);
 

@@ -47,7 +47,23 @@ struct RenderItem {
   int jointFirst = -1;        // first model-space joint matrix in RenderScene::jointPool
   int jointCount = 0;         // 0: rest pose
   bool castShadow = true;
+  std::uint8_t flags = 0;     // kItem* below
 };
+
+// The player's own body: lit from behind by a rim so it stands out of a crowd.
+inline constexpr std::uint8_t kItemRim = 1;
+// Set by the renderer: stands between the camera and the player, drawn see-through.
+inline constexpr std::uint8_t kItemFaded = 2;
+// Drawn only by the minimap camera (flat marks of the neighbourhood).
+inline constexpr std::uint8_t kItemMinimap = 4;
+
+// A light that falls off to nothing at `range` (street lamps, muzzle flashes).
+struct PointLight {
+  glm::vec3 position{0.0f};
+  glm::vec3 colour{1.0f};
+  float range = 8.0f;
+};
+inline constexpr int kMaxPointLights = 8;
 
 inline constexpr int kLayerCount = 32;
 
@@ -67,6 +83,7 @@ struct RenderCamera {
   std::uint32_t cullingMask = 0xffffffffu;
   bool fog = true;
   bool enabled = true;
+  bool minimap = false;  // draws only the minimap marks
 };
 
 struct RenderEnvironment {
@@ -81,18 +98,26 @@ struct RenderEnvironment {
   float fogStartShare = 0.55f;
   glm::vec3 tint{1.0f};       // multiplies the lit colour (night tint)
   glm::vec4 overlay{0.0f};    // full-screen colour over the world, alpha blended (day-over)
+  // Share of the night glow of lit windows (0 by day, 1 at night); lamps and
+  // beacons glow always.
+  float windowGlow = 0.0f;
+  // The player's position: buildings between it and the camera fade.
+  bool hasFocus = false;
+  glm::vec3 focus{0.0f};
 };
 
 struct RenderScene {
   std::vector<RenderItem> items;
   std::vector<glm::mat4> jointPool;
   std::vector<RenderCamera> cameras;
+  std::vector<PointLight> lights;  // the nearest kMaxPointLights to the main camera's focus are used
   RenderEnvironment environment;
 
   void Clear() {
     items.clear();
     jointPool.clear();
     cameras.clear();
+    lights.clear();
   }
   // Adds an item posed with model-space joint matrices; returns its index.
   size_t AddPosed(const Model* model, const glm::mat4& world, const std::vector<glm::mat4>& joints,

@@ -4,7 +4,10 @@
 #include "platform/core/world.h"
 #include "platform/scene/mesh_renderer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace gw::render {
@@ -46,6 +49,8 @@ std::unique_ptr<Model> SceneGraphAdapter::ConvertMesh(const ::gw::MeshData& src)
 }
 
 void SceneGraphAdapter::Collect(World& world, RenderScene& out) {
+  m_Dresser.BeginFrame(world, m_Retired);
+  const float now = m_Dresser.Now();
   for (const GameObjectRef& ref : world.AllObjects()) {
     GameObject* object = ref.get();
     if (object == nullptr || !object->activeInHierarchy()) continue;
@@ -55,15 +60,53 @@ void SceneGraphAdapter::Collect(World& world, RenderScene& out) {
       auto it = m_Meshes.find(key);
       // A new mesh at the address of a freed one is a different mesh.
       if (it != m_Meshes.end() && it->second.source.expired()) {
-        m_Retired.push_back(std::move(it->second.model));
+        if (it->second.model) m_Retired.push_back(std::move(it->second.model));
         m_Meshes.erase(it);
         it = m_Meshes.end();
       }
-      if (it == m_Meshes.end()) it = m_Meshes.emplace(key, Entry{r->mesh(), ConvertMesh(*key)}).first;
-      const Color& c = r->material().color;
+      if (it == m_Meshes.end()) {
+        Entry e{r->mesh(), nullptr, m_Dresser.Decide(*object, *key), now};
+        if (e.dressing.model == nullptr && !e.dressing.hidden) e.model = ConvertMesh(*key);
+        it = m_Meshes.emplace(key, std::move(e)).first;
+      }
+      const Entry& entry = it->second;
+      if (entry.dressing.hidden) continue;
       const Transform& t = object->transform();
-      out.Add(it->second.model.get(), WorldMatrix(t.position(), t.rotation(), t.lossyScale()),
-              glm::vec4(c.r, c.g, c.b, c.a), object->layer());
+      glm::mat4 world = WorldMatrix(t.position(), t.rotation(), t.lossyScale());
+      glm::vec4 colour(1.0f);
+      if (entry.dressing.model == nullptr) {
+        const Color& c = r->material().color;
+        colour = glm::vec4(c.r, c.g, c.b, c.a);
+      }
+      if (entry.dressing.effect != Dressing::Effect::e_NONE) {
+        // The particles fill the effect's box, swelling over their first moments.
+        glm::vec3 lo, hi;
+        lo = hi = key->vertices.empty() ? glm::vec3(0.0f) : glm::vec3(key->vertices.front());
+        for (const Vector3& v : key->vertices) {
+          lo = glm::min(lo, glm::vec3(v));
+          hi = glm::max(hi, glm::vec3(v));
+        }
+        const float age = now - entry.born;
+        const bool flash = entry.dressing.effect == Dressing::Effect::e_FLASH || entry.dressing.effect == Dressing::Effect::e_SPARK;
+        const float grow = flash ? 0.8f + 0.6f * std::min(age / 0.08f, 1.0f) : 0.45f + 0.75f * std::min(age / 0.6f, 1.0f);
+        world = world * glm::translate(glm::mat4(1.0f), (lo + hi) * 0.5f) * glm::scale(glm::mat4(1.0f), (hi - lo) * grow);
+        if (flash) world = world * glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -0.5f, 0.0f));
+        if (entry.dressing.effect == Dressing::Effect::e_FLASH) {
+          m_Dresser.NoteLight(t.position(), glm::vec3(1.0f, 0.75f, 0.35f) * 2.0f, 7.0f);
+        } else if (entry.dressing.effect == Dressing::Effect::e_EXPLOSION && age < 0.6f) {
+          m_Dresser.NoteLight(t.position() + glm::vec3(0, 1.5f, 0), glm::vec3(1.0f, 0.6f, 0.25f) * 3.0f, 14.0f);
+        }
+      }
+      if (entry.dressing.spin) {
+        // Pickups bob and turn so they catch the eye.
+        const float phase = now * 2.2f + t.position().x * 0.7f + t.position().z * 0.3f;
+        world = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.12f + 0.08f * std::sin(phase), 0.0f)) * world *
+                glm::rotate(glm::mat4(1.0f), now * 1.5f, glm::vec3(0, 1, 0));
+      }
+      const Model* model = entry.dressing.model != nullptr ? entry.dressing.model : entry.model.get();
+      const size_t i = out.Add(model, world, colour, object->layer());
+      out.items[i].flags = entry.dressing.flags;
+      if (entry.dressing.mark != Dressing::Mark::e_NONE) m_Dresser.NoteMark(entry.dressing.mark, t.position());
     }
   }
   for (const Camera* cam : world.cameras()) {
@@ -83,13 +126,21 @@ void SceneGraphAdapter::Collect(World& world, RenderScene& out) {
     c.cullingMask = cam->cullingMask();
     // Fog belongs to the perspective view; a top-down map shows everything it keeps.
     c.fog = !c.orthographic;
+    // The game's minimap camera looks down from under the ground: it draws the
+    // minimap marks the dressing lays out for it.
+    if (cam->gameObject().name() == "MiniMapCamera") {
+      c.minimap = true;
+      c.fog = false;
+      c.background = glm::vec4(0.12f, 0.14f, 0.16f, 1.0f);
+    }
     out.cameras.push_back(c);
   }
+  m_Dresser.Finish(out);
   // Now and then, let go of meshes nobody holds any more.
   if (++m_nFrame % 120 == 0) {
     for (auto it = m_Meshes.begin(); it != m_Meshes.end();) {
       if (it->second.source.expired()) {
-        m_Retired.push_back(std::move(it->second.model));
+        if (it->second.model) m_Retired.push_back(std::move(it->second.model));
         it = m_Meshes.erase(it);
       } else {
         ++it;

@@ -19,8 +19,10 @@ namespace {
 
 // Faces are flat, so light is the same across a face: the vertex stage works
 // it out and hands it on unchanged across the face (flat), and only the fog
-// share and the shadow coordinate are interpolated. Keeps per-pixel work
-// small on software renderers.
+// share, the shadow coordinate and the world position (for the point lights)
+// are interpolated. Keeps per-pixel work small on software renderers.
+// Vertex colour alpha marks glowing faces: below 0.6 always (lamps, the exit
+// beacon), below 0.9 at night only (lit windows).
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -28,6 +30,7 @@ layout(location = 2) in vec4 aColour;
 layout(location = 3) in float aJoint;
 layout(location = 4) in float iBase;
 layout(location = 5) in vec4 iColour;
+layout(location = 6) in float iFlags;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform sampler2D uPalette;
@@ -37,10 +40,16 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 uniform vec3 uTint;
-flat out vec3 vBase;    // ambient part
+uniform float uWindowGlow;
+uniform vec3 uRimColour;
+flat out vec3 vBase;    // ambient, glow and rim
 flat out vec3 vDirect;  // sunlit part, scaled by the shadow test
+flat out vec3 vAlbedo;  // for the point lights
+flat out vec3 vNormal;
+flat out float vFade;
 out float vFog;         // share of the fog colour
 out vec3 vShadow;       // shadow-map coordinate and biased depth
+out vec3 vWorld;
 // A joint is the three rows of its affine matrix, in three texel rows of the
 // palette (1024 joints across).
 void main() {
@@ -55,8 +64,25 @@ void main() {
   vec3 colour = aColour.rgb * iColour.rgb * uTint;
   float diffuse = max(dot(n, -uLightDir), 0.0);
   vFog = uFog.z > 0.5 ? clamp((length(world.xyz - uCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
-  vBase = colour * uAmbient;
+  // Sky light from above, a darker bounce from the ground below: faces keep their form in shade.
+  vec3 ambient = uAmbient * mix(0.55, 1.1, n.y * 0.5 + 0.5);
+  float glow = aColour.a < 0.6 ? 1.0 : (aColour.a < 0.9 ? uWindowGlow : 0.0);
+  vBase = colour * ambient + aColour.rgb * iColour.rgb * glow;
+  int flags = int(iFlags + 0.5);
+  if ((flags & 1) != 0) {
+    float facing = 1.0 - abs(dot(n, normalize(uCamera - world.xyz)));
+    vBase += uRimColour * (facing * facing * facing * 0.9 + 0.03);
+  }
+  vFade = (flags & 2) != 0 ? 1.0 : 0.0;
+  if ((flags & 4) != 0) {
+    // Minimap marks: their own colour, unlit.
+    vBase = aColour.rgb * iColour.rgb;
+    diffuse = 0.0;
+  }
   vDirect = colour * uLightColour * diffuse;
+  vAlbedo = colour;
+  vNormal = n;
+  vWorld = world.xyz;
   vec4 l = uLightViewProj * world;
   vShadow = l.xyz / l.w * 0.5 + 0.5;
   vShadow.z = min(vShadow.z - (0.0015 + 0.003 * (1.0 - diffuse)), 1.0);
@@ -64,34 +90,70 @@ void main() {
 }
 )";
 
-// The shadow test is one unfiltered lookup. The map keeps a cleared border and
-// the vertex stage clamps the depth, so points outside the light's box read
-// as lit without a bounds test per pixel. The scene is opaque: alpha is 1.
-const char* kLitShadowFs = R"(
-flat in vec3 vBase;
-flat in vec3 vDirect;
-in float vFog;
-in vec3 vShadow;
+// What both pixel stages share: the see-through pattern of faded buildings and
+// the point lights.
+#define GW_LIT_FS_COMMON \
+  "flat in vec3 vBase;\n" \
+  "flat in vec3 vDirect;\n" \
+  "flat in vec3 vAlbedo;\n" \
+  "flat in vec3 vNormal;\n" \
+  "flat in float vFade;\n" \
+  "in float vFog;\n" \
+  "in vec3 vShadow;\n" \
+  "in vec3 vWorld;\n" \
+  "uniform vec3 uFogColour;\n" \
+  "uniform int uPointCount;\n" \
+  "uniform vec4 uPointPos[8];\n" \
+  "uniform vec3 uPointColour[8];\n" \
+  "layout(location = 0) out vec4 fragColour;\n" \
+  "void Fade() {\n" \
+  "  if (vFade > 0.5) {\n" \
+  "    ivec2 q = ivec2(gl_FragCoord.xy) & 1;\n" \
+  "    if (q.x + q.y != 1) discard;\n" \
+  "  }\n" \
+  "}\n" \
+  "vec3 PointLights() {\n" \
+  "  vec3 sum = vec3(0.0);\n" \
+  "  for (int i = 0; i < uPointCount; ++i) {\n" \
+  "    vec3 d = uPointPos[i].xyz - vWorld;\n" \
+  "    float dist = length(d);\n" \
+  "    float fall = max(1.0 - dist / uPointPos[i].w, 0.0);\n" \
+  "    sum += uPointColour[i] * (fall * fall) * (0.35 + 0.65 * max(dot(vNormal, d / max(dist, 0.001)), 0.0));\n" \
+  "  }\n" \
+  "  return vAlbedo * sum;\n" \
+  "}\n"
+
+// The shadow test: four filtered lookups half a texel apart (soft edges), or
+// one unfiltered lookup. The map keeps a cleared border and the vertex stage
+// clamps the depth, so points outside the light's box read as lit without a
+// bounds test per pixel. The scene is opaque: alpha is 1.
+const char* kLitShadowFs = GW_LIT_FS_COMMON R"(
 uniform sampler2DShadow uShadow;
-uniform vec3 uFogColour;
-layout(location = 0) out vec4 fragColour;
+uniform float uShadowSoft;  // half a texel, or 0 for one lookup
 void main() {
+  Fade();
   float lit = 1.0;
   // Deep in the fog the sunlit part is nearly gone: no lookup there.
-  if (vDirect.r + vDirect.g + vDirect.b > 0.0 && vFog < 0.85) lit = texture(uShadow, vShadow);
-  fragColour = vec4(mix(vBase + vDirect * lit, uFogColour, vFog), 1.0);
+  if (vDirect.r + vDirect.g + vDirect.b > 0.0 && vFog < 0.85) {
+    if (uShadowSoft > 0.0) {
+      float o = uShadowSoft;
+      lit = 0.25 * (texture(uShadow, vShadow + vec3(-o, -o, 0.0)) + texture(uShadow, vShadow + vec3(o, -o, 0.0)) +
+                    texture(uShadow, vShadow + vec3(-o, o, 0.0)) + texture(uShadow, vShadow + vec3(o, o, 0.0)));
+    } else {
+      lit = texture(uShadow, vShadow);
+    }
+  }
+  vec3 lights = uPointCount > 0 ? PointLights() : vec3(0.0);
+  fragColour = vec4(mix(vBase + vDirect * lit + lights, uFogColour, vFog), 1.0);
 }
 )";
 
-// Without shadows the pixel stage only adds the two parts and the fog.
-const char* kLitFs = R"(
-flat in vec3 vBase;
-flat in vec3 vDirect;
-in float vFog;
-uniform vec3 uFogColour;
-layout(location = 0) out vec4 fragColour;
+// Without shadows the pixel stage only adds the parts and the fog.
+const char* kLitFs = GW_LIT_FS_COMMON R"(
 void main() {
-  fragColour = vec4(mix(vBase + vDirect, uFogColour, vFog), 1.0);
+  Fade();
+  vec3 lights = uPointCount > 0 ? PointLights() : vec3(0.0);
+  fragColour = vec4(mix(vBase + vDirect + lights, uFogColour, vFog), 1.0);
 }
 )";
 
@@ -154,6 +216,100 @@ SceneRenderer::~SceneRenderer() {
   if (m_nPaletteTex != 0) glDeleteTextures(1, &m_nPaletteTex);
   if (m_nInstanceVbo != 0) glDeleteBuffers(1, &m_nInstanceVbo);
   if (m_nOverlayVao != 0) glDeleteVertexArrays(1, &m_nOverlayVao);
+  if (m_nMsaaFbo != 0) glDeleteFramebuffers(1, &m_nMsaaFbo);
+  if (m_nMsaaColour != 0) glDeleteRenderbuffers(1, &m_nMsaaColour);
+  if (m_nMsaaDepth != 0) glDeleteRenderbuffers(1, &m_nMsaaDepth);
+}
+
+bool SceneRenderer::PrepareMsaa(int width, int height) {
+  if (m_nMsaaSamples < 0) return false;  // tried and failed: stay without
+  if (m_nMsaaFbo != 0 && width == m_nMsaaWidth && height == m_nMsaaHeight) return true;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  const int samples = std::min(m_Options.msaaSamples, static_cast<int>(maxSamples));
+  if (samples < 2) {
+    m_nMsaaSamples = -1;
+    return false;
+  }
+  if (m_nMsaaFbo == 0) {
+    glGenFramebuffers(1, &m_nMsaaFbo);
+    glGenRenderbuffers(1, &m_nMsaaColour);
+    glGenRenderbuffers(1, &m_nMsaaDepth);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, m_nMsaaColour);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, m_nMsaaDepth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_nMsaaFbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_nMsaaColour);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_nMsaaDepth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    spdlog::warn("multisampled framebuffer incomplete; anti-aliasing is off");
+    m_nMsaaSamples = -1;
+    return false;
+  }
+  m_nMsaaWidth = width;
+  m_nMsaaHeight = height;
+  m_nMsaaSamples = samples;
+  return GlCheck("SceneRenderer::PrepareMsaa");
+}
+
+void SceneRenderer::MarkOccluders(const RenderScene& scene, const RenderCamera& main) {
+  m_Faded.assign(scene.items.size(), 0);
+  if (!scene.environment.hasFocus) return;
+  // The segment from the camera to the player's chest, tested in each tall
+  // model's own box; the last stretch near the player is left out so the
+  // ground and whatever the player stands beside stay solid.
+  const glm::vec3 target = scene.environment.focus + glm::vec3(0.0f, 1.0f, 0.0f);
+  for (size_t i = 0; i < scene.items.size(); ++i) {
+    const RenderItem& item = scene.items[i];
+    if (item.model == nullptr || !item.model->fadesWhenOccluding) continue;
+    const glm::mat4 inv = glm::inverse(item.world);
+    const glm::vec3 a = glm::vec3(inv * glm::vec4(main.position, 1.0f));
+    const glm::vec3 b = glm::vec3(inv * glm::vec4(target, 1.0f));
+    const glm::vec3 d = b - a;
+    float t0 = 0.0f, t1 = 0.97f;
+    bool hit = true;
+    for (int k = 0; k < 3 && hit; ++k) {
+      const float lo = item.model->boundsLo[k], hi = item.model->boundsHi[k];
+      if (std::fabs(d[k]) < 1e-6f) {
+        hit = a[k] >= lo && a[k] <= hi;
+        continue;
+      }
+      float ta = (lo - a[k]) / d[k], tb = (hi - a[k]) / d[k];
+      if (ta > tb) std::swap(ta, tb);
+      t0 = std::max(t0, ta);
+      t1 = std::min(t1, tb);
+      hit = t0 <= t1;
+    }
+    if (hit) m_Faded[i] = 1;
+  }
+}
+
+void SceneRenderer::SetPointLights(const LitProgram& lit, const RenderScene& scene, const RenderCamera* main) {
+  // The lights nearest to where the main camera looks.
+  const glm::vec3 focus = scene.environment.hasFocus ? scene.environment.focus
+                          : main != nullptr       ? main->position
+                                                  : glm::vec3(0.0f);
+  std::vector<std::pair<float, size_t>> order;
+  order.reserve(scene.lights.size());
+  for (size_t i = 0; i < scene.lights.size(); ++i) {
+    const glm::vec3 d = scene.lights[i].position - focus;
+    const float gap = glm::length(glm::vec2(d.x, d.z)) - scene.lights[i].range;
+    if (gap < 22.0f) order.emplace_back(gap, i);
+  }
+  std::sort(order.begin(), order.end());
+  const int count = std::min(static_cast<int>(order.size()), kMaxPointLights);
+  std::array<glm::vec4, kMaxPointLights> pos{};
+  std::array<glm::vec3, kMaxPointLights> colour{};
+  for (int i = 0; i < count; ++i) {
+    const PointLight& l = scene.lights[order[static_cast<size_t>(i)].second];
+    pos[static_cast<size_t>(i)] = glm::vec4(l.position, std::max(l.range, 0.1f));
+    colour[static_cast<size_t>(i)] = l.colour;
+  }
+  glUniform1i(lit.uPointCount, count);
+  glUniform4fv(lit.uPointPos, kMaxPointLights, glm::value_ptr(pos[0]));
+  glUniform3fv(lit.uPointColour, kMaxPointLights, glm::value_ptr(colour[0]));
 }
 
 bool SceneRenderer::LitProgram::Build(const char* name, const char* vertex, const char* fragment) {
@@ -169,6 +325,12 @@ bool SceneRenderer::LitProgram::Build(const char* name, const char* vertex, cons
   uCamera = program.Uniform("uCamera");
   uShadow = program.Uniform("uShadow");
   uTint = program.Uniform("uTint");
+  uWindowGlow = program.Uniform("uWindowGlow");
+  uRimColour = program.Uniform("uRimColour");
+  uShadowSoft = program.Uniform("uShadowSoft");
+  uPointCount = program.Uniform("uPointCount");
+  uPointPos = program.Uniform("uPointPos");
+  uPointColour = program.Uniform("uPointColour");
   return true;
 }
 
@@ -247,6 +409,8 @@ SceneRenderer::GpuBuffers SceneRenderer::UploadBuffers(const RigMesh& mesh) {
   glVertexAttribDivisor(4, 1);
   glEnableVertexAttribArray(5);
   glVertexAttribDivisor(5, 1);
+  glEnableVertexAttribArray(6);
+  glVertexAttribDivisor(6, 1);
   glBindVertexArray(0);
   g.indexCount = static_cast<int>(mesh.indices.size());
   return g;
@@ -382,6 +546,9 @@ void SceneRenderer::DrawPass(const RenderScene& scene, const RenderCamera* camer
     if (m_ItemBase[i] < 0) continue;
     const RenderItem& item = scene.items[i];
     if (shadowPass && (!item.castShadow || !item.model->castsShadow)) continue;
+    // Minimap marks are for the minimap camera alone, and it draws nothing else.
+    const bool mark = (item.flags & kItemMinimap) != 0;
+    if (mark != (camera != nullptr && camera->minimap)) continue;
     const glm::vec3 centre = glm::vec3(item.world * glm::vec4(item.model->boundsCentre, 1.0f));
     const float radius = item.model->boundsRadius * MaxScale(item.world);
     bool visible;
@@ -417,6 +584,7 @@ void SceneRenderer::DrawPass(const RenderScene& scene, const RenderCamera* camer
   for (int v : m_Visible) {
     const RenderItem& item = itemOf(v);
     m_Instances.push_back(Instance{static_cast<float>(m_ItemBase[static_cast<size_t>(v >> 1)]),
+                                   static_cast<float>(item.flags | (m_Faded[static_cast<size_t>(v >> 1)] != 0 ? kItemFaded : 0)),
                                    {item.colour.r, item.colour.g, item.colour.b, item.colour.a}});
   }
   if (m_Instances.empty()) return;
@@ -440,6 +608,7 @@ void SceneRenderer::DrawPass(const RenderScene& scene, const RenderCamera* camer
       const size_t offset = first * sizeof(Instance);
       glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(Instance, base)));
       glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(Instance, colour)));
+      glVertexAttribPointer(6, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(Instance, flags)));
       const auto count = static_cast<GLsizei>(last - first);
       glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
       ++m_Stats.drawCalls;
@@ -484,6 +653,11 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
   GLint target = 0;  // the window or an offscreen target: come back to it after the shadow pass
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   BuildPalette(scene);
+  if (main != nullptr) {
+    MarkOccluders(scene, *main);
+  } else {
+    m_Faded.assign(scene.items.size(), 0);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, m_nPaletteTex);
 
@@ -521,6 +695,10 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
     GlCheck("shadow pass");
   }
 
+  // The world is drawn into the multisampled picture and resolved into the
+  // target at the end.
+  const bool msaa = m_Options.msaaSamples > 1 && PrepareMsaa(fbw, fbh);
+  if (msaa) glBindFramebuffer(GL_FRAMEBUFFER, m_nMsaaFbo);
   glViewport(0, 0, fbw, fbh);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -556,6 +734,12 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
   const glm::vec3 fogColour = env.fogColour * env.tint;
   glUniform3fv(lit.uFogColour, 1, glm::value_ptr(fogColour));
   glUniform3fv(lit.uTint, 1, glm::value_ptr(env.tint));
+  glUniform1f(lit.uWindowGlow, env.windowGlow);
+  // A warm rim by day, a cool one at night: the player reads against either.
+  const glm::vec3 rim = env.windowGlow > 0.5f ? glm::vec3(0.45f, 0.62f, 1.0f) : glm::vec3(1.0f, 0.72f, 0.3f);
+  glUniform3fv(lit.uRimColour, 1, glm::value_ptr(rim));
+  glUniform1f(lit.uShadowSoft, m_Options.softShadows ? 0.75f / static_cast<float>(std::max(m_nShadowSize, 1)) : 0.0f);
+  SetPointLights(lit, scene, main);
 
   bool first = true;
   for (const RenderCamera* camera : order) {
@@ -603,6 +787,13 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
+  if (msaa) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_nMsaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBlitFramebuffer(0, 0, fbw, fbh, 0, 0, fbw, fbh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    GlCheck("resolve");
+  }
   glViewport(0, 0, fbw, fbh);
   DrawOverlay(env.overlay);
   glActiveTexture(GL_TEXTURE0);

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -27,8 +28,11 @@ struct SceneStats {
 
 struct RendererOptions {
   bool shadows = true;
-  int shadowMapSize = 512;
-  bool softShadows = false;
+  int shadowMapSize = 1024;
+  bool softShadows = true;
+  // Samples per pixel of the world's picture (1: no anti-aliasing); the
+  // interface is drawn over the resolved picture.
+  int msaaSamples = 1;
   // The shadow map is drawn every this many frames and kept in between with
   // the light box it was drawn for (the world's shadows stay in place; only a
   // moving body's shadow trails by a frame).
@@ -70,6 +74,7 @@ class SceneRenderer {
   static void FreeBuffers(GpuBuffers& buffers);
   struct Instance {
     float base;        // first joint matrix in the palette
+    float flags;       // kItem* flags
     float colour[4];
   };
   const GpuMesh* Upload(const Model& model);
@@ -80,20 +85,29 @@ class SceneRenderer {
                 bool shadowPass, bool mainCamera, float coarseBeyond);
   glm::mat4 LightMatrix(const RenderScene& scene, const RenderCamera& main) const;
   void DrawOverlay(const glm::vec4& colour);
+  // Marks the items that stand between the main camera and the player.
+  void MarkOccluders(const RenderScene& scene, const RenderCamera& main);
+  // The multisampled picture the world is drawn into, sized to the frame; false when it cannot be made.
+  bool PrepareMsaa(int width, int height);
 
   // The lit program in two builds, with and without the shadow lookup.
   struct LitProgram {
     ShaderProgram program;
     int uViewProj = -1, uPalette = -1, uLightVp = -1, uLightDir = -1, uLightColour = -1, uAmbient = -1,
-        uFogColour = -1, uFog = -1, uCamera = -1, uShadow = -1, uTint = -1;
+        uFogColour = -1, uFog = -1, uCamera = -1, uShadow = -1, uTint = -1, uWindowGlow = -1, uRimColour = -1,
+        uShadowSoft = -1, uPointCount = -1, uPointPos = -1, uPointColour = -1;
     bool Build(const char* name, const char* vertex, const char* fragment);
   };
+
+  void SetPointLights(const LitProgram& lit, const RenderScene& scene, const RenderCamera* main);
 
   RendererOptions m_Options;
   LitProgram m_Lit, m_LitShadowed;
   ShaderProgram m_Depth;
   ShaderProgram m_Overlay;
   unsigned int m_nShadowFbo = 0, m_nShadowTex = 0, m_nOverlayVao = 0;
+  unsigned int m_nMsaaFbo = 0, m_nMsaaColour = 0, m_nMsaaDepth = 0;
+  int m_nMsaaWidth = 0, m_nMsaaHeight = 0, m_nMsaaSamples = 0;
   unsigned int m_nPaletteTex = 0, m_nInstanceVbo = 0;
   int m_nPaletteRows = 0;
   int m_nShadowSize = 0;
@@ -105,6 +119,7 @@ class SceneRenderer {
   std::vector<glm::mat4> m_Palette;
   std::vector<glm::vec4> m_PaletteRows;  // the palette as uploaded
   std::vector<int> m_Visible;
+  std::vector<std::uint8_t> m_Faded;  // per item: 1 when it stands between the camera and the player
   std::vector<Instance> m_Instances;
   SceneStats m_Stats;
   // The light box of the shadow map as last drawn, and frames since then.

@@ -1,0 +1,670 @@
+#include "render/scene/scene_dressing.h"
+
+#include "data/data_manager.h"
+#include "platform/core/world.h"
+#include "content/mesh/figure_kit.h"
+#include "platform/scene/mesh_renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace gw::render {
+namespace {
+
+using content::GroundRect;
+using content::Hex;
+using content::Prop;
+using content::RigMesh;
+using content::Stage;
+
+bool Starts(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+void MeshBox(const ::gw::MeshData& mesh, glm::vec3& lo, glm::vec3& hi) {
+  lo = hi = mesh.vertices.empty() ? glm::vec3(0.0f) : mesh.vertices.front();
+  for (const Vector3& v : mesh.vertices) {
+    lo = glm::min(lo, v);
+    hi = glm::max(hi, v);
+  }
+}
+
+// The object's mesh box on the ground, in world space (turned by its yaw).
+GroundRect WorldRect(const GameObject& o, const glm::vec3& lo, const glm::vec3& hi) {
+  const glm::mat4 m = WorldMatrix(o.transform().position(), o.transform().rotation(), o.transform().lossyScale());
+  GroundRect r{1e9f, 1e9f, -1e9f, -1e9f};
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec4 p = m * glm::vec4((i & 1) ? hi.x : lo.x, 0.0f, (i & 2) ? hi.z : lo.z, 1.0f);
+    r.x0 = std::min(r.x0, p.x);
+    r.x1 = std::max(r.x1, p.x);
+    r.z0 = std::min(r.z0, p.z);
+    r.z1 = std::max(r.z1, p.z);
+  }
+  return r;
+}
+
+bool Overlaps(const GroundRect& a, const GroundRect& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.z0 < b.z1 && b.z0 < a.z1;
+}
+
+std::uint32_t Hash(float a, float b) {
+  std::uint32_t h = static_cast<std::uint32_t>(static_cast<int>(a * 10.0f)) * 73856093u ^
+                    static_cast<std::uint32_t>(static_cast<int>(b * 10.0f)) * 19349663u;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return h;
+}
+
+std::unique_ptr<Model> MakeModel(RigMesh mesh, bool fades) {
+  auto m = std::make_unique<Model>();
+  m->key = "(map kit)";
+  m->rig.Add("Root", -1, glm::vec3(0.0f));
+  m->mesh = std::move(mesh);
+  glm::vec3 lo(0.0f), hi(0.0f);
+  m->mesh.Bounds(lo, hi);
+  m->boundsLo = lo;
+  m->boundsHi = hi;
+  m->boundsCentre = (lo + hi) * 0.5f;
+  m->boundsRadius = std::max(glm::length(hi - lo) * 0.5f, 1e-3f);
+  m->castsShadow = hi.y - lo.y > 0.05f;
+  m->fadesWhenOccluding = fades;
+  return m;
+}
+
+// The effects of the rules, by the root name their prefab gives them.
+Dressing::Effect EffectOf(const std::string& name) {
+  if (Starts(name, "GunFire") || Starts(name, "vulcan_muzzle")) return Dressing::Effect::e_FLASH;
+  if (name == "Hit_01") return Dressing::Effect::e_SPARK;
+  if (Starts(name, "CFXM3_Hit_Misc_Blood")) return Dressing::Effect::e_BLOOD;
+  if (name == "SmokePuff") return Dressing::Effect::e_SMOKE;
+  if (name == "BombExplosion") return Dressing::Effect::e_EXPLOSION;
+  if (name == "BlindPosion_Green") return Dressing::Effect::e_CLOUD;
+  if (name == "CFXM_GroundHit") return Dressing::Effect::e_DUST;
+  return Dressing::Effect::e_NONE;
+}
+
+// Particles as a cluster of low-poly blobs and shards, sized for a unit box;
+// the adapter scales them with the effect's age.
+RigMesh EffectMesh(Dressing::Effect e) {
+  RigMesh mesh;
+  content::MeshBuilder mb(mesh);
+  const auto scatter = [&](int n, float spread, float lift, float size, const glm::vec4& a, const glm::vec4& b) {
+    for (int i = 0; i < n; ++i) {
+      const float t = static_cast<float>(i) * 2.39996f;  // golden angle: an even scatter
+      const float r = spread * std::sqrt((static_cast<float>(i) + 0.5f) / static_cast<float>(n));
+      const glm::vec3 p(std::cos(t) * r, lift * (0.3f + 0.7f * std::fmod(static_cast<float>(i) * 0.618f, 1.0f)),
+                        std::sin(t) * r);
+      mb.AddSphere(p, size * (0.7f + 0.5f * std::fmod(static_cast<float>(i) * 0.377f, 1.0f)), 0, i % 2 ? a : b);
+    }
+  };
+  switch (e) {
+    case Dressing::Effect::e_FLASH:
+      // A star of crossed blades with a hot core.
+      for (int i = 0; i < 3; ++i) {
+        const glm::quat q = glm::angleAxis(glm::radians(60.0f * static_cast<float>(i)), glm::vec3(0, 0, 1));
+        mb.AddBox({0, 0.5f, 0.3f}, {0.5f, 0.06f, 0.06f}, Hex(0xffd27a, content::kGlow), 0, q);
+      }
+      mb.AddBox({0, 0.5f, 0.6f}, {0.08f, 0.08f, 0.6f}, Hex(0xfff0c0, content::kGlow));
+      mb.AddSphere({0, 0.5f, 0.1f}, 0.28f, 0, Hex(0xfff6d8, content::kGlow));
+      break;
+    case Dressing::Effect::e_SPARK:
+      for (int i = 0; i < 4; ++i) {
+        const glm::quat q = glm::angleAxis(glm::radians(45.0f * static_cast<float>(i)), glm::normalize(glm::vec3(1, 1, 0.3f)));
+        mb.AddBox({0, 0.5f, 0}, {0.6f, 0.05f, 0.05f}, Hex(0xfff0a0, content::kGlow), 0, q);
+      }
+      mb.AddSphere({0, 0.5f, 0}, 0.25f, 0, Hex(0xffffff, content::kGlow));
+      break;
+    case Dressing::Effect::e_BLOOD:
+      scatter(9, 0.55f, 0.9f, 0.16f, Hex(0x8a0f12), Hex(0xb0181a));
+      mb.AddGroundQuad(-0.7f, -0.5f, 0.6f, 0.7f, -0.48f, Hex(0x5a0a0c));  // the pool under the spray
+      break;
+    case Dressing::Effect::e_SMOKE:
+      scatter(7, 0.35f, 0.8f, 0.3f, Hex(0x7a7a78), Hex(0x5a5a5a));
+      break;
+    case Dressing::Effect::e_EXPLOSION:
+      // Flash core, fireball, dark smoke and the ground shockwave ring.
+      mb.AddSphere({0, 0.35f, 0}, 0.28f, 1, Hex(0xfff6d8, content::kGlow));
+      scatter(10, 0.3f, 0.55f, 0.16f, Hex(0xff8a20, content::kGlow), Hex(0xffc040, content::kGlow));
+      scatter(6, 0.42f, 0.95f, 0.13f, Hex(0x2a2622), Hex(0x3a3430));
+      for (int i = 0; i < 16; ++i) {
+        const float a0 = static_cast<float>(i) / 16.0f * 6.2832f, a1 = static_cast<float>(i + 1) / 16.0f * 6.2832f;
+        const glm::vec3 p0(std::cos(a0), 0.0f, std::sin(a0)), p1(std::cos(a1), 0.0f, std::sin(a1));
+        const float y = -0.45f;
+        mb.AddTriangle(p0 * 0.42f + glm::vec3(0, y, 0), p1 * 0.5f + glm::vec3(0, y, 0), p0 * 0.5f + glm::vec3(0, y, 0),
+                       Hex(0xffb347, content::kGlow));
+        mb.AddTriangle(p0 * 0.42f + glm::vec3(0, y, 0), p1 * 0.42f + glm::vec3(0, y, 0), p1 * 0.5f + glm::vec3(0, y, 0),
+                       Hex(0xffb347, content::kGlow));
+      }
+      break;
+    case Dressing::Effect::e_CLOUD:
+      scatter(9, 0.4f, 0.7f, 0.22f, Hex(0x8fcf3a, 0.7f), Hex(0x5a9a2a, 0.7f));
+      break;
+    case Dressing::Effect::e_DUST:
+      scatter(6, 0.45f, 0.6f, 0.2f, Hex(0x9a8a70), Hex(0x7a6a58));
+      break;
+    case Dressing::Effect::e_NONE:
+      break;
+  }
+  // Turn the triangles of the double-sided pieces the right way is not needed:
+  // every blob is a closed solid.
+  return mesh;
+}
+
+}  // namespace
+
+SceneDresser::SceneDresser() = default;
+SceneDresser::~SceneDresser() = default;
+
+const Model* SceneDresser::Keep(RigMesh mesh, bool fades) {
+  m_Owned.push_back(MakeModel(std::move(mesh), fades));
+  return m_Owned.back().get();
+}
+
+const Model* SceneDresser::PropModel(Prop prop, std::uint32_t variant) {
+  const std::string key = "prop" + std::to_string(static_cast<int>(prop)) + "/" + std::to_string(variant);
+  auto it = m_Shared.find(key);
+  if (it != m_Shared.end()) return it->second;
+  RigMesh mesh;
+  content::KitContext kit = m_Kit;
+  kit.seed = variant * 2654435761u;
+  content::BuildProp(mesh, prop, kit);
+  const Model* m = Keep(std::move(mesh), false);
+  m_Shared.emplace(key, m);
+  return m;
+}
+
+void SceneDresser::BeginFrame(World& world, std::vector<std::unique_ptr<Model>>& retired) {
+  m_fClock += 1.0f / 60.0f;
+  m_Marks.clear();
+  m_FrameLights.clear();
+  const bool groundGone = m_bHasGround && m_Ground.get() == nullptr;
+  if (!m_bSurveyed || world.sceneName() != m_strScene || groundGone) {
+    m_bSurveyed = true;
+    for (auto& m : m_Owned) retired.push_back(std::move(m));
+    m_Owned.clear();
+    m_Shared.clear();
+    m_Props.clear();
+    m_StaticLights.clear();
+    m_pArrow = m_pMinimapLayout = m_pMark = nullptr;
+    m_Player = GameObjectRef();
+    m_Fallbacks.clear();
+    m_strScene = world.sceneName();
+    Survey(world);
+  }
+  if (m_bGameMap && m_Player.get() == nullptr && m_nPlayerSearch-- <= 0) {
+    m_Player = world.FindWithTag("Player");
+    m_nPlayerSearch = 30;
+  }
+}
+
+void SceneDresser::Survey(World& world) {
+  m_RoadsX.clear();
+  m_RoadsZ.clear();
+  m_Buildings.clear();
+  m_Blocked.clear();
+  m_bHasGround = m_bHasExit = false;
+  m_Ground = m_Exit = GameObjectRef();
+  m_Kit = content::KitContext{content::StageOfScene(m_strScene), DataManager::Instance().m_bNight, 0};
+  for (const GameObjectRef& ref : world.AllObjects()) {
+    const GameObject* o = ref.get();
+    if (o == nullptr) continue;
+    const std::string& name = o->name();
+    if (name == "Start") m_vStart = o->transform().position();
+    const MeshRenderer* r = o->GetComponent<MeshRenderer>();
+    if (r == nullptr || !r->mesh()) continue;
+    glm::vec3 lo, hi;
+    MeshBox(*r->mesh(), lo, hi);
+    const GroundRect rect = WorldRect(*o, lo, hi);
+    if (Starts(name, "Road_")) {
+      // Streets run along their long side, whatever their name says.
+      (rect.x1 - rect.x0 >= rect.z1 - rect.z0 ? m_RoadsX : m_RoadsZ).push_back(rect);
+    } else if (name == "Ground") {
+      m_GroundRect = rect;
+      m_bHasGround = true;
+      m_Ground = ref;
+    } else if (name == "Exit") {
+      m_vExit = o->transform().position();
+      m_bHasExit = true;
+      m_Exit = ref;
+    } else if (Starts(name, "Building_")) {
+      m_Buildings.push_back(rect);
+    } else if (Starts(name, "Wall_") || Starts(name, "Fence_") || Starts(name, "Car_") || name == "Items_AmmoBox") {
+      m_Blocked.push_back(rect);
+    }
+  }
+  m_bGameMap = m_bHasGround && !m_RoadsX.empty();
+  if (m_bGameMap) {
+    PlaceProps();
+    BuildMinimapLayout();
+    RigMesh arrow;
+    content::BuildExitArrow(arrow);
+    m_pArrow = Keep(std::move(arrow), false);
+    RigMesh mark;
+    content::MeshBuilder(mark).AddGroundQuad(-0.5f, -0.5f, 0.5f, 0.5f, 0.0f, glm::vec4(1.0f));
+    m_pMark = Keep(std::move(mark), false);
+  }
+}
+
+Dressing SceneDresser::Decide(const GameObject& object, const ::gw::MeshData& mesh) {
+  Dressing d;
+  const std::string& name = object.name();
+  const GameObject* parent = object.transform().parent() != nullptr ? &object.transform().parent()->gameObject() : nullptr;
+  // The root of a prefab-built figure: where its tag sits.
+  const GameObject* root = &object;
+  while (root->transform().parent() != nullptr) root = &root->transform().parent()->gameObject();
+  if (root->tag() == "Player" || root->tag() == "Enemy") {
+    const bool player = root->tag() == "Player";
+    if (player) d.flags |= kItemRim;
+    if (name == "Body") d.mark = player ? Dressing::Mark::e_PLAYER : Dressing::Mark::e_ZOMBIE;
+    d.model = FigurePart(object, *root, mesh, d.hidden);
+    if (d.model == nullptr && !d.hidden) {
+      m_Fallbacks.push_back(name);
+      d.fallback = true;
+    }
+    return d;
+  }
+  const Dressing::Effect effect = EffectOf(name);
+  if (effect != Dressing::Effect::e_NONE) {
+    d.effect = effect;
+    const std::string key = "effect" + std::to_string(static_cast<int>(effect));
+    auto it = m_Shared.find(key);
+    if (it == m_Shared.end()) it = m_Shared.emplace(key, Keep(EffectMesh(effect), false)).first;
+    d.model = it->second;
+    return d;
+  }
+  if (parent != nullptr && Starts(parent->name(), "Car_") && (name == "Cabin" || Starts(name, "Wheel"))) {
+    d.hidden = true;
+    return d;
+  }
+  glm::vec3 lo, hi;
+  MeshBox(mesh, lo, hi);
+  const MeshRenderer* r = object.GetComponent<MeshRenderer>();
+  const Color c = r != nullptr ? r->material().color : Color{};
+  const glm::vec4 colour(c.r, c.g, c.b, 1.0f);
+  content::KitContext kit = m_Kit;
+  kit.seed = Hash(object.transform().position().x, object.transform().position().z);
+  RigMesh out;
+  bool fades = false;
+  if (Starts(name, "Car_")) {
+    // The body box is the lower part of the car's whole box.
+    const float height = (hi.y - lo.y) / 0.55f;
+    const std::string key = name + "/" + std::to_string(static_cast<int>(height * 100.0f)) +
+                            (object.tag() == "AlarmVehicles" ? "/alarm" : "");
+    auto it = m_Shared.find(key);
+    if (it == m_Shared.end()) {
+      content::BuildCarKit(out, glm::vec3(lo.x, 0.0f, lo.z), glm::vec3(hi.x, height, hi.z), name, colour,
+                           object.tag() == "AlarmVehicles", kit);
+      it = m_Shared.emplace(key, Keep(std::move(out), false)).first;
+    }
+    d.model = it->second;
+    return d;
+  }
+  if (name == "Items_AmmoBox") {
+    auto it = m_Shared.find("ammo");
+    if (it == m_Shared.end()) {
+      content::BuildAmmoBoxKit(out, lo, hi);
+      it = m_Shared.emplace("ammo", Keep(std::move(out), false)).first;
+    }
+    d.model = it->second;
+    d.mark = Dressing::Mark::e_PICKUP;
+    return d;
+  }
+  if (root->tag() == "Item" && &object == root) {
+    d.mark = Dressing::Mark::e_PICKUP;
+    d.spin = true;
+    auto it = m_Shared.find("pickup/" + name);
+    if (it == m_Shared.end()) {
+      bool known = content::BuildPickupKit(out, name, lo, hi);
+      if (!known && Starts(name, "Weapon_")) {
+        // A dropped gun lies on its side over a glowing ring.
+        content::BuildGunPart(out, name, (hi.z - lo.z) * 1.1f);
+        for (content::MeshVertex& v : out.vertices) v.position += glm::vec3(0.0f, 0.15f, -(hi.z - lo.z) * 0.45f);
+        content::MeshBuilder(out).AddGroundQuad(lo.x - 0.25f, lo.z - 0.1f, hi.x + 0.25f, hi.z + 0.1f, 0.01f, Hex(0xe8a33d, content::kGlow));
+        known = true;
+      }
+      if (!known) {
+        m_Fallbacks.push_back(name);
+        d.fallback = true;
+        return d;
+      }
+      it = m_Shared.emplace("pickup/" + name, Keep(std::move(out), false)).first;
+    }
+    d.model = it->second;
+    return d;
+  }
+  if (Starts(name, "bullet_") || name == "Grenade") {
+    auto it = m_Shared.find("shot/" + name);
+    if (it == m_Shared.end()) {
+      if (name == "Grenade") {
+        content::BuildGrenadeKit(out, lo, hi);
+      } else {
+        content::BuildTracerKit(out, lo, hi, colour);
+      }
+      it = m_Shared.emplace("shot/" + name, Keep(std::move(out), false)).first;
+    }
+    d.model = it->second;
+    return d;
+  }
+  if (Starts(name, "Building_")) {
+    content::BuildBuildingKit(out, lo, hi, colour, kit);
+    fades = true;
+  } else if (Starts(name, "Road_")) {
+    const GroundRect self = WorldRect(object, lo, hi);
+    const bool alongX = self.x1 - self.x0 >= self.z1 - self.z0;
+    const glm::vec3 at = object.transform().position();
+    std::vector<GroundRect> crossings;
+    for (const GroundRect& other : alongX ? m_RoadsZ : m_RoadsX) {
+      if (!Overlaps(self, other)) continue;
+      crossings.push_back({std::max(self.x0, other.x0) - at.x, std::max(self.z0, other.z0) - at.z,
+                           std::min(self.x1, other.x1) - at.x, std::min(self.z1, other.z1) - at.z});
+    }
+    content::BuildStreetKit(out, lo, hi, alongX, crossings, kit);
+  } else if (name == "Ground") {
+    content::BuildGroundKit(out, lo, hi, kit);
+  } else if (Starts(name, "Wall_")) {
+    content::BuildBoundaryWallKit(out, lo, hi, kit);
+    fades = true;
+  } else if (Starts(name, "Fence_")) {
+    content::BuildFenceKit(out, lo, hi, kit);
+  } else if (name == "Exit") {
+    content::BuildExitKit(out, lo, hi, kit);
+  } else if (name == "Terminal") {
+    content::BuildTerminalKit(out, lo, hi, kit);
+  } else if (name == "Tower") {
+    content::BuildTowerKit(out, lo, hi, kit);
+  } else {
+    // Anything else shipped in a map or prefab is a plain stand-in: counted.
+    if (m_bGameMap || root->tag() == "Enemy" || root->tag() == "Player") {
+      m_Fallbacks.push_back(name);
+      d.fallback = true;
+    }
+    return d;
+  }
+  d.model = Keep(std::move(out), fades);
+  return d;
+}
+
+namespace {
+glm::vec4 MaterialColour(const Transform* t) {
+  const MeshRenderer* r = t != nullptr ? t->gameObject().GetComponent<MeshRenderer>() : nullptr;
+  if (r == nullptr) return glm::vec4(1.0f);
+  const Color& c = r->material().color;
+  return {c.r, c.g, c.b, 1.0f};
+}
+}  // namespace
+
+const Model* SceneDresser::FigurePart(const GameObject& object, const GameObject& root, const ::gw::MeshData& mesh,
+                                      bool& hidden) {
+  const std::string& name = object.name();
+  const Transform* parent = object.transform().parent();
+  glm::vec3 lo, hi;
+  MeshBox(mesh, lo, hi);
+  const auto shared = [&](const std::string& key, const auto& build) {
+    auto it = m_Shared.find(key);
+    if (it != m_Shared.end()) return it->second;
+    RigMesh out;
+    build(out);
+    const Model* m = Keep(std::move(out), false);
+    m_Shared.emplace(key, m);
+    return m;
+  };
+  const auto dims = [&] {
+    return std::to_string(static_cast<int>((hi.x - lo.x) * 100.0f)) + "x" + std::to_string(static_cast<int>((hi.y - lo.y) * 100.0f)) +
+           "x" + std::to_string(static_cast<int>((hi.z - lo.z) * 100.0f)) + "@" + std::to_string(static_cast<int>(lo.y * 100.0f));
+  };
+  // Guns: drawn in the hand, muzzle along the arm, whose space they share.
+  if (parent != nullptr && parent->gameObject().name() == "Weapons_Root_jnt") {
+    const Transform* arm = parent->parent();
+    glm::vec3 alo(0.0f, -0.55f, 0.0f), ahi(0.0f);
+    if (arm != nullptr) {
+      if (const MeshRenderer* r = arm->gameObject().GetComponent<MeshRenderer>(); r != nullptr && r->mesh()) MeshBox(*r->mesh(), alo, ahi);
+    }
+    const float length = (hi.z - lo.z) * 2.0f;
+    return shared(name + "/" + std::to_string(static_cast<int>(length * 100.0f)) + "/" + std::to_string(static_cast<int>(alo.y * 100.0f)),
+                  [&](RigMesh& out) {
+                    content::BuildGunPart(out, name, length);
+                    const glm::quat turn = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+                    const glm::vec3 hand(0.0f, alo.y + 0.1f, 0.06f);
+                    for (content::MeshVertex& v : out.vertices) {
+                      v.position = hand + turn * v.position;
+                      v.normal = turn * v.normal;
+                    }
+                  });
+  }
+  if (parent != nullptr && parent->parent() != nullptr && parent->parent()->gameObject().name() == "Weapons_Root_jnt") {
+    hidden = true;  // a gun's barrel and grip boxes: the gun part has them
+    return nullptr;
+  }
+  static const char* const kJoints[] = {"Head", "Body", "Hips", "ArmL", "ArmR", "LegL", "LegR"};
+  if (std::find(std::begin(kJoints), std::end(kJoints), name) == std::end(kJoints)) return nullptr;
+  // The humanoid's own root holds Hips, Body and the legs; Body holds the head and arms.
+  const Transform* humanoid = (name == "Head" || name == "ArmL" || name == "ArmR") && parent != nullptr ? parent->parent() : parent;
+  if (humanoid == nullptr) return nullptr;
+  content::FigureColours colours;
+  colours.skin = MaterialColour(humanoid->Find("Body/Head"));
+  colours.shirt = MaterialColour(humanoid->Find("Body"));
+  colours.trousers = MaterialColour(humanoid->Find("Hips"));
+  // Zombie colour variants share a model but not a shirt: the key carries the colour.
+  const glm::vec4 sc = colours.shirt;
+  const std::string key = root.name() + "/" + name + "/" + dims() + "/" + std::to_string(static_cast<int>(sc.r * 255.0f)) + "," +
+                          std::to_string(static_cast<int>(sc.g * 255.0f)) + "," + std::to_string(static_cast<int>(sc.b * 255.0f));
+  return shared(key, [&](RigMesh& out) { content::BuildFigurePart(out, root.name(), name, lo, hi, colours); });
+}
+
+void SceneDresser::PlaceProps() {
+  const auto free = [&](float x, float z, float roadMargin, float solidMargin) {
+    if (!m_GroundRect.Contains(x, z, -1.5f)) return false;
+    for (const auto* list : {&m_RoadsX, &m_RoadsZ}) {
+      for (const GroundRect& r : *list) {
+        if (r.Contains(x, z, roadMargin)) return false;
+      }
+    }
+    for (const GroundRect& r : m_Buildings) {
+      if (r.Contains(x, z, solidMargin)) return false;
+    }
+    for (const GroundRect& r : m_Blocked) {
+      if (r.Contains(x, z, solidMargin)) return false;
+    }
+    const glm::vec2 p(x, z);
+    if (glm::length(p - glm::vec2(m_vStart.x, m_vStart.z)) < 4.0f) return false;
+    if (m_bHasExit && glm::length(p - glm::vec2(m_vExit.x, m_vExit.z)) < 5.0f) return false;
+    return true;
+  };
+  const auto place = [&](const Model* m, float x, float z, float yaw) {
+    m_Props.push_back({m, WorldMatrix(glm::vec3(x, 0.0f, z), glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)))});
+  };
+  // Lamps along the kerbs, turned over the street; the night lights them.
+  const std::vector<Prop> street = content::StageStreetProps(m_Kit.stage);
+  const auto onCrossing = [&](float x, float z) {
+    int n = 0;
+    for (const auto* list : {&m_RoadsX, &m_RoadsZ}) {
+      for (const GroundRect& r : *list) n += r.Contains(x, z, 1.5f) ? 1 : 0;
+    }
+    return n > 1;
+  };
+  const auto nearSolid = [&](float x, float z) {
+    for (const GroundRect& r : m_Blocked) {
+      if (r.Contains(x, z, 1.2f)) return true;
+    }
+    return glm::length(glm::vec2(x, z) - glm::vec2(m_vStart.x, m_vStart.z)) < 3.0f;
+  };
+  for (int axis = 0; axis < 2; ++axis) {
+    for (const GroundRect& r : axis == 0 ? m_RoadsX : m_RoadsZ) {
+      const float a0 = axis == 0 ? r.x0 : r.z0, a1 = axis == 0 ? r.x1 : r.z1;
+      const float b0 = axis == 0 ? r.z0 : r.x0, b1 = axis == 0 ? r.z1 : r.x1;
+      int n = 0;
+      for (float a = a0 + 6.0f; a < a1 - 3.0f; a += 7.0f, ++n) {
+        const bool left = (n / 2) % 2 == 0;
+        const float b = left ? b0 + 0.5f : b1 - 0.5f;
+        const float x = axis == 0 ? a : b, z = axis == 0 ? b : a;
+        if (onCrossing(x, z) || nearSolid(x, z)) continue;
+        if (n % 2 == 0) {
+          // The lamp arm reaches +x in its own space: turn it over the street.
+          const float yaw = axis == 0 ? (left ? 270.0f : 90.0f) : (left ? 0.0f : 180.0f);
+          place(PropModel(Prop::e_LAMP, 0), x, z, yaw);
+          const glm::vec3 head = glm::vec3(x, 4.2f, z) + glm::vec3(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) *
+                                                                    glm::vec3(0.85f, 0.0f, 0.0f));
+          m_StaticLights.push_back({head, glm::vec3(1.0f, 0.7f, 0.28f) * 1.3f, 10.0f});
+        } else if ((Hash(x, z) & 3u) != 0) {
+          const Prop p = street[Hash(z, x) % street.size()];
+          place(PropModel(p, Hash(x, z) % 3u), x, z, axis == 0 ? 0.0f : 90.0f);
+        }
+      }
+    }
+  }
+  // Greenery over the open ground; the landmark in the most open spot.
+  const std::vector<Prop> green = content::StageGreenery(m_Kit.stage);
+  std::vector<glm::vec2> spots;
+  for (float x = m_GroundRect.x0 + 2.5f; x < m_GroundRect.x1 - 2.0f; x += 4.5f) {
+    for (float z = m_GroundRect.z0 + 2.5f; z < m_GroundRect.z1 - 2.0f; z += 4.5f) {
+      const std::uint32_t h = Hash(x, z);
+      const float jx = x + (static_cast<float>(h & 255u) / 255.0f - 0.5f) * 2.5f;
+      const float jz = z + (static_cast<float>((h >> 8) & 255u) / 255.0f - 0.5f) * 2.5f;
+      if (free(jx, jz, 1.0f, 1.6f)) spots.emplace_back(jx, jz);
+    }
+  }
+  glm::vec2 best(0.0f);
+  float bestRoom = 0.0f;
+  for (const glm::vec2& s : spots) {
+    float room = 1e9f;
+    for (float r = 1.0f; r <= 7.0f; r += 1.0f) {
+      bool ok = true;
+      for (int k = 0; k < 8 && ok; ++k) {
+        const float a = static_cast<float>(k) * 0.785f;
+        ok = free(s.x + std::cos(a) * r, s.y + std::sin(a) * r, 0.5f, 0.5f);
+      }
+      if (!ok) {
+        room = r;
+        break;
+      }
+    }
+    if (room > bestRoom && room < 1e8f) {
+      bestRoom = room;
+      best = s;
+    } else if (room > 1e8f) {
+      bestRoom = 8.0f;
+      best = s;
+    }
+  }
+  if (bestRoom >= 4.0f) {
+    RigMesh lm;
+    content::BuildLandmark(lm, m_Kit);
+    place(Keep(std::move(lm), false), best.x, best.y, 0.0f);
+  }
+  for (const glm::vec2& s : spots) {
+    if (bestRoom >= 4.0f && glm::length(s - best) < bestRoom + 1.0f) continue;
+    const std::uint32_t h = Hash(s.y, s.x);
+    if ((h & 7u) < 3u) continue;  // leave clearings
+    place(PropModel(green[h % green.size()], (h >> 4) % 3u), s.x, s.y, static_cast<float>(h % 360u));
+  }
+  if (m_bHasExit) m_StaticLights.push_back({m_vExit + glm::vec3(0, 3.0f, 0), glm::vec3(1.0f, 0.7f, 0.3f) * 2.0f, 12.0f});
+}
+
+void SceneDresser::BuildMinimapLayout() {
+  // The map's plan, flat: ground, streets, buildings and the exit.
+  RigMesh mesh;
+  content::MeshBuilder mb(mesh);
+  const glm::vec4 ground = m_Kit.stage == Stage::e_BEACH ? Hex(0x8a7a50) : Hex(0x2e3a2a);
+  mb.AddGroundQuad(m_GroundRect.x0, m_GroundRect.z0, m_GroundRect.x1, m_GroundRect.z1, 0.0f, ground);
+  for (const auto* list : {&m_RoadsX, &m_RoadsZ}) {
+    for (const GroundRect& r : *list) mb.AddGroundQuad(r.x0, r.z0, r.x1, r.z1, 0.01f, Hex(0x6a6e74));
+  }
+  for (const GroundRect& r : m_Buildings) mb.AddGroundQuad(r.x0, r.z0, r.x1, r.z1, 0.02f, Hex(0xc8c0b0));
+  for (const GroundRect& r : m_Blocked) mb.AddGroundQuad(r.x0, r.z0, r.x1, r.z1, 0.015f, Hex(0x8a8578));
+  if (m_bHasExit) {
+    mb.AddGroundQuad(m_vExit.x - 4.0f, m_vExit.z - 4.0f, m_vExit.x + 4.0f, m_vExit.z + 4.0f, 0.03f, Hex(0xe8a33d));
+  }
+  m_pMinimapLayout = Keep(std::move(mesh), false);
+}
+
+void SceneDresser::NoteMark(Dressing::Mark mark, const glm::vec3& position) { m_Marks.push_back({mark, position}); }
+
+void SceneDresser::NoteLight(const glm::vec3& position, const glm::vec3& colour, float range) {
+  m_FrameLights.push_back({position, colour, range});
+}
+
+void SceneDresser::AddMinimap(RenderScene& out, const RenderCamera& camera) {
+  // The neighbourhood in miniature just below the minimap camera, inside its
+  // short cull distance: about 40 units around the player fill the view.
+  const float depth = 6.0f;
+  const float scale = depth * std::tan(glm::radians(camera.fieldOfView * 0.5f)) / 40.0f;
+  const glm::vec3 c = camera.position;
+  const glm::mat4 shrink = glm::translate(glm::mat4(1.0f), glm::vec3(c.x, c.y - depth, c.z)) *
+                           glm::scale(glm::mat4(1.0f), glm::vec3(scale, 1.0f, scale)) *
+                           glm::translate(glm::mat4(1.0f), glm::vec3(-c.x, 0.0f, -c.z));
+  const auto add = [&](const Model* m, const glm::mat4& world, const glm::vec4& colour) {
+    const size_t i = out.Add(m, world, colour, 0);
+    out.items[i].flags = kItemMinimap;
+    out.items[i].castShadow = false;
+  };
+  add(m_pMinimapLayout, shrink, glm::vec4(1.0f));
+  for (const Seen& s : m_Marks) {
+    const float size = s.mark == Dressing::Mark::e_PLAYER ? 2.6f : 1.6f;
+    const float lift = s.mark == Dressing::Mark::e_PLAYER ? 0.06f : 0.05f;
+    const glm::vec4 colour = s.mark == Dressing::Mark::e_PLAYER   ? glm::vec4(1.0f, 1.0f, 1.0f, 1.0f)
+                             : s.mark == Dressing::Mark::e_ZOMBIE ? glm::vec4(0.85f, 0.27f, 0.23f, 1.0f)
+                                                                  : glm::vec4(1.0f, 0.8f, 0.2f, 1.0f);
+    const glm::mat4 at = glm::translate(glm::mat4(1.0f), glm::vec3(s.position.x, lift, s.position.z)) *
+                         glm::rotate(glm::mat4(1.0f), glm::radians(45.0f), glm::vec3(0, 1, 0)) *
+                         glm::scale(glm::mat4(1.0f), glm::vec3(size, 1.0f, size));
+    add(m_pMark, shrink * at, colour);
+  }
+}
+
+void SceneDresser::Finish(RenderScene& out) {
+  if (!m_bGameMap) return;
+  const bool night = m_Kit.night;
+  RenderEnvironment& env = out.environment;
+  // Day: warm sun, sky ambient and a light haze; night: moonlight, deep blue
+  // ambient, and the lamps, the exit and the muzzle flashes as lights.
+  if (night) {
+    env.lightDirection = glm::normalize(glm::vec3(-0.4f, -1.0f, -0.45f));
+    env.lightColour = glm::vec3(0.62f, 0.7f, 1.0f) * 0.55f;
+    env.ambient = glm::vec3(0.16f, 0.2f, 0.34f);
+    env.fogColour = glm::vec3(0.05f, 0.07f, 0.13f);
+    env.windowGlow = 1.0f;
+  } else {
+    env.lightDirection = glm::normalize(glm::vec3(-0.55f, -1.0f, 0.35f));
+    env.lightColour = glm::vec3(1.0f, 0.945f, 0.84f) * 0.82f;
+    env.ambient = glm::vec3(0.36f, 0.4f, 0.48f);
+    env.fogColour = m_Kit.stage == Stage::e_BEACH ? glm::vec3(0.72f, 0.8f, 0.86f) : glm::vec3(0.62f, 0.68f, 0.74f);
+  }
+  env.fogStartShare = 0.6f;
+  for (RenderCamera& c : out.cameras) {
+    if (!c.minimap) c.background = glm::vec4(env.fogColour, 1.0f);
+  }
+  for (const Placed& p : m_Props) {
+    const size_t i = out.Add(p.model, p.world);
+    (void)i;
+  }
+  if (night) {
+    out.lights.insert(out.lights.end(), m_StaticLights.begin(), m_StaticLights.end());
+  }
+  out.lights.insert(out.lights.end(), m_FrameLights.begin(), m_FrameLights.end());
+  if (const GameObject* player = m_Player.get()) {
+    const glm::vec3 p = player->transform().position();
+    env.hasFocus = true;
+    env.focus = p;
+    // An amber arrow at the player's feet points the way to the exit.
+    if (m_bHasExit && m_pArrow != nullptr) {
+      glm::vec3 d = m_vExit - p;
+      d.y = 0.0f;
+      if (glm::length(d) > 7.0f) {
+        d = glm::normalize(d);
+        const float yaw = std::atan2(d.x, d.z);
+        const size_t i = out.Add(m_pArrow, WorldMatrix(p + d * 1.7f + glm::vec3(0, 0.07f, 0),
+                                                        glm::angleAxis(yaw, glm::vec3(0, 1, 0)), glm::vec3(1.2f)));
+        out.items[i].castShadow = false;
+      }
+    }
+  }
+  for (const RenderCamera& c : out.cameras) {
+    if (c.minimap && m_pMinimapLayout != nullptr) {
+      AddMinimap(out, c);
+      break;
+    }
+  }
+}
+
+}  // namespace gw::render

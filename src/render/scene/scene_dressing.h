@@ -1,0 +1,102 @@
+#pragma once
+// Dresses a map for the window: the scene files hold plain boxes (buildings,
+// streets, ground, walls, the exit) and the prefabs box figures, cars and
+// effects; here each gets the stage's kit piece drawn in its place, the open
+// ground gets its trees, lamps and benches, the night its lamp lights, the
+// minimap its flat marks and the player an arrow toward the exit. All of it
+// is drawing only: no object, collider, tag or position of the game changes,
+// and the headless build never runs it.
+#include "content/mesh/world_kit.h"
+#include "render/scene/render_scene.h"
+
+#include "platform/core/game_object.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gw {
+class World;
+struct MeshData;
+}  // namespace gw
+
+namespace gw::render {
+
+// What a mesh renderer is drawn as, decided once per mesh.
+struct Dressing {
+  const Model* model = nullptr;  // the kit piece, or nullptr for the object's own mesh
+  bool hidden = false;           // part of a piece the kit already drew (a car's wheels)
+  bool spin = false;             // a pickup: bobs and turns
+  bool fallback = false;         // shipped content drawn as its plain box (counted: should be none)
+  std::uint8_t flags = 0;        // kItem* flags
+  enum class Mark : std::uint8_t { e_NONE, e_PLAYER, e_ZOMBIE, e_PICKUP } mark = Mark::e_NONE;
+  // Effects grow and fade with their age; a muzzle flash also lights its surroundings.
+  enum class Effect : std::uint8_t { e_NONE, e_FLASH, e_SPARK, e_BLOOD, e_SMOKE, e_EXPLOSION, e_CLOUD, e_DUST } effect =
+      Effect::e_NONE;
+};
+
+class SceneDresser {
+ public:
+  SceneDresser();
+  ~SceneDresser();
+  // At the start of every frame: a newly loaded scene is surveyed and its
+  // props placed. Models of the scene before go to `retired`.
+  void BeginFrame(World& world, std::vector<std::unique_ptr<Model>>& retired);
+  Dressing Decide(const GameObject& object, const ::gw::MeshData& mesh);
+  // The frame's additions: props, lights, the exit arrow, the minimap marks
+  // and the environment of the stage by day or night.
+  void Finish(RenderScene& out);
+  // A mark or effect seen this frame (called by the adapter while collecting).
+  void NoteMark(Dressing::Mark mark, const glm::vec3& position);
+  void NoteLight(const glm::vec3& position, const glm::vec3& colour, float range);
+  float Now() const { return m_fClock; }
+  // Meshes of shipped content drawn as their plain stand-in boxes, and the
+  // names of their objects: the shipped game has none.
+  int FallbackCount() const { return static_cast<int>(m_Fallbacks.size()); }
+  const std::vector<std::string>& Fallbacks() const { return m_Fallbacks; }
+
+ private:
+  struct Placed {
+    const Model* model;
+    glm::mat4 world;
+  };
+  void Survey(World& world);
+  const Model* Keep(content::RigMesh mesh, bool fades);
+  const Model* PropModel(content::Prop prop, std::uint32_t variant);
+  void PlaceProps();
+  // A figure's body part or held gun for the window; nullptr keeps the box.
+  const Model* FigurePart(const GameObject& object, const GameObject& root, const ::gw::MeshData& mesh, bool& hidden);
+  void BuildMinimapLayout();
+  void AddMinimap(RenderScene& out, const RenderCamera& camera);
+
+  std::string m_strScene;
+  bool m_bSurveyed = false;
+  GameObjectRef m_Ground, m_Player, m_Exit;
+  int m_nPlayerSearch = 0;
+  content::KitContext m_Kit;
+  bool m_bGameMap = false;
+  // The survey: rectangles on the ground in world space.
+  std::vector<content::GroundRect> m_RoadsX, m_RoadsZ, m_Buildings, m_Blocked;
+  content::GroundRect m_GroundRect;
+  bool m_bHasGround = false;
+  glm::vec3 m_vExit{0.0f}, m_vStart{0.0f};
+  bool m_bHasExit = false;
+  std::vector<std::unique_ptr<Model>> m_Owned;
+  std::map<std::string, const Model*> m_Shared;
+  std::vector<Placed> m_Props;
+  std::vector<PointLight> m_StaticLights;
+  const Model* m_pArrow = nullptr;
+  const Model* m_pMinimapLayout = nullptr;
+  const Model* m_pMark = nullptr;
+  struct Seen {
+    Dressing::Mark mark;
+    glm::vec3 position;
+  };
+  std::vector<Seen> m_Marks;
+  std::vector<PointLight> m_FrameLights;
+  float m_fClock = 0.0f;
+  std::vector<std::string> m_Fallbacks;
+};
+
+}  // namespace gw::render
