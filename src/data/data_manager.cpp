@@ -8,6 +8,7 @@
 #include "data/table_loader.h"
 #include "platform/build_info.h"
 #include "platform/reflect/access.h"
+#include "platform/ui/ui_system.h"
 
 namespace gw {
 namespace {
@@ -67,12 +68,15 @@ DataManager::DataManager() {
   m_nDay = 1;
   m_nItemDropRate = 1;
   RegisterRoots();
+  // Captions the layouts give by text id follow the player's language.
+  ui::SetTextLookup([](int nID) { return s_Instance != nullptr ? s_Instance->GetText(nID) : std::string(); });
 }
 
 DataManager::~DataManager() {
   if (s_Instance == this) {
     reflect::UnregisterRoot("DataManager");
     reflect::UnregisterRoot("Account");
+    ui::SetTextLookup(nullptr);
     s_Instance = nullptr;
   }
 }

@@ -10,6 +10,7 @@
 #include "platform/clock/clock.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/encoding/number_format.h"
 #include "platform/ui/widgets.h"
 
 namespace gw {
@@ -39,6 +40,30 @@ const DayReward kRewards[28] = {
 
 std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
+// What a day's tile shows: the reward's picture and its amount or name.
+std::string RewardIcon(const DayReward& r) {
+  switch (r.eKind) {
+    case RewardKind::Gold: return "ui_gold";
+    case RewardKind::Cash: return "ui_cash";
+    case RewardKind::Item: return DataManager::Instance().GetItemData().GetPicture(r.nValue);
+    case RewardKind::Box: return "ui_reward_box";
+    case RewardKind::Weapon: return "ui_reward_weapon";
+  }
+  return "";
+}
+
+std::string RewardCaption(const DayReward& r, bool bKorean) {
+  const ItemData& items = DataManager::Instance().GetItemData();
+  switch (r.eKind) {
+    case RewardKind::Gold:
+    case RewardKind::Cash: return FormatInteger(r.nValue, "N0");
+    case RewardKind::Item: return bKorean ? items.GetNameKr(r.nValue) : items.GetName(r.nValue);
+    case RewardKind::Box: return DataManager::Instance().GetText(5010);
+    case RewardKind::Weapon: return bKorean ? "무기" : "Weapon";
+  }
+  return "";
+}
+
 }  // namespace
 
 void LobbyScene::InitAttendance() {
@@ -55,7 +80,13 @@ void LobbyScene::InitAttendance() {
       if (day) {
         day->SetName("AttendanceDay" + Two(i + 1));
         for (Label* l : CollectWidgets<Label>(*day)) {
-          if (l->Name() == "lb_AttendanceDay") l->SetText("Day " + std::to_string(i + 1));
+          if (l->Name() != "lb_AttendanceDay") continue;
+          // "Day {0}" in the player's language, the day's number in its place.
+          std::string caption = Text(5041);
+          const size_t at = caption.find("{0}");
+          if (at == std::string::npos) caption = "Day {0}";
+          caption.replace(caption.find("{0}"), 3, std::to_string(i + 1));
+          l->SetText(caption);
         }
         for (Button* b : CollectWidgets<Button>(*day)) b->gameObject().SetName("ib_Attendance" + Two(i + 1));
         m_btnAttendance[i] = day->AddComponent<AttendanceButton>();
@@ -63,6 +94,8 @@ void LobbyScene::InitAttendance() {
     }
     if (m_btnAttendance[i] == nullptr) continue;
     m_btnAttendance[i]->InitComponent();
+    m_btnAttendance[i]->SetItemIcon(RewardIcon(kRewards[i]));
+    m_btnAttendance[i]->SetItemName(RewardCaption(kRewards[i], Korean()));
     m_btnAttendance[i]->SetEnableButton(false);
     m_btnAttendance[i]->SetAttendanceCheck(false);
   }

@@ -10,6 +10,7 @@
 #include "platform/clock/clock.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 
 namespace gw {
@@ -43,6 +44,8 @@ void LobbyScene::SetSelectWorld() {
   }
   RefreshWorldTexts();
   if (m_sprMapPointer != nullptr) m_sprMapPointer->transform().SetLocalPosition(kPointerPos[m_nStage - 1]);
+  // A new player is shown where to begin until the first day is cleared.
+  ShowW(ui::FindWidget(world(), "obj_StartHint"), a.m_nDay == 0);
 }
 
 void LobbyScene::UpdateMapPointer() {

@@ -127,6 +127,7 @@ TEST(UiKitAdapter, WidgetsBecomeDrawCommands) {
   UiDrawItem button;
   button.m_eKind = WidgetKind::Button;
   button.m_strName = "ib_Yes";
+  button.m_strSprite = "btn_yes";
   button.m_Rect = UiRect{0, 0, 200, 80};
   button.m_bEnabled = false;
   button.m_Runs = {gw::TextRun{"Yes", Colour{1, 1, 0, 1}}};
@@ -141,7 +142,7 @@ TEST(UiKitAdapter, WidgetsBecomeDrawCommands) {
   ASSERT_EQ(list.Commands().size(), 3u);
   const DrawCommand& b = list.Commands()[0];
   EXPECT_EQ(b.kind, DrawCommand::Kind::e_SPRITE);
-  EXPECT_EQ(b.name, "ib_Yes");  // no sprite named: the button's own name picks one
+  EXPECT_EQ(b.name, "btn_yes");
   EXPECT_EQ(b.look, Look::e_DISABLED);
   EXPECT_EQ(b.position, glm::vec2(540, 320));
   ASSERT_EQ(list.Commands()[1].runs.size(), 1u);
@@ -157,6 +158,7 @@ TEST(UiKitAdapter, ScrollViewContentIsClippedToTheView) {
   UiDrawItem inside;
   inside.m_eKind = WidgetKind::Button;
   inside.m_strName = "ib_Day01";
+  inside.m_strSprite = "ui_day";
   inside.m_Rect = UiRect{0, 0, 200, 80};
   inside.m_Runs = {gw::TextRun{"Day 1", Colour{1, 1, 1, 1}}};
   inside.m_Clip = UiRect{50, 0, 200, 40};  // centre (50, 0): canvas x 590..790, y 340..380
@@ -173,6 +175,13 @@ TEST(UiKitAdapter, ScrollViewContentIsClippedToTheView) {
   }
   EXPECT_FALSE(list.Commands()[2].clipped);
   EXPECT_FALSE(list.Commands()[3].clipped);
+  // A button with no picture of its own is only its caption.
+  UiDrawItem bare = outside;
+  bare.m_strSprite.clear();
+  DrawList only;
+  AppendUiItems({bare}, UiCanvas{}, only);
+  ASSERT_EQ(only.Commands().size(), 1u);
+  EXPECT_EQ(only.Commands()[0].kind, DrawCommand::Kind::e_TEXT);
 
   list.ClipFrom(0, {700, 300}, {500, 60});  // overlaps x 700..790, y 340..360
   EXPECT_EQ(list.Commands()[0].clipPosition, glm::vec2(700, 340));

@@ -77,6 +77,8 @@ double Saturation(const Rgb& c) {
 bool Yellow(int r, int g, int b) { return r > 200 && g > 160 && b < 130; }
 bool Red(int r, int g, int b) { return r > 170 && g < 110 && b < 110; }
 bool Bright(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
+// The combo's amber lettering.
+bool Warm(int r, int g, int b) { return r > 200 && g > 130 && b < 140; }
 
 // The "player X Y Z" the screenshot line ends with.
 bool PlayerPosition(const std::string& out, double pos[3]) {
@@ -365,12 +367,9 @@ TEST_F(DesktopBinary, StoryDayRendersAndKeysMoveTheCharacter) {
 namespace gw::render {
 namespace {
 
-bool Orange(int r, int g, int b) { return r > 180 && g > 70 && g < 130 && b < 100; }
-bool Magenta(int r, int g, int b) { return r > 160 && g < 100 && b > 170; }
-bool Green(int r, int g, int b) { return g > 150 && r < 120 && b < 150; }
 
 // Each of the lobby's five tabs, pressed with the mouse: its page shows (a
-// mark only that page has) and its own button is the greyed, selected one.
+// mark only that page has) and its own button is the lit, selected one.
 struct TabCase {
   const char* name;
   int buttonX;  // centre of the tab button, canvas pixels
@@ -379,18 +378,23 @@ struct TabCase {
 
 class LobbyTab : public DesktopBinary, public testing::WithParamInterface<TabCase> {};
 
+// The slate of the slot and row panels, the sea of the map, the gold of the store.
+bool Slate(int r, int g, int b) { return r >= 38 && r <= 64 && g >= 42 && g <= 70 && b >= 50 && b <= 80 && b > r; }
+bool Sea(int r, int g, int b) { return b > r + 40 && g > r + 20 && b > 90; }
+bool GoldTone(int r, int g, int b) { return r > 90 && r > g && g > b && r - b > 50; }
+bool Green(int r, int g, int b) { return g > 150 && r < 140 && b < 150; }
+
 TEST_P(LobbyTab, ShowsItsPageAndMarksItsButton) {
   const TabCase& c = GetParam();
   const fs::path script = m_Dir / "tab.txt";
   std::ofstream(script) << "2 pointer " << c.buttonX << " 680 down\n4 pointer " << c.buttonX << " 680 up\n";
   const Image img = Shot("Lobby", {"--frames", "8", "--input-script", script.string()});
   for (int x = 200; x <= 1000; x += 200) {
-    // The lower part of the button: the store's offer cards reach down over its top.
     const double saturation = Saturation(Look(img, x - 80, 672, x - 62, 704).mean);
     if (x == c.buttonX) {
-      EXPECT_LT(saturation, 0.15) << "the selected tab's button at " << x;
+      EXPECT_GT(saturation, 0.4) << "the selected tab's button at " << x;
     } else {
-      EXPECT_GT(saturation, 0.4) << "another tab's button at " << x;
+      EXPECT_LT(saturation, 0.25) << "another tab's button at " << x;
     }
   }
   c.page(img);
@@ -398,14 +402,14 @@ TEST_P(LobbyTab, ShowsItsPageAndMarksItsButton) {
 
 const TabCase kTabs[] = {
     {"World", 200,
-     [](const Image& img) { EXPECT_GT(Look(img, 70, 130, 1200, 600, Magenta).share, 0.25) << "the world map"; }},
+     [](const Image& img) { EXPECT_GT(Look(img, 70, 130, 1200, 600, Sea).share, 0.1) << "the world map's coast"; }},
     {"Overview", 400,
      [](const Image& img) {
-       EXPECT_GT(Look(img, 560, 140, 1120, 560, Orange).share, 0.3) << "the three weapon slots";
-       EXPECT_LT(Look(img, 75, 495, 205, 625, Orange).share, 0.05) << "no item slots on the overview";
+       EXPECT_GT(Look(img, 600, 160, 1100, 540, Slate).share, 0.4) << "the three weapon slots";
+       EXPECT_LT(Look(img, 85, 505, 195, 615, Slate).share, 0.2) << "no item slots on the overview";
      }},
     {"Inventory", 600,
-     [](const Image& img) { EXPECT_GT(Look(img, 75, 495, 205, 625, Orange).share, 0.5) << "the item slots"; }},
+     [](const Image& img) { EXPECT_GT(Look(img, 85, 505, 195, 615, Slate).share, 0.4) << "the item slots"; }},
     {"Character", 800,
      [](const Image& img) {
        // Each card shows its character's figure standing on it.
@@ -415,8 +419,8 @@ const TabCase kTabs[] = {
      }},
     {"Store", 1000,
      [](const Image& img) {
-       EXPECT_GT(Look(img, 110, 230, 370, 550, Orange).share, 0.3) << "the gold offers";
-       EXPECT_LT(Saturation(Look(img, 60, 110, 72, 130).mean), 0.15) << "the selected store sub-tab";
+       EXPECT_GT(Look(img, 110, 190, 370, 470, GoldTone).share, 0.2) << "the gold box card";
+       EXPECT_GT(Saturation(Look(img, 60, 110, 72, 130).mean), 0.4) << "the selected store sub-tab";
      }},
 };
 
@@ -442,10 +446,10 @@ TEST_F(DesktopBinary, ComboShowsItsWordAndDigits) {
   const fs::path script = m_Dir / "combo.txt";
   std::ofstream(script) << "2 combo 27\n";
   const Image img = Shot("Day01", {"--frames", "10", "--input-script", script.string()});
-  EXPECT_GT(Look(img, 830, 225, 950, 255, Bright).share, 0.12) << "the word COMBO";
-  EXPECT_GT(Look(img, 960, 222, 1012, 258, Bright).share, 0.12) << "the digits";
+  EXPECT_GT(Look(img, 830, 225, 950, 255, Warm).share, 0.12) << "the word COMBO";
+  EXPECT_GT(Look(img, 960, 222, 1012, 258, Warm).share, 0.12) << "the digits";
   // A 2 closes at the bottom, a 7 does not.
-  EXPECT_GT(Look(img, 960, 250, 985, 258, Bright).share, Look(img, 988, 250, 1012, 258, Bright).share + 0.15);
+  EXPECT_GT(Look(img, 960, 248, 985, 258, Warm).share, Look(img, 988, 248, 1012, 258, Warm).share + 0.15);
 }
 
 // The end of a game with good figures: three stars and the four check marks

@@ -109,6 +109,28 @@ Widget* TopWidgetAt(World& world, float x, float y) {
   return nullptr;
 }
 
+namespace {
+std::function<std::string(int)>& TextLookup() {
+  static std::function<std::string(int)> lookup;
+  return lookup;
+}
+}  // namespace
+
+void SetTextLookup(std::function<std::string(int)> lookup) { TextLookup() = std::move(lookup); }
+
+std::string ResolveText(const std::string& text) {
+  // An optional leading colour tag, then "@" and the id, and nothing after it.
+  size_t at = 0;
+  if (text.size() > 8 && text[0] == '[' && text[7] == ']') at = 8;
+  if (at >= text.size() || text[at] != '@' || at + 1 == text.size() || !TextLookup()) return text;
+  int id = 0;
+  for (size_t i = at + 1; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9' || id > 100000000) return text;
+    id = id * 10 + (text[i] - '0');
+  }
+  return text.substr(0, at) + TextLookup()(id);
+}
+
 Widget* PressedWidget(World& world) {
   auto it = PointerStates().find(&world);
   return it == PointerStates().end() ? nullptr : it->second.pressed.get();
@@ -225,7 +247,7 @@ std::vector<UiDrawItem> BuildUiDrawList(World& world) {
     } else if (auto* field = dynamic_cast<InputField*>(w)) {
       item.m_bFocus = field->HasFocus();
     }
-    if (w->HasText()) item.m_Runs = ParseColourMarkup(w->GetText(), textColour);
+    if (w->HasText()) item.m_Runs = ParseColourMarkup(ui::ResolveText(w->GetText()), textColour);
     items.push_back(std::move(item));
   }
   std::stable_sort(items.begin(), items.end(),

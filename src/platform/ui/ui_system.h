@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +27,12 @@ template <class T>
 T* Find(World& world, std::string_view name) {
   return dynamic_cast<T*>(FindWidget(world, name));
 }
+// Layout texts written "@N" (or "[rrggbb]@N") are text N of the game's text table in the
+// player's language, looked up each time they are drawn, so a change of language shows
+// at once. The game's data layer installs the lookup; without one the text stays as it is.
+void SetTextLookup(std::function<std::string(int)> lookup);
+std::string ResolveText(const std::string& text);
+
 // The control a press started on and is still holding, or nullptr.
 Widget* PressedWidget(World& world);
 // The first shown, enabled button with that object name, or nullptr.

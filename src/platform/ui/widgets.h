@@ -107,7 +107,8 @@ class Button : public Widget {
   void FirePress(bool pressed);
   std::string m_strText;
   float m_fFontSize = 20.0f;
-  Colour m_TextColour{0, 0, 0, 1};
+  // Off-white, as every caption of the interface; a layout may set its own.
+  Colour m_TextColour{0.949f, 0.937f, 0.902f, 1};
   ClickHandler m_OnClick;
   PressHandler m_OnPress;
   std::string m_strClickName;

@@ -34,6 +34,8 @@ struct DrawCommand {
   bool clipped = false;
   glm::vec2 clipPosition{0.0f};
   glm::vec2 clipSize{0.0f};
+  float rotation = 0.0f;      // degrees, counter-clockwise on screen (sprites)
+  bool outline = false;       // text: a dark rim so it reads over pictures
 };
 
 class DrawList {
@@ -69,6 +71,7 @@ class DrawList {
   // any clip they already have): what a scroll view holds is cut at its edges.
   void ClipFrom(size_t first, const glm::vec2& position, const glm::vec2& size);
   size_t Size() const { return m_Commands.size(); }
+  void Rotate(size_t index, float degrees) { m_Commands[index].rotation = degrees; }
 
  private:
   std::vector<DrawCommand> m_Commands;

@@ -45,11 +45,18 @@ glm::vec2 CanvasToUi(const UiCanvas& canvas, const glm::vec2& p) {
 
 void AppendUiItems(const std::vector<UiDrawItem>& items, const UiCanvas& canvas, DrawList& out) {
   for (const UiDrawItem& item : items) {
-    const glm::vec2 pos = UiToCanvas(canvas, item.m_Rect.x - item.m_Rect.w * 0.5f, item.m_Rect.y + item.m_Rect.h * 0.5f);
-    const glm::vec2 size(item.m_Rect.w, item.m_Rect.h);
+    glm::vec2 pos = UiToCanvas(canvas, item.m_Rect.x - item.m_Rect.w * 0.5f, item.m_Rect.y + item.m_Rect.h * 0.5f);
+    glm::vec2 size(item.m_Rect.w, item.m_Rect.h);
     const glm::vec4 colour(item.m_Colour.r, item.m_Colour.g, item.m_Colour.b, item.m_Colour.a);
-    const Look look = item.m_bEnabled ? Look::e_NORMAL : Look::e_DISABLED;
-    const float font = item.m_fFontSize > 0.0f ? item.m_fFontSize : 24.0f;
+    const Look look = !item.m_bEnabled ? Look::e_DISABLED : (item.m_bPressed ? Look::e_PRESSED : Look::e_NORMAL);
+    float font = item.m_fFontSize > 0.0f ? item.m_fFontSize : 24.0f;
+    if (look == Look::e_PRESSED) {
+      // A held control gives a little under the finger.
+      const glm::vec2 centre = pos + size * 0.5f;
+      size *= 0.94f;
+      pos = centre - size * 0.5f;
+      font *= 0.94f;
+    }
     const Align align = AlignOf(item.m_eAlign);
     const size_t first = out.Size();
     switch (item.m_eKind) {
@@ -67,8 +74,10 @@ void AppendUiItems(const std::vector<UiDrawItem>& items, const UiCanvas& canvas,
         out.AddTextRuns(Runs(item), pos, size, font, align);
         break;
       case WidgetKind::Button:
-        out.AddSprite(item.m_strSprite.empty() ? item.m_strName : item.m_strSprite, pos, size, colour, 1.0f,
-                      FillMethod::e_NONE, look);
+        // A button without a picture of its own is only its touch area (and its text).
+        if (!item.m_strSprite.empty()) {
+          out.AddSprite(item.m_strSprite, pos, size, colour, 1.0f, FillMethod::e_NONE, look);
+        }
         if (!item.m_Runs.empty()) out.AddTextRuns(Runs(item), pos, size, font, Align::e_CENTRE);
         break;
       case WidgetKind::Toggle:
@@ -79,19 +88,34 @@ void AppendUiItems(const std::vector<UiDrawItem>& items, const UiCanvas& canvas,
         }
         break;
       case WidgetKind::Slider:
-        out.AddSlider(item.m_fFill, pos, size, colour);
+        if (!item.m_strSprite.empty()) {
+          // A slider with a picture is a gauge (health, endurance): its track and its fill.
+          out.AddSprite("gauge_bg", pos, size, glm::vec4(1.0f, 1.0f, 1.0f, colour.a));
+          out.AddSprite(item.m_strSprite, pos + glm::vec2(2.0f), size - glm::vec2(4.0f), colour, item.m_fFill,
+                        FillMethod::e_HORIZONTAL);
+        } else {
+          out.AddSlider(item.m_fFill, pos, size, colour);
+        }
         break;
       case WidgetKind::ProgressBar:
         out.AddProgress(item.m_fFill, pos, size, colour);
         break;
       case WidgetKind::InputField:
-        out.AddPanel(pos, size, glm::vec4(0.0f, 0.0f, 0.0f, 0.5f * colour.a),
-                     item.m_bFocus ? glm::vec4(1.0f, 0.85f, 0.3f, colour.a) : glm::vec4(1.0f, 1.0f, 1.0f, 0.3f * colour.a));
-        out.AddTextRuns(Runs(item), pos + glm::vec2(8.0f, 0.0f), size - glm::vec2(16.0f, 0.0f), font);
+        if (!item.m_strSprite.empty()) {
+          out.AddSprite(item.m_strSprite, pos, size, colour);
+          if (item.m_bFocus) out.AddSprite("ui_day_outline", pos, size, colour);
+        } else {
+          out.AddPanel(pos, size, glm::vec4(0.0f, 0.0f, 0.0f, 0.5f * colour.a),
+                       item.m_bFocus ? glm::vec4(1.0f, 0.85f, 0.3f, colour.a) : glm::vec4(1.0f, 1.0f, 1.0f, 0.3f * colour.a));
+        }
+        out.AddTextRuns(Runs(item), pos + glm::vec2(12.0f, 0.0f), size - glm::vec2(24.0f, 0.0f), font);
         break;
       case WidgetKind::Grid:
       case WidgetKind::ScrollView:
         break;  // layout only
+    }
+    if (item.m_fRotation != 0.0f) {
+      for (size_t i = first; i < out.Size(); ++i) out.Rotate(i, item.m_fRotation);
     }
     if (item.m_Clip) {
       const UiRect& c = *item.m_Clip;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <set>
 
 namespace gw::render {
 namespace {
@@ -72,6 +73,7 @@ std::vector<ShaderSource> BuiltInShaders() {
 
 UiRenderer::~UiRenderer() {
   for (auto& [name, tex] : m_Sprites) glDeleteTextures(1, &tex);
+  for (unsigned int tex : m_AtlasPages) glDeleteTextures(1, &tex);
   if (m_nWhite != 0) glDeleteTextures(1, &m_nWhite);
   if (m_nVbo != 0) glDeleteBuffers(1, &m_nVbo);
   if (m_nVao != 0) glDeleteVertexArrays(1, &m_nVao);
@@ -99,6 +101,24 @@ bool UiRenderer::Init(const std::string& fontDir) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  std::string atlasError;
+  if (m_Atlas.Load(AtlasDir(), atlasError)) {
+    for (const Image& page : m_Atlas.Pages()) {
+      unsigned int tex = 0;
+      glGenTextures(1, &tex);
+      glBindTexture(GL_TEXTURE_2D, tex);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, page.rgba.data());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      m_AtlasPages.push_back(tex);
+    }
+  } else {
+    // Without the atlas every sprite falls back to the stand-in painter (and is counted).
+    spdlog::error("interface art: {}", atlasError);
+  }
   if (!m_Text.Init(fontDir)) {
     // The game still draws its panels and sprites without text.
     spdlog::error("{}", m_Text.LastError());
@@ -126,27 +146,120 @@ unsigned int UiRenderer::SpriteTexture(const std::string& name) {
 }
 
 void UiRenderer::Quad(unsigned int texture, glm::vec2 p0, glm::vec2 p1, const glm::vec4& c, float fillMode,
-                      float fillAmount) {
+                      float fillAmount, glm::vec2 uv0, glm::vec2 uv1, glm::vec2 l0, glm::vec2 l1) {
   if (c.a <= 0.0f || p1.x <= p0.x || p1.y <= p0.y) return;
-  // Texture and fill coordinates run 0..1 across the whole quad; a clip cuts
-  // the quad and moves them with its edges, so the part shown is unchanged.
-  glm::vec2 t0(0.0f), t1(1.0f);
+  // Texture and fill coordinates run across the quad; a clip cuts the quad and moves
+  // them with its edges, so the part shown is unchanged.
   if (m_bClip) {
     const glm::vec2 q0 = glm::max(p0, m_ClipLo), q1 = glm::min(p1, m_ClipHi);
     if (q1.x <= q0.x || q1.y <= q0.y) return;
     const glm::vec2 span = p1 - p0;
-    t0 = (q0 - p0) / span;
-    t1 = (q1 - p0) / span;
+    const glm::vec2 a = (q0 - p0) / span, b = (q1 - p0) / span;
+    const glm::vec2 du = uv1 - uv0, dl = l1 - l0;
+    uv1 = uv0 + du * b;
+    uv0 = uv0 + du * a;
+    l1 = l0 + dl * b;
+    l0 = l0 + dl * a;
     p0 = q0;
     p1 = q1;
   }
   if (texture != m_nBatchTexture) Flush();
   m_nBatchTexture = texture;
-  const Vertex v00{p0.x, p0.y, t0.x, t0.y, c.r, c.g, c.b, c.a, fillMode, fillAmount, t0.x, t0.y};
-  const Vertex v10{p1.x, p0.y, t1.x, t0.y, c.r, c.g, c.b, c.a, fillMode, fillAmount, t1.x, t0.y};
-  const Vertex v01{p0.x, p1.y, t0.x, t1.y, c.r, c.g, c.b, c.a, fillMode, fillAmount, t0.x, t1.y};
-  const Vertex v11{p1.x, p1.y, t1.x, t1.y, c.r, c.g, c.b, c.a, fillMode, fillAmount, t1.x, t1.y};
+  const Vertex v00{p0.x, p0.y, uv0.x, uv0.y, c.r, c.g, c.b, c.a, fillMode, fillAmount, l0.x, l0.y};
+  const Vertex v10{p1.x, p0.y, uv1.x, uv0.y, c.r, c.g, c.b, c.a, fillMode, fillAmount, l1.x, l0.y};
+  const Vertex v01{p0.x, p1.y, uv0.x, uv1.y, c.r, c.g, c.b, c.a, fillMode, fillAmount, l0.x, l1.y};
+  const Vertex v11{p1.x, p1.y, uv1.x, uv1.y, c.r, c.g, c.b, c.a, fillMode, fillAmount, l1.x, l1.y};
   m_Batch.insert(m_Batch.end(), {v00, v10, v11, v00, v11, v01});
+}
+
+namespace {
+int g_nPlaceholderUses = 0;
+std::set<std::string>& PlaceholderSet() {
+  static std::set<std::string> names;
+  return names;
+}
+}  // namespace
+
+int UiRenderer::PlaceholderUses() { return g_nPlaceholderUses; }
+std::vector<std::string> UiRenderer::PlaceholderNames() {
+  return {PlaceholderSet().begin(), PlaceholderSet().end()};
+}
+
+const AtlasSprite* UiRenderer::Resolve(const SpriteAtlas& atlas, const std::string& name, Look look, bool& ownLook) {
+  ownLook = false;
+  if (look == Look::e_DISABLED) {
+    if (const AtlasSprite* s = atlas.Find(name + "_disabled")) {
+      ownLook = true;
+      return s;
+    }
+  }
+  if (const AtlasSprite* s = atlas.Find(name)) return s;
+  ++g_nPlaceholderUses;
+  if (PlaceholderSet().insert(name).second) spdlog::warn("interface art: no picture for sprite \"{}\"", name);
+  return nullptr;
+}
+
+void UiRenderer::DrawSprite(const DrawCommand& c, const UiCanvas& canvas) {
+  bool ownLook = false;
+  const AtlasSprite* a = Resolve(m_Atlas, c.name, c.look, ownLook);
+  const Look look = ownLook ? Look::e_NORMAL : c.look;
+  const float mode = static_cast<float>(static_cast<int>(c.fillMethod) + (look == Look::e_DISABLED ? 10 : 0));
+  const glm::vec4 colour = LookColour(c.colour, look);
+  glm::vec2 p0 = canvas.ToPixels(c.position), p1 = canvas.ToPixels(c.position + c.size);
+  if (a == nullptr || static_cast<size_t>(a->page) >= m_AtlasPages.size()) {
+    Quad(SpriteTexture(c.name), p0, p1, colour, mode, c.fill);
+    return;
+  }
+  const unsigned int tex = m_AtlasPages[static_cast<size_t>(a->page)];
+  const glm::vec2 page(static_cast<float>(m_Atlas.Pages()[static_cast<size_t>(a->page)].width),
+                       static_cast<float>(m_Atlas.Pages()[static_cast<size_t>(a->page)].height));
+  const glm::vec2 uv0 = glm::vec2(static_cast<float>(a->x), static_cast<float>(a->y)) / page;
+  const glm::vec2 uv1 = glm::vec2(static_cast<float>(a->x + a->width), static_cast<float>(a->y + a->height)) / page;
+  if (c.rotation != 0.0f && !a->NineSlice()) {
+    // A turning picture (spinner, light rays): the quad's corners turn about its centre.
+    Flush();
+    m_nBatchTexture = tex;
+    const glm::vec2 centre = (p0 + p1) * 0.5f, half = (p1 - p0) * 0.5f;
+    const float r = glm::radians(-c.rotation), cs = std::cos(r), sn = std::sin(r);
+    auto at = [&](float sx, float sy) {
+      const glm::vec2 d(half.x * sx, half.y * sy);
+      return centre + glm::vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
+    };
+    const glm::vec2 q[4] = {at(-1, -1), at(1, -1), at(1, 1), at(-1, 1)};
+    const glm::vec2 t[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
+    const glm::vec2 l[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+      v[i] = Vertex{q[i].x, q[i].y, t[i].x, t[i].y, colour.r, colour.g, colour.b, colour.a, mode, c.fill, l[i].x, l[i].y};
+    }
+    m_Batch.insert(m_Batch.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+    return;
+  }
+  if (!a->NineSlice()) {
+    Quad(tex, p0, p1, colour, mode, c.fill, uv0, uv1);
+    return;
+  }
+  // Nine slices: the corners keep their size (painted at `density` pixels per canvas
+  // unit), the edges stretch one way and the middle both; fill coordinates stay those
+  // of the whole widget.
+  const float scale = canvas.Scale() / a->density;
+  const glm::vec2 size = p1 - p0;
+  glm::vec2 lo(static_cast<float>(a->left) * scale, static_cast<float>(a->top) * scale);
+  glm::vec2 hi(static_cast<float>(a->right) * scale, static_cast<float>(a->bottom) * scale);
+  // A widget smaller than its two corners shrinks them to fit.
+  const glm::vec2 shrink = glm::min(glm::vec2(1.0f), size / glm::max(lo + hi, glm::vec2(1e-3f)));
+  lo *= std::min(shrink.x, shrink.y);
+  hi *= std::min(shrink.x, shrink.y);
+  const float xs[4] = {p0.x, p0.x + lo.x, p1.x - hi.x, p1.x};
+  const float ys[4] = {p0.y, p0.y + lo.y, p1.y - hi.y, p1.y};
+  const float us[4] = {uv0.x, uv0.x + static_cast<float>(a->left) / page.x, uv1.x - static_cast<float>(a->right) / page.x, uv1.x};
+  const float vs[4] = {uv0.y, uv0.y + static_cast<float>(a->top) / page.y, uv1.y - static_cast<float>(a->bottom) / page.y, uv1.y};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      const glm::vec2 q0(xs[i], ys[j]), q1(xs[i + 1], ys[j + 1]);
+      Quad(tex, q0, q1, colour, mode, c.fill, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, (q0 - p0) / size, (q1 - p0) / size);
+    }
+  }
 }
 
 void UiRenderer::Flush() {
@@ -184,56 +297,127 @@ float UiRenderer::MeasureText(const std::string& markup, float fontSize, const U
   return std::max(best, width);
 }
 
-void UiRenderer::DrawText(const DrawCommand& c, const UiCanvas& canvas) {
-  const float scale = canvas.Scale();
-  const int px = std::max(4, static_cast<int>(std::lround(c.fontSize * scale)));
-  // Lay the runs out into lines of textured pieces, then align the block.
-  struct Piece {
-    const TextTexture* tex;
-    glm::vec4 colour;
-    float x;
-  };
-  std::vector<std::vector<Piece>> lines(1);
-  std::vector<float> widths(1, 0.0f);
-  float lineHeight = static_cast<float>(px) * 1.2f;
-  const std::vector<TextRun> runs = c.runs.empty() ? ParseMarkup(c.name, c.colour) : c.runs;
+namespace {
+
+// One word (or space) of one colour and script, as the text is laid out.
+struct Word {
+  std::string text;
+  glm::vec4 colour;
+  bool hangul = false;
+  bool space = false;
+  bool newline = false;
+};
+
+std::vector<Word> Words(const std::vector<TextRun>& runs) {
+  std::vector<Word> out;
   for (const TextRun& run : runs) {
-    size_t start = 0;
-    while (start <= run.text.size()) {
-      const size_t nl = run.text.find('\n', start);
-      const std::string line = run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-      std::vector<bool> hangul;
-      const std::vector<std::string> pieces = SplitByScript(line, hangul);
-      for (size_t i = 0; i < pieces.size(); ++i) {
-        const TextTexture* t = m_Text.Get(pieces[i], hangul[i], px);
-        if (t == nullptr) continue;
-        lines.back().push_back(Piece{t, run.colour, widths.back()});
-        widths.back() += static_cast<float>(t->width);
-        lineHeight = std::max(lineHeight, static_cast<float>(t->height));
+    size_t i = 0;
+    while (i < run.text.size()) {
+      const char ch = run.text[i];
+      if (ch == '\n') {
+        out.push_back(Word{"", run.colour, false, false, true});
+        ++i;
+        continue;
       }
-      if (nl == std::string::npos) break;
-      lines.emplace_back();
-      widths.push_back(0.0f);
-      start = nl + 1;
+      size_t j = i;
+      const bool space = ch == ' ';
+      while (j < run.text.size() && run.text[j] != '\n' && (run.text[j] == ' ') == space) ++j;
+      std::vector<bool> hangul;
+      for (std::string& piece : SplitByScript(run.text.substr(i, j - i), hangul)) {
+        out.push_back(Word{std::move(piece), run.colour, false, space, false});
+      }
+      // SplitByScript keeps the order; mark each piece's script.
+      size_t k = out.size() - hangul.size();
+      for (size_t h = 0; h < hangul.size(); ++h) out[k + h].hangul = hangul[h];
+      i = j;
     }
   }
+  return out;
+}
+
+}  // namespace
+
+void UiRenderer::DrawText(const DrawCommand& c, const UiCanvas& canvas) {
+  const float scale = canvas.Scale();
+  const std::vector<TextRun> runs = c.runs.empty() ? ParseMarkup(c.name, c.colour) : c.runs;
+  const std::vector<Word> words = Words(runs);
   const glm::vec2 boxPos = canvas.ToPixels(c.position);
-  const glm::vec2 boxSize = canvas.ToPixels(c.size);
+  const glm::vec2 boxSize = c.size * scale;
+  struct Placed {
+    size_t word;
+    float x;
+    int width;
+  };
+  std::vector<std::vector<Placed>> lines;
+  std::vector<float> widths;
+  float lineHeight = 0.0f;
+  int px = 0;
+  // Lay out at the label's size; when the text does not fit its box, wrap it at spaces
+  // if the box has room for more lines, and otherwise (or still too big) make it smaller.
+  for (float font = c.fontSize;; font *= 0.92f) {
+    px = std::max(6, static_cast<int>(std::lround(font * scale)));
+    lines.assign(1, {});
+    widths.assign(1, 0.0f);
+    lineHeight = static_cast<float>(px) * 1.2f;
+    const bool wrap = boxSize.y >= lineHeight * 1.9f;
+    for (size_t i = 0; i < words.size(); ++i) {
+      const Word& w = words[i];
+      if (w.newline) {
+        lines.emplace_back();
+        widths.push_back(0.0f);
+        continue;
+      }
+      int ww = 0, wh = 0;
+      if (!m_Text.Measure(w.text, w.hangul, px, ww, wh)) continue;
+      lineHeight = std::max(lineHeight, static_cast<float>(wh));
+      if (wrap && !w.space && widths.back() > 0.0f && widths.back() + static_cast<float>(ww) > boxSize.x) {
+        // Drop the space that ended the line.
+        while (!lines.back().empty() && words[lines.back().back().word].space) {
+          widths.back() -= static_cast<float>(lines.back().back().width);
+          lines.back().pop_back();
+        }
+        lines.emplace_back();
+        widths.push_back(0.0f);
+      }
+      if (w.space && widths.back() == 0.0f && lines.size() > 1) continue;
+      lines.back().push_back(Placed{i, widths.back(), ww});
+      widths.back() += static_cast<float>(ww);
+    }
+    const float widest = *std::max_element(widths.begin(), widths.end());
+    const float height = lineHeight * static_cast<float>(lines.size());
+    if ((widest <= boxSize.x + 1.0f && height <= boxSize.y * 1.25f + 1.0f) || px <= 6) break;
+  }
   const float blockHeight = lineHeight * static_cast<float>(lines.size());
   float y = boxPos.y;
   if (c.alignY == Align::e_CENTRE) y += (boxSize.y - blockHeight) * 0.5f;
   if (c.alignY == Align::e_END) y += boxSize.y - blockHeight;
-  for (size_t l = 0; l < lines.size(); ++l) {
-    float x = boxPos.x;
-    if (c.alignX == Align::e_CENTRE) x += (boxSize.x - widths[l]) * 0.5f;
-    if (c.alignX == Align::e_END) x += boxSize.x - widths[l];
-    // Whole pixels keep glyphs sharp.
-    x = std::round(x);
-    const float ly = std::round(y + lineHeight * static_cast<float>(l));
-    for (const Piece& p : lines[l]) {
-      const glm::vec2 p0(x + p.x, ly);
-      Quad(p.tex->texture, p0, p0 + glm::vec2(static_cast<float>(p.tex->width), static_cast<float>(p.tex->height)),
-           p.colour);
+  // Light text gets a dark rim (and dark text none): it reads over any picture.
+  const float rim = std::max(1.0f, std::round(static_cast<float>(px) / 14.0f));
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t l = 0; l < lines.size(); ++l) {
+      float x = boxPos.x;
+      if (c.alignX == Align::e_CENTRE) x += (boxSize.x - widths[l]) * 0.5f;
+      if (c.alignX == Align::e_END) x += boxSize.x - widths[l];
+      // Whole pixels keep glyphs sharp.
+      x = std::round(x);
+      const float ly = std::round(y + lineHeight * static_cast<float>(l));
+      for (const Placed& p : lines[l]) {
+        const Word& w = words[p.word];
+        if (w.space) continue;
+        const TextTexture* t = m_Text.Get(w.text, w.hangul, px);
+        if (t == nullptr) continue;
+        const glm::vec2 p0(x + p.x, ly);
+        const glm::vec2 sz(static_cast<float>(t->width), static_cast<float>(t->height));
+        if (pass == 0) {
+          const float luma = 0.2126f * w.colour.r + 0.7152f * w.colour.g + 0.0722f * w.colour.b;
+          if (luma < 0.45f) continue;
+          const glm::vec4 dark(0.05f, 0.05f, 0.07f, 0.9f * w.colour.a);
+          const glm::vec2 offsets[] = {{-rim, 0}, {rim, 0}, {0, -rim}, {0, rim}, {rim, rim}, {-rim, rim}, {rim, -rim}, {-rim, -rim}, {rim, rim * 2}};
+          for (const glm::vec2& o : offsets) Quad(t->texture, p0 + o, p0 + o + sz, dark);
+        } else {
+          Quad(t->texture, p0, p0 + sz, w.colour);
+        }
+      }
     }
   }
 }
@@ -265,21 +449,21 @@ void UiRenderer::Render(const DrawList& list, const UiCanvas& canvas) {
         Quad(m_nWhite, p0, p1, c.colour);
         break;
       case DrawCommand::Kind::e_SPRITE: {
-        const float mode = static_cast<float>(static_cast<int>(c.fillMethod) + (c.look == Look::e_DISABLED ? 10 : 0));
         if (c.fillMethod != FillMethod::e_NONE && c.fill <= 0.0f) break;
-        if (std::string word = SpriteWord(c.name); !word.empty()) {
-          // A word sprite is its word, as large as its box allows.
+        if (std::string word = SpriteWord(c.name); !word.empty() && m_Atlas.Find(c.name) == nullptr) {
+          // A word sprite without art is its word, as large as its box allows.
           DrawCommand text;
           text.kind = DrawCommand::Kind::e_TEXT;
           text.position = c.position;
           text.size = c.size;
           text.fontSize = c.size.y * 0.8f;
           text.alignX = Align::e_CENTRE;
+          text.outline = true;
           text.runs = {TextRun{std::move(word), LookColour(c.colour, c.look)}};
           DrawText(text, canvas);
           break;
         }
-        Quad(SpriteTexture(c.name), p0, p1, LookColour(c.colour, c.look), mode, c.fill);
+        DrawSprite(c, canvas);
         break;
       }
       case DrawCommand::Kind::e_TEXT:

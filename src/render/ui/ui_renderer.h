@@ -3,6 +3,7 @@
 // fill amounts and button looks) and marked-up text, batched by texture.
 #include "render/gl/shader.h"
 #include "render/ui/draw_list.h"
+#include "render/ui/sprite_atlas.h"
 #include "render/ui/text_renderer.h"
 #include "render/ui/ui_canvas.h"
 
@@ -27,6 +28,13 @@ class UiRenderer {
   // Width of marked-up text in canvas units at a font size (for layout).
   float MeasureText(const std::string& markup, float fontSize, const UiCanvas& canvas);
   int DrawCalls() const { return m_nDrawCalls; }
+  // Sprites drawn with the stand-in painter because the atlas has no art for them
+  // (every draw counts; the shipped game's count is 0), and their names.
+  static int PlaceholderUses();
+  static std::vector<std::string> PlaceholderNames();
+  // What a sprite name draws from: its atlas entry (or, disabled, its "_disabled" look),
+  // else nullptr and the stand-in painter, which is counted.
+  static const AtlasSprite* Resolve(const SpriteAtlas& atlas, const std::string& name, Look look, bool& ownLook);
 
  private:
   struct Vertex {
@@ -36,7 +44,11 @@ class UiRenderer {
   };
   unsigned int SpriteTexture(const std::string& name);
   void Quad(unsigned int texture, glm::vec2 p0, glm::vec2 p1, const glm::vec4& colour, float fillMode = 0.0f,
-            float fillAmount = 1.0f);
+            float fillAmount = 1.0f, glm::vec2 uv0 = glm::vec2(0.0f), glm::vec2 uv1 = glm::vec2(1.0f),
+            glm::vec2 l0 = glm::vec2(0.0f), glm::vec2 l1 = glm::vec2(1.0f));
+  // A sprite from the atlas or the stand-in painter, nine-sliced when it has borders,
+  // turned by `degrees` about its centre.
+  void DrawSprite(const DrawCommand& c, const UiCanvas& canvas);
   void Flush();
   // The clip of the command being drawn, in pixels, when it has one.
   bool m_bClip = false;
@@ -49,6 +61,8 @@ class UiRenderer {
   std::vector<Vertex> m_Batch;
   unsigned int m_nBatchTexture = 0;
   std::map<std::string, unsigned int, std::less<>> m_Sprites;
+  SpriteAtlas m_Atlas;
+  std::vector<unsigned int> m_AtlasPages;
   TextRenderer m_Text;
   int m_nDrawCalls = 0;
 };
