@@ -1,5 +1,7 @@
 #include "render/audio/openal_backend.h"
 
+#include <algorithm>
+
 namespace gw::render {
 
 AudioChannel OpenAlAudioBackend::ChannelOf(std::string_view key) {
@@ -8,18 +10,27 @@ AudioChannel OpenAlAudioBackend::ChannelOf(std::string_view key) {
   return AudioChannel::e_EFFECTS;
 }
 
+bool OpenAlAudioBackend::HeardFlat(std::string_view key) {
+  const auto starts = [key](std::string_view prefix) { return key.substr(0, prefix.size()) == prefix; };
+  return ChannelOf(key) == AudioChannel::e_MUSIC || starts("Sound/ui/") || starts("Sound/company/");
+}
+
+bool OpenAlAudioBackend::DucksMusic(std::string_view key) {
+  return key == "Sound/weapon/bomb_explode" || key == "Sound/ui/result_success" || key == "Sound/ui/result_fail";
+}
+
 int OpenAlAudioBackend::DeviceVoice(VoiceId voice) const {
   auto it = m_Voices.find(voice);
   return it == m_Voices.end() ? 0 : it->second.id;
 }
 
-render::VoiceParams OpenAlAudioBackend::Convert(const ::gw::VoiceParams& p, AudioChannel channel) {
+render::VoiceParams OpenAlAudioBackend::Convert(const ::gw::VoiceParams& p, const Voice& voice) {
   render::VoiceParams out;
-  out.channel = channel;
+  out.channel = voice.channel;
   out.volume = p.volume;
   out.loop = p.loop;
   out.pitch = p.pitch;
-  out.spatialBlend = p.spatialBlend;
+  out.spatialBlend = voice.flat ? 0.0f : p.spatialBlend;
   out.position = p.position;
   return out;
 }
@@ -34,15 +45,19 @@ VoiceId OpenAlAudioBackend::Play(std::shared_ptr<const AudioClip> clip, const ::
     it = m_Clips.end();
   }
   if (it == m_Clips.end()) {
-    const int id = m_Device.LoadClip(clip->samples, clip->sampleRate, clip->channels);
+    const int id = m_Device.LoadClip(clip->Pcm(), clip->sampleRate, clip->channels);
     if (id == 0) return 0;
     it = m_Clips.emplace(clip.get(), Clip{clip, id}).first;
   }
-  const AudioChannel channel = ChannelOf(clip->key);
-  const int voice = m_Device.Play(it->second.id, Convert(params, channel));
-  if (voice == 0) return 0;
+  Voice v{0, ChannelOf(clip->key), HeardFlat(clip->key), DucksMusic(clip->key)};
+  v.id = m_Device.Play(it->second.id, Convert(params, v));
+  if (v.id == 0) return 0;
   const VoiceId id = m_nNext++;
-  m_Voices.emplace(id, Voice{voice, channel});
+  m_Voices.emplace(id, v);
+  if (v.ducks) {
+    m_fDuck = kDuckGain;  // at once: the blast or jingle must not fight the music
+    m_Device.SetMusicDuck(m_fDuck);
+  }
   return id;
 }
 
@@ -60,23 +75,30 @@ bool OpenAlAudioBackend::IsPlaying(VoiceId voice) const {
 
 void OpenAlAudioBackend::SetParams(VoiceId voice, const ::gw::VoiceParams& params) {
   auto it = m_Voices.find(voice);
-  if (it != m_Voices.end()) m_Device.Update(it->second.id, Convert(params, it->second.channel));
+  if (it != m_Voices.end()) m_Device.Update(it->second.id, Convert(params, it->second));
 }
 
 void OpenAlAudioBackend::SetListener(const Vector3& position, const Quaternion& rotation) {
   m_Device.SetListener(Listener{position, rotation});
 }
 
-void OpenAlAudioBackend::Update(float) {
+void OpenAlAudioBackend::Update(float unscaledDt) {
   // Finished one-shots: forget them here and let the device release their sources.
+  bool ducking = false;
   for (auto it = m_Voices.begin(); it != m_Voices.end();) {
     if (!m_Device.IsPlaying(it->second.id)) {
       m_Device.Stop(it->second.id);
       it = m_Voices.erase(it);
     } else {
+      ducking = ducking || it->second.ducks;
       ++it;
     }
   }
+  // The music comes back over about a second once the loud moment is over.
+  const float target = ducking ? kDuckGain : 1.0f;
+  const float step = std::max(0.0f, unscaledDt) * (1.0f - kDuckGain) / 1.2f;
+  m_fDuck = m_fDuck < target ? std::min(target, m_fDuck + step) : target;
+  m_Device.SetMusicDuck(m_fDuck);
   m_Device.Collect();
   // Clips the engine let go of.
   for (auto it = m_Clips.begin(); it != m_Clips.end();) {

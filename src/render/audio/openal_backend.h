@@ -29,14 +29,24 @@ class OpenAlAudioBackend : public ::gw::AudioBackend {
   // The channel a clip is heard on: background music ("Music/…", the
   // ambiance loops and the day-over tune) follows the music switch, every
   // other clip the sound switch.
+  // This is the category a volume slider acts on: OpenAlDevice::SetChannel.
   static AudioChannel ChannelOf(std::string_view clipKey);
+  // Music and interface sounds are heard centred wherever the listener is;
+  // world sounds keep their spatial blend.
+  static bool HeardFlat(std::string_view clipKey);
+  // Loud moments the music makes room for (explosions, the result jingles).
+  static bool DucksMusic(std::string_view clipKey);
+  // The music gain while ducking (about -9 dB).
+  static constexpr float kDuckGain = 0.35f;
 
  private:
-  static render::VoiceParams Convert(const ::gw::VoiceParams& params, AudioChannel channel);
   struct Voice {
     int id = 0;
     AudioChannel channel = AudioChannel::e_EFFECTS;
+    bool flat = false;
+    bool ducks = false;
   };
+  static render::VoiceParams Convert(const ::gw::VoiceParams& params, const Voice& voice);
   struct Clip {
     std::weak_ptr<const AudioClip> source;
     int id = 0;
@@ -45,6 +55,7 @@ class OpenAlAudioBackend : public ::gw::AudioBackend {
   std::map<const AudioClip*, Clip> m_Clips;
   std::map<VoiceId, Voice> m_Voices;  // engine voice -> device voice
   VoiceId m_nNext = 1;
+  float m_fDuck = 1.0f;
 };
 
 }  // namespace gw::render
