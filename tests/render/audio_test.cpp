@@ -189,7 +189,9 @@ TEST_F(Loopback, HalfBlendIsHalfFlatAndHalfPlaced) {
     EXPECT_LE(lv.left - lv.right, c.maxDb) << lv.left << " " << lv.right;
     if (c.listenerX == 0.0f) centre = lv;
     // The flat half never fades: far off, a half-blend clip keeps at least half its level.
-    if (c.blend == 0.5f) EXPECT_GT(std::max(lv.left, lv.right), centre.left - 6.5);
+    if (c.blend == 0.5f) {
+      EXPECT_GT(std::max(lv.left, lv.right), centre.left - 6.5);
+    }
   }
 }
 
@@ -235,6 +237,42 @@ TEST_F(Loopback, ExplosionsDuckTheMusicAndItComesBack) {
   m_Device.Render(kRate / 5);  // the blast is over
   for (int i = 0; i < 120; ++i) backend.Update(1.0f / 60.0f);
   EXPECT_NEAR(m_Device.VoiceGain(backend.DeviceVoice(m)), full, 1e-3f);
+}
+
+// Long clips decode off the main thread; their voice counts as playing meanwhile
+// and starts as soon as the PCM is there. Short ones start at once.
+TEST_F(NullDevice, LongClipsDecodeInTheBackground) {
+  OpenAlAudioBackend backend(m_Device);
+  const auto fileClip = [](const char* key, float seconds) {
+    auto c = std::make_shared<AudioClip>();
+    c->key = key;
+    c->sampleRate = 8000;
+    c->frames = static_cast<size_t>(seconds * 8000);
+    const size_t n = c->frames;
+    c->SetDecoder([n] { return std::vector<std::int16_t>(n, 300); });
+    return c;
+  };
+  const auto music = fileClip("Music/bgm_title", 10.0f);
+  ::gw::VoiceParams p;
+  p.loop = true;
+  const VoiceId m = backend.Play(music, p);
+  ASSERT_NE(m, 0u);
+  EXPECT_TRUE(backend.IsPlaying(m));
+  for (int i = 0; i < 200 && backend.PendingVoices() > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    backend.Update(0.005f);
+  }
+  EXPECT_EQ(backend.PendingVoices(), 0u);
+  EXPECT_NE(backend.DeviceVoice(m), 0);
+  EXPECT_TRUE(backend.IsPlaying(m));
+
+  const auto shot = fileClip("Sound/weapon/shot_AK", 0.5f);
+  const VoiceId s = backend.Play(shot, ::gw::VoiceParams{});
+  EXPECT_NE(backend.DeviceVoice(s), 0);  // no wait for a gunshot
+  const VoiceId stopped = backend.Play(fileClip("Music/bgm_day_01", 10.0f), p);
+  backend.Stop(stopped);
+  EXPECT_FALSE(backend.IsPlaying(stopped));
+  EXPECT_EQ(backend.PendingVoices(), 0u);
 }
 
 TEST(OpenAlAudioBackend, BackgroundMusicGoesOnTheMusicChannel) {

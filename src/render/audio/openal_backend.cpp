@@ -1,6 +1,7 @@
 #include "render/audio/openal_backend.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace gw::render {
 
@@ -37,6 +38,24 @@ render::VoiceParams OpenAlAudioBackend::Convert(const ::gw::VoiceParams& p, cons
 
 VoiceId OpenAlAudioBackend::Play(std::shared_ptr<const AudioClip> clip, const ::gw::VoiceParams& params) {
   if (!clip || !m_Device.IsOpen()) return 0;
+  const auto uploaded = m_Clips.find(clip.get());
+  const bool fresh = uploaded == m_Clips.end() || uploaded->second.source.expired();
+  if (fresh && !clip->decoded() && clip->length() > kBackgroundDecodeSeconds) {
+    // A long piece (music, ambience): decoding it here would hold up the frame
+    // (a title screen waiting a fifth of a second for its music), so it decodes on
+    // a worker and the voice starts at the first update after.
+    auto& job = m_Decoding[clip.get()];
+    if (!job.valid()) job = std::async(std::launch::async, [clip] { (void)clip->Pcm(); }).share();
+    const VoiceId id = m_nNext++;
+    m_Pending.emplace(id, Pending{clip, params, job});
+    return id;
+  }
+  const VoiceId id = m_nNext++;
+  return Start(id, clip, params) ? id : 0;
+}
+
+bool OpenAlAudioBackend::Start(VoiceId id, const std::shared_ptr<const AudioClip>& clip,
+                               const ::gw::VoiceParams& params) {
   auto it = m_Clips.find(clip.get());
   if (it != m_Clips.end() && it->second.source.expired()) {
     // A new clip where a freed one lived.
@@ -45,23 +64,23 @@ VoiceId OpenAlAudioBackend::Play(std::shared_ptr<const AudioClip> clip, const ::
     it = m_Clips.end();
   }
   if (it == m_Clips.end()) {
-    const int id = m_Device.LoadClip(clip->Pcm(), clip->sampleRate, clip->channels);
-    if (id == 0) return 0;
-    it = m_Clips.emplace(clip.get(), Clip{clip, id}).first;
+    const int clipId = m_Device.LoadClip(clip->Pcm(), clip->sampleRate, clip->channels);
+    if (clipId == 0) return false;
+    it = m_Clips.emplace(clip.get(), Clip{clip, clipId}).first;
   }
   Voice v{0, ChannelOf(clip->key), HeardFlat(clip->key), DucksMusic(clip->key)};
   v.id = m_Device.Play(it->second.id, Convert(params, v));
-  if (v.id == 0) return 0;
-  const VoiceId id = m_nNext++;
+  if (v.id == 0) return false;
   m_Voices.emplace(id, v);
   if (v.ducks) {
     m_fDuck = kDuckGain;  // at once: the blast or jingle must not fight the music
     m_Device.SetMusicDuck(m_fDuck);
   }
-  return id;
+  return true;
 }
 
 void OpenAlAudioBackend::Stop(VoiceId voice) {
+  m_Pending.erase(voice);
   auto it = m_Voices.find(voice);
   if (it == m_Voices.end()) return;
   m_Device.Stop(it->second.id);
@@ -69,11 +88,13 @@ void OpenAlAudioBackend::Stop(VoiceId voice) {
 }
 
 bool OpenAlAudioBackend::IsPlaying(VoiceId voice) const {
+  if (m_Pending.count(voice) != 0) return true;  // about to start
   auto it = m_Voices.find(voice);
   return it != m_Voices.end() && m_Device.IsPlaying(it->second.id);
 }
 
 void OpenAlAudioBackend::SetParams(VoiceId voice, const ::gw::VoiceParams& params) {
+  if (auto p = m_Pending.find(voice); p != m_Pending.end()) p->second.params = params;
   auto it = m_Voices.find(voice);
   if (it != m_Voices.end()) m_Device.Update(it->second.id, Convert(params, it->second));
 }
@@ -83,6 +104,18 @@ void OpenAlAudioBackend::SetListener(const Vector3& position, const Quaternion& 
 }
 
 void OpenAlAudioBackend::Update(float unscaledDt) {
+  // Voices whose clip has finished decoding start now.
+  for (auto it = m_Pending.begin(); it != m_Pending.end();) {
+    if (it->second.decoded.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    Start(it->first, it->second.clip, it->second.params);
+    it = m_Pending.erase(it);
+  }
+  for (auto it = m_Decoding.begin(); it != m_Decoding.end();) {
+    it = it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? m_Decoding.erase(it) : ++it;
+  }
   // Finished one-shots: forget them here and let the device release their sources.
   bool ducking = false;
   for (auto it = m_Voices.begin(); it != m_Voices.end();) {
