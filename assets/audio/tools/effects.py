@@ -28,8 +28,8 @@ def gunshot(rng, crack_band, crack_ms, body_f, body_ms, tail_s, grit, echo=0.0, 
     """Transient crack + chest-thump body + room tail, the three parts of a shot."""
     n = int((length or (tail_s + 0.3)) * RATE)
     out = np.zeros(n)
-    nc = int(crack_ms / 1000 * RATE)
-    crack = bandpass(noise(rng, nc), *crack_band, order=2) * exp_decay(nc, crack_ms / 4000)
+    nc = int(3 * crack_ms / 1000 * RATE)
+    crack = bandpass(noise(rng, nc), *crack_band, order=2) * exp_decay(nc, crack_ms / 2500)
     nk = int(0.0012 * RATE)
     crack[:nk] += 1.5 * np.hanning(nk)  # the first click, smooth enough to encode cleanly
     place(out, 1.6 * crack, 0)
@@ -40,6 +40,8 @@ def gunshot(rng, crack_band, crack_ms, body_f, body_ms, tail_s, grit, echo=0.0, 
     place(out, 1.1 * dsp.soft_saturate(body, 1.0 + grit), 0.001)
     nt = int(tail_s * RATE)
     tail = lowpass(noise(rng, nt), 2500) * exp_decay(nt, tail_s / 5) * 0.25
+    # The bright slap of the room: what keeps a shot clear above music and wind.
+    tail += bandpass(noise(rng, nt), 3000, 9000) * exp_decay(nt, tail_s / 9) * 0.35
     tail += 0.35 * lowpass(noise(rng, nt), 400) * exp_decay(nt, tail_s / 3.5)
     place(out, tail, 0.004)
     if echo:
