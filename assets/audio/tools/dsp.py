@@ -194,7 +194,19 @@ def master(x, target_lufs, ceiling_db=-2.0, fade_ms=4.0):
     The ceiling leaves room for the Ogg encoder, whose ringing lifts sharp
     transients by up to a decibel.
     """
-    x = np.asarray(x, dtype=float)
+    x = np.array(x, dtype=float)
+    # Edge fades first (so the loudness is measured on what ships): the end only
+    # fades, the start just enough to remove a step.
+    nf = int(fade_ms / 1000 * RATE)
+    if nf and len(x) > 4 * nf:
+        ramp = np.linspace(0, 1, nf)
+        rin = np.linspace(0, 1, max(2, nf // 8))
+        if x.ndim == 1:
+            x[:len(rin)] *= rin
+            x[-nf:] *= ramp[::-1]
+        else:
+            x[:len(rin)] *= rin[:, None]
+            x[-nf:] *= ramp[::-1][:, None]
     ceil = 10 ** (ceiling_db / 20)
     # Gain, then a soft clip of whatever crosses the ceiling; peaky sounds (shots,
     # grunts) lose loudness in the clip, so a few rounds settle on the target.
@@ -205,15 +217,6 @@ def master(x, target_lufs, ceiling_db=-2.0, fade_ms=4.0):
         x = x * 10 ** (short / 20)
         if np.max(np.abs(x)) > ceil:
             x = np.tanh(x / ceil) * ceil
-    nf = int(fade_ms / 1000 * RATE)
-    if nf and len(x) > 4 * nf:
-        ramp = np.linspace(0, 1, nf)
-        if x.ndim == 1:
-            x[:nf] *= ramp
-            x[-nf:] *= ramp[::-1]
-        else:
-            x[:nf] *= ramp[:, None]
-            x[-nf:] *= ramp[::-1][:, None]
     return x
 
 

@@ -438,6 +438,62 @@ def mythic_howl(r):
     return loopable(out)
 
 
+# --- interface and small sounds ready for the screens that want them ------------
+
+def button(r):
+    n = int(0.12 * RATE)
+    tick = modal(n, [1250, 2900, 4100], [0.03, 0.02, 0.012], [0.6, 0.3, 0.15])
+    return tick + 0.3 * lowpass(noise(r, n), 3000) * exp_decay(n, 0.004)
+
+
+def popup(r):
+    n = int(0.25 * RATE)
+    whoosh = dsp.sweep_filter(noise(r, n), 500, 3000, q=3) * np.sin(np.linspace(0, math.pi, n)) * 0.6
+    out = np.zeros(int(0.8 * RATE))
+    place(out, whoosh, 0)
+    place(out, chime([79, 84], 0.07, 0.45)(r), 0.12)
+    return out
+
+
+def coin(r):
+    out = np.zeros(int(0.5 * RATE))
+    for at, f in ((0.0, 2637.0), (0.07, 3520.0)):
+        place(out, modal(int(0.4 * RATE), [f, f * 2.76, f * 5.4], [0.12, 0.06, 0.03], [0.6, 0.25, 0.1]), at)
+    return out
+
+
+def cash(r):
+    n = int(0.35 * RATE)
+    rustle = bandpass(noise(r, n), 2000, 8000) * (lowpass(noise(r, n), 40) > 0).astype(float) * exp_decay(n, 0.1)
+    out = np.zeros(int(0.9 * RATE))
+    place(out, 0.7 * rustle, 0)
+    place(out, chime([88, 93], 0.05, 0.5, 1.4)(r), 0.25)
+    return out
+
+
+def footstep(r):
+    n = int(0.22 * RATE)
+    f = r.uniform(60, 85) * (0.7 + 0.3 * exp_decay(n, 0.02))
+    thud = np.sin(dsp.phase_of(f)) * exp_decay(n, 0.03)
+    grit = bandpass(noise(r, n), 600, r.uniform(3000, 5000)) * exp_decay(n, r.uniform(0.02, 0.04))
+    return thud + 0.7 * grit
+
+
+def empty_click(r):
+    out = np.zeros(int(0.2 * RATE))
+    place(out, clack(r, 2100, 0.6, 0.12), 0)
+    place(out, 0.6 * clack(r, 1600, 0.5, 0.1), 0.045)
+    return out
+
+
+def weapon_change(r):
+    out = np.zeros(int(0.7 * RATE))
+    place(out, 0.8 * slide(r, 0.2, 400, 1500), 0)
+    place(out, clack(r, 800, 1.0, 0.1), 0.22)
+    place(out, 0.8 * clack(r, 1100, 1.2, 0.08), 0.42)
+    return out
+
+
 # --- the catalogue --------------------------------------------------------------
 
 def _catalogue():
@@ -494,6 +550,18 @@ def _catalogue():
     e["Sound/company/logochange"] = ("ui", logo_change)
     e["Sound/plane_engine"] = ("world", plane_engine)
     e["Sound/plane_fly_new"] = ("world", plane_fly)
+
+    e["Sound/ui/button"] = ("ui", button)
+    e["Sound/ui/popup"] = ("ui", popup)
+    e["Sound/ui/levelup"] = ("ui", chime([72, 76, 79, 84, 88], 0.09, 0.9))
+    e["Sound/ui/star"] = ("ui", chime([96, 103], 0.05, 0.6, 1.3))
+    e["Sound/ui/reward"] = ("ui", chime([72, 79, 76, 84, 88, 91, 96], 0.07, 1.2, 1.2))
+    e["Sound/ingame/coin"] = ("ui", coin)
+    e["Sound/ingame/cash"] = ("ui", cash)
+    for i in range(4):
+        e[f"Sound/player/footstep_{i:02d}"] = ("foley", footstep)
+    e["Sound/weapon/empty_click"] = ("foley", empty_click)
+    e["Sound/weapon/change"] = ("foley", weapon_change)
 
     for i, spec in AMBIENCE.items():
         e[f"Ambiance/Ambiance_0{i}"] = ("ambience", ambience(spec))
