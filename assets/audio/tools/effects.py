@@ -180,7 +180,7 @@ def voice(rng, dur, f0, contour, vowel, tract=1.0, rough=0.3, breath=0.1, growl=
         src *= 1 + growl * np.sin(ph / 2)
         src = dsp.soft_saturate(src, 1 + 2 * growl)
     shimmer = 1 + rough * 0.5 * lowpass(rng.standard_normal(n), 20)
-    src = src * shimmer + breath * 3 * highpass(rng.standard_normal(n), 800)
+    src = src * shimmer + breath * 3 * bandpass(rng.standard_normal(n), 800, 5000)
     out = np.zeros(n)
     forms = VOWELS[vowel]
     for i, (fc, gain) in enumerate(zip(forms, (1.0, 0.6, 0.25))):
