@@ -80,7 +80,7 @@ void RegisterMapPrefabs() {
 
 namespace {
 // Programs that link the core whole (the simulator, the driver) get every prefab, the
-// synthesised sounds and the actor roots without a central list.
+// sound catalogue and the actor roots without a central list.
 bool s_bKeepExisting = false;
 
 const bool kRegistered = Registrations::Add("Content", [] {

@@ -44,7 +44,7 @@ struct AudioClip {
   std::shared_ptr<Lazy> m_lazy;
 };
 
-// Makes the clip of a key on first use (the content layer synthesises them).
+// Makes the clip of a key on first use (the game's catalogue of sound files, audio/clip_library.h).
 using AudioClipProvider = std::function<std::shared_ptr<const AudioClip>(std::string_view key)>;
 
 // Resource key -> clip. Process-wide; registered clips win over providers, and a
