@@ -6,7 +6,7 @@
 
 #include "content/box_rig.h"
 #include "content/prefabs.h"
-#include "content/sound_synth.h"
+#include "audio/clip_library.h"
 #include "actors/actor_links.h"
 #include "platform/driver/registrations.h"
 #include "platform/core/game_object.h"
@@ -80,7 +80,7 @@ void RegisterMapPrefabs() {
 
 namespace {
 // Programs that link the core whole (the simulator, the driver) get every prefab, the
-// synthesised sounds and the actor roots without a central list.
+// sound catalogue and the actor roots without a central list.
 bool s_bKeepExisting = false;
 
 const bool kRegistered = Registrations::Add("Content", [] {
@@ -107,7 +107,7 @@ void RegisterContentPrefabs() {
   RegisterEffectPrefabs();
   RegisterHudPrefabs();
   RegisterMapPrefabs();
-  RegisterSynthesisedSounds();
+  audio::RegisterClipLibrary();
 }
 
 }  // namespace gw::content

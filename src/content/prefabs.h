@@ -11,7 +11,7 @@
 
 namespace gw::content {
 
-// Every prefab below and the synthesised sounds; call once at start-up, before the
+// Every prefab below and the sound catalogue; call once at start-up, before the
 // first game scene loads (again is harmless).
 void RegisterContentPrefabs();
 

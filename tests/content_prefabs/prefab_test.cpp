@@ -9,7 +9,6 @@
 #include "actors/player_control.h"
 #include "actors/zombie_manager.h"
 #include "content/prefabs.h"
-#include "content/sound_synth.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
@@ -105,26 +104,6 @@ TEST_F(Prefabs, HudAndEffects) {
   GameObjectRef hit = m_World.Instantiate("Effect/Hit_01");
   for (int i = 0; i < 60; ++i) m_World.Step(1.0f / 60.0f);
   EXPECT_EQ(hit, nullptr);
-}
-
-}  // namespace
-}  // namespace gw
-
-namespace gw {
-namespace {
-
-TEST(SynthesisedSounds, GameKeysGetStableClipsOtherKeysNone) {
-  for (const char* key : {"Sound/zombie/zombie_eating", "Sound/player/girl/girl_death_02", "Sound/weapon/punch_hit_1",
-                          "Music/bgm_night_01", "Ambiance/Ambiance_0"}) {
-    auto a = content::SynthesiseClip(key);
-    auto b = content::SynthesiseClip(key);
-    ASSERT_NE(a, nullptr) << key;
-    EXPECT_GT(a->length(), 0.05f) << key;
-    EXPECT_EQ(a->samples, b->samples) << key;
-  }
-  EXPECT_NE(content::SynthesiseClip("Sound/player/man/man_hit_00")->samples,
-            content::SynthesiseClip("Sound/player/man/man_hit_01")->samples);
-  EXPECT_EQ(content::SynthesiseClip("Monster/SimpleZombies_Tank"), nullptr);
 }
 
 }  // namespace

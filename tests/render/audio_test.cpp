@@ -5,35 +5,35 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
 namespace gw::render {
 namespace {
 
-TEST(Spatial, BlendScalesTheOffsetFromTheListener) {
-  Listener l;
-  l.position = {10, 0, 0};
-  const glm::vec3 src(10, 0, 8);  // 8 m straight ahead of a listener facing +z
+TEST(Spatial, BlendSplitsTheGainIntoAFlatAndAPlacedShare) {
   struct Case {
-    float blend;
-    glm::vec3 expected;  // OpenAL's frame: -z ahead
-  } cases[] = {{0.0f, {0, 0, 0}}, {0.5f, {0, 0, -4}}, {1.0f, {0, 0, -8}}, {3.0f, {0, 0, -8}}, {-1.0f, {0, 0, 0}}};
+    float blend, flat, placed;
+  } cases[] = {{0.0f, 1.0f, 0.0f}, {0.5f, 0.5f, 0.5f}, {1.0f, 0.0f, 1.0f}, {3.0f, 0.0f, 1.0f}, {-1.0f, 1.0f, 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.blend);
-    const glm::vec3 p = ListenerRelative(l, src, c.blend);
-    EXPECT_NEAR(p.x, c.expected.x, 1e-5f);
-    EXPECT_NEAR(p.y, c.expected.y, 1e-5f);
-    EXPECT_NEAR(p.z, c.expected.z, 1e-5f);
+    const BlendGains g = SplitBlend(c.blend);
+    EXPECT_FLOAT_EQ(g.flat, c.flat);
+    EXPECT_FLOAT_EQ(g.placed, c.placed);
   }
+  Listener l;
+  l.position = {10, 0, 0};
+  const glm::vec3 ahead = ListenerRelative(l, {10, 0, 8});  // 8 m ahead of a listener facing +z
+  EXPECT_NEAR(ahead.z, -8.0f, 1e-5f);                       // OpenAL's frame: -z ahead
 }
 
 TEST(Spatial, SidesFollowTheListenersHeading) {
   Listener l;
   l.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));  // yaw 90: facing +x
-  const glm::vec3 ahead = ListenerRelative(l, {5, 0, 0}, 1.0f);
+  const glm::vec3 ahead = ListenerRelative(l, {5, 0, 0});
   EXPECT_NEAR(ahead.z, -5.0f, 1e-5f);
-  const glm::vec3 right = ListenerRelative(l, {0, 0, -5}, 1.0f);  // facing +x, -z is on the right
+  const glm::vec3 right = ListenerRelative(l, {0, 0, -5});  // facing +x, -z is on the right
   EXPECT_NEAR(right.x, 5.0f, 1e-5f);
 }
 
@@ -125,6 +125,154 @@ TEST_F(NullDevice, EngineBackendPlaysClipsAndLetsGoOfFreedOnes) {
   backend.Update(0.016f);
   EXPECT_EQ(backend.UploadedClips(), 0u);
   EXPECT_EQ(backend.Play(nullptr, p), 0u);
+}
+
+// What the player hears of a clip at the world origin: OpenAL's own mix,
+// rendered on a loopback device, measured as left and right RMS in dB.
+class Loopback : public testing::Test {
+ protected:
+  static constexpr int kRate = 44100;
+  void SetUp() override {
+    if (!m_Device.OpenLoopback(kRate)) GTEST_SKIP() << m_Device.LastError();
+  }
+  struct Levels {
+    double left = -200, right = -200;
+  };
+  Levels Measure(int frames) {
+    const std::vector<std::int16_t> pcm = m_Device.Render(frames);
+    double l = 0, r = 0;
+    for (size_t i = 0; i + 1 < pcm.size(); i += 2) {
+      l += double(pcm[i]) * pcm[i];
+      r += double(pcm[i + 1]) * pcm[i + 1];
+    }
+    const auto db = [&](double sum) { return 10.0 * std::log10(sum / frames + 1e-9) - 90.3; };
+    return Levels{db(l), db(r)};
+  }
+  static std::vector<std::int16_t> Tone(int frames) {
+    std::vector<std::int16_t> s(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) s[i] = static_cast<std::int16_t>(8000.0 * std::sin(i * 2.0 * 3.14159265 * 440.0 / kRate));
+    return s;
+  }
+  OpenAlDevice m_Device;
+};
+
+TEST_F(Loopback, HalfBlendIsHalfFlatAndHalfPlaced) {
+  const int clip = m_Device.LoadClip(Tone(kRate), kRate, 1);
+  ASSERT_GT(clip, 0);
+  struct Case {
+    const char* what;
+    float listenerX;  // listener facing +z; the clip sits at the origin
+    float blend;
+    double minDb, maxDb;  // left minus right
+  } cases[] = {
+      {"listener at the clip", 0.0f, 0.5f, -0.5, 0.5},
+      {"half blend, 40 m to the right: nearly centred", 40.0f, 0.5f, 0.0, 2.0},
+      {"half blend, 40 m to the left", -40.0f, 0.5f, -2.0, 0.0},
+      {"half blend, 8 m to the right: leans left", 8.0f, 0.5f, 1.0, 7.5},
+      {"fully placed, 8 m to the right: clearly left", 8.0f, 1.0f, 8.0, 100.0},
+      {"flat, 40 m to the right: centred", 40.0f, 0.0f, -0.5, 0.5},
+  };
+  Levels centre;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Listener l;
+    l.position = {c.listenerX, 0, 0};
+    m_Device.SetListener(l);
+    VoiceParams p;
+    p.loop = true;
+    p.spatialBlend = c.blend;
+    const int voice = m_Device.Play(clip, p);
+    ASSERT_GT(voice, 0);
+    const Levels lv = Measure(kRate / 4);
+    m_Device.Stop(voice);
+    EXPECT_GE(lv.left - lv.right, c.minDb) << lv.left << " " << lv.right;
+    EXPECT_LE(lv.left - lv.right, c.maxDb) << lv.left << " " << lv.right;
+    if (c.listenerX == 0.0f) centre = lv;
+    // The flat half never fades: far off, a half-blend clip keeps at least half its level.
+    if (c.blend == 0.5f) {
+      EXPECT_GT(std::max(lv.left, lv.right), centre.left - 6.5);
+    }
+  }
+}
+
+TEST_F(Loopback, MusicAndInterfaceAreCentredWhereverTheListenerIs) {
+  OpenAlAudioBackend backend(m_Device);
+  for (const char* key : {"Music/bgm_day_01", "Sound/ui/result_success", "Ambiance/Ambiance_03"}) {
+    SCOPED_TRACE(key);
+    auto clip = std::make_shared<AudioClip>();
+    clip->key = key;
+    clip->sampleRate = kRate;
+    clip->samples = Tone(kRate);
+    backend.SetListener({12, 0, 0}, glm::quat(1, 0, 0, 0));
+    ::gw::VoiceParams p;
+    p.loop = true;
+    p.spatialBlend = 0.5f;
+    const VoiceId v = backend.Play(clip, p);
+    ASSERT_NE(v, 0u);
+    const Levels lv = Measure(kRate / 4);
+    backend.Stop(v);
+    EXPECT_NEAR(lv.left, lv.right, 0.5);
+  }
+}
+
+TEST_F(Loopback, ExplosionsDuckTheMusicAndItComesBack) {
+  OpenAlAudioBackend backend(m_Device);
+  const auto clip = [](const char* key, int frames) {
+    auto c = std::make_shared<AudioClip>();
+    c->key = key;
+    c->sampleRate = kRate;
+    c->samples = Tone(frames);
+    return c;
+  };
+  const auto music = clip("Music/bgm_day_01", kRate);
+  const auto blast = clip("Sound/weapon/bomb_explode", kRate / 10);
+  ::gw::VoiceParams p;
+  p.loop = true;
+  const VoiceId m = backend.Play(music, p);
+  ASSERT_NE(m, 0u);
+  const float full = m_Device.VoiceGain(backend.DeviceVoice(m));
+  p.loop = false;
+  ASSERT_NE(backend.Play(blast, p), 0u);
+  EXPECT_NEAR(m_Device.VoiceGain(backend.DeviceVoice(m)), full * OpenAlAudioBackend::kDuckGain, 1e-3f);
+  m_Device.Render(kRate / 5);  // the blast is over
+  for (int i = 0; i < 120; ++i) backend.Update(1.0f / 60.0f);
+  EXPECT_NEAR(m_Device.VoiceGain(backend.DeviceVoice(m)), full, 1e-3f);
+}
+
+// Long clips decode off the main thread; their voice counts as playing meanwhile
+// and starts as soon as the PCM is there. Short ones start at once.
+TEST_F(NullDevice, LongClipsDecodeInTheBackground) {
+  OpenAlAudioBackend backend(m_Device);
+  const auto fileClip = [](const char* key, float seconds) {
+    auto c = std::make_shared<AudioClip>();
+    c->key = key;
+    c->sampleRate = 8000;
+    c->frames = static_cast<size_t>(seconds * 8000);
+    const size_t n = c->frames;
+    c->SetDecoder([n] { return std::vector<std::int16_t>(n, 300); });
+    return c;
+  };
+  const auto music = fileClip("Music/bgm_title", 10.0f);
+  ::gw::VoiceParams p;
+  p.loop = true;
+  const VoiceId m = backend.Play(music, p);
+  ASSERT_NE(m, 0u);
+  EXPECT_TRUE(backend.IsPlaying(m));
+  for (int i = 0; i < 200 && backend.PendingVoices() > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    backend.Update(0.005f);
+  }
+  EXPECT_EQ(backend.PendingVoices(), 0u);
+  EXPECT_NE(backend.DeviceVoice(m), 0);
+  EXPECT_TRUE(backend.IsPlaying(m));
+
+  const auto shot = fileClip("Sound/weapon/shot_AK", 0.5f);
+  const VoiceId s = backend.Play(shot, ::gw::VoiceParams{});
+  EXPECT_NE(backend.DeviceVoice(s), 0);  // no wait for a gunshot
+  const VoiceId stopped = backend.Play(fileClip("Music/bgm_day_01", 10.0f), p);
+  backend.Stop(stopped);
+  EXPECT_FALSE(backend.IsPlaying(stopped));
+  EXPECT_EQ(backend.PendingVoices(), 0u);
 }
 
 TEST(OpenAlAudioBackend, BackgroundMusicGoesOnTheMusicChannel) {

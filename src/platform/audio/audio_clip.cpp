@@ -6,8 +6,25 @@ namespace gw {
 
 float AudioClip::length() const {
   if (sampleRate <= 0 || channels <= 0) return 0.0f;
+  if (samples.empty() && frames > 0) return static_cast<float>(frames) / static_cast<float>(sampleRate);
   return static_cast<float>(samples.size()) / static_cast<float>(channels) / static_cast<float>(sampleRate);
 }
+
+void AudioClip::SetDecoder(Decoder decoder) {
+  m_lazy = std::make_shared<Lazy>();
+  m_lazy->decode = std::move(decoder);
+}
+
+const std::vector<std::int16_t>& AudioClip::Pcm() const {
+  if (!samples.empty() || !m_lazy) return samples;
+  std::call_once(m_lazy->once, [this] {
+    if (m_lazy->decode) m_lazy->pcm = m_lazy->decode();
+    m_lazy->done = true;
+  });
+  return m_lazy->pcm;
+}
+
+bool AudioClip::decoded() const { return !samples.empty() || (m_lazy && m_lazy->done); }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view key) {
   auto clip = AudioClipRegistry::Instance().Find(key);

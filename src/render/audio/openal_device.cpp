@@ -2,20 +2,23 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <spdlog/spdlog.h>
 
 namespace gw::render {
 namespace {
 ALCdevice* Dev(void* p) { return static_cast<ALCdevice*>(p); }
 ALCcontext* Ctx(void* p) { return static_cast<ALCcontext*>(p); }
+
+// Distances in the game are metres; the placed share fades from 5 m and is at
+// a tenth by 50.
+constexpr float kReferenceDistance = 5.0f;
+constexpr float kMaxDistance = 50.0f;
 }  // namespace
 
 OpenAlDevice::~OpenAlDevice() {
   if (m_pContext == nullptr) return;
-  for (auto& [id, v] : m_Voices) {
-    alSourceStop(v.source);
-    alDeleteSources(1, &v.source);
-  }
+  for (auto& [id, v] : m_Voices) Release(v);
   for (auto& [id, buffer] : m_Clips) alDeleteBuffers(1, &buffer);
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(Ctx(m_pContext));
@@ -28,6 +31,38 @@ bool OpenAlDevice::Open(const std::string& deviceName) {
     m_strError = "no audio output device" + (deviceName.empty() ? std::string() : " '" + deviceName + "'");
     return false;
   }
+  return Start();
+}
+
+bool OpenAlDevice::OpenLoopback(int sampleRate) {
+  if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
+    m_strError = "OpenAL has no loopback devices";
+    return false;
+  }
+  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  m_pDevice = open ? open(nullptr) : nullptr;
+  if (m_pDevice == nullptr) {
+    m_strError = "cannot open an OpenAL loopback device";
+    return false;
+  }
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                          ALC_FREQUENCY,            sampleRate,      0};
+  m_pContext = alcCreateContext(Dev(m_pDevice), attrs);
+  if (m_pContext == nullptr || alcMakeContextCurrent(Ctx(m_pContext)) == ALC_FALSE) {
+    m_strError = "cannot start an OpenAL loopback device";
+    if (m_pContext != nullptr) alcDestroyContext(Ctx(m_pContext));
+    m_pContext = nullptr;
+    alcCloseDevice(Dev(m_pDevice));
+    m_pDevice = nullptr;
+    return false;
+  }
+  m_bLoopback = true;
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  SetListener(m_Listener);
+  return true;
+}
+
+bool OpenAlDevice::Start() {
   m_pContext = alcCreateContext(Dev(m_pDevice), nullptr);
   if (m_pContext == nullptr || alcMakeContextCurrent(Ctx(m_pContext)) == ALC_FALSE) {
     m_strError = "cannot start audio on " + DeviceName();
@@ -37,10 +72,19 @@ bool OpenAlDevice::Open(const std::string& deviceName) {
     m_pDevice = nullptr;
     return false;
   }
-  // Distances in the game are metres; sounds fade from 5 m and are quiet by 50.
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   SetListener(m_Listener);
   return true;
+}
+
+std::vector<std::int16_t> OpenAlDevice::Render(int frames) {
+  std::vector<std::int16_t> out;
+  if (!m_bLoopback || frames <= 0) return out;
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(Dev(m_pDevice), "alcRenderSamplesSOFT"));
+  if (render == nullptr) return out;
+  out.resize(static_cast<size_t>(frames) * 2);
+  render(Dev(m_pDevice), out.data(), frames);
+  return out;
 }
 
 std::string OpenAlDevice::DeviceName() const {
@@ -71,10 +115,9 @@ void OpenAlDevice::FreeClip(int clip) {
   // Voices still using the buffer must let go first, or OpenAL refuses.
   for (auto v = m_Voices.begin(); v != m_Voices.end();) {
     ALint buffer = 0;
-    alGetSourcei(v->second.source, AL_BUFFER, &buffer);
+    alGetSourcei(v->second.flat, AL_BUFFER, &buffer);
     if (static_cast<ALuint>(buffer) == it->second) {
-      alSourceStop(v->second.source);
-      alDeleteSources(1, &v->second.source);
+      Release(v->second);
       v = m_Voices.erase(v);
     } else {
       ++v;
@@ -84,17 +127,41 @@ void OpenAlDevice::FreeClip(int clip) {
   m_Clips.erase(it);
 }
 
+void OpenAlDevice::Release(Voice& v) {
+  const ALuint sources[2] = {v.flat, v.placed};
+  const ALsizei n = v.placed != 0 ? 2 : 1;
+  alSourceStopv(n, sources);
+  alDeleteSources(n, sources);
+  v.flat = v.placed = 0;
+}
+
 void OpenAlDevice::Apply(const Voice& v) {
   const auto ch = static_cast<size_t>(v.params.channel);
-  alSourcef(v.source, AL_GAIN, EffectiveGain(v.params.volume, m_fVolume[ch], m_bOn[ch]));
-  alSourcei(v.source, AL_LOOPING, v.params.loop ? AL_TRUE : AL_FALSE);
-  alSourcef(v.source, AL_PITCH, v.params.pitch > 0.01f ? v.params.pitch : 1.0f);
-  // Always listener-relative: the blend already scaled the offset.
-  alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
-  const glm::vec3 p = ListenerRelative(m_Listener, v.params.position, v.params.spatialBlend);
-  alSource3f(v.source, AL_POSITION, p.x, p.y, p.z);
-  alSourcef(v.source, AL_REFERENCE_DISTANCE, 5.0f);
-  alSourcef(v.source, AL_MAX_DISTANCE, 50.0f);
+  float gain = EffectiveGain(v.params.volume, m_fVolume[ch], m_bOn[ch]);
+  if (v.params.channel == AudioChannel::e_MUSIC) gain *= m_fDuck;
+  BlendGains split = SplitBlend(v.params.spatialBlend);
+  if (v.placed == 0) split = BlendGains{};  // no second source: heard flat
+  const float pitch = v.params.pitch > 0.01f ? v.params.pitch : 1.0f;
+
+  // The flat share sits on the listener and never fades.
+  alSourcef(v.flat, AL_GAIN, gain * split.flat);
+  alSourcei(v.flat, AL_LOOPING, v.params.loop ? AL_TRUE : AL_FALSE);
+  alSourcef(v.flat, AL_PITCH, pitch);
+  alSourcei(v.flat, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSource3f(v.flat, AL_POSITION, 0.0f, 0.0f, 0.0f);
+  alSourcef(v.flat, AL_ROLLOFF_FACTOR, 0.0f);
+  if (v.placed == 0) return;
+
+  // The placed share pans and fades with its place relative to the listener.
+  alSourcef(v.placed, AL_GAIN, gain * split.placed);
+  alSourcei(v.placed, AL_LOOPING, v.params.loop ? AL_TRUE : AL_FALSE);
+  alSourcef(v.placed, AL_PITCH, pitch);
+  alSourcei(v.placed, AL_SOURCE_RELATIVE, AL_TRUE);
+  const glm::vec3 p = ListenerRelative(m_Listener, v.params.position);
+  alSource3f(v.placed, AL_POSITION, p.x, p.y, p.z);
+  alSourcef(v.placed, AL_REFERENCE_DISTANCE, kReferenceDistance);
+  alSourcef(v.placed, AL_MAX_DISTANCE, kMaxDistance);
+  alSourcef(v.placed, AL_ROLLOFF_FACTOR, 1.0f);
 }
 
 int OpenAlDevice::Play(int clip, const VoiceParams& params) {
@@ -103,11 +170,16 @@ int OpenAlDevice::Play(int clip, const VoiceParams& params) {
   Voice v;
   v.params = params;
   alGetError();
-  alGenSources(1, &v.source);
+  alGenSources(1, &v.flat);
   if (alGetError() != AL_NO_ERROR) return 0;  // out of sources: skip this sound
-  alSourcei(v.source, AL_BUFFER, static_cast<ALint>(it->second));
+  alGenSources(1, &v.placed);
+  if (alGetError() != AL_NO_ERROR) v.placed = 0;  // one source left: play it flat
+  alSourcei(v.flat, AL_BUFFER, static_cast<ALint>(it->second));
+  if (v.placed != 0) alSourcei(v.placed, AL_BUFFER, static_cast<ALint>(it->second));
   Apply(v);
-  alSourcePlay(v.source);
+  // Both shares start in the same mixing step, so they stay sample-aligned.
+  const ALuint sources[2] = {v.flat, v.placed};
+  alSourcePlayv(v.placed != 0 ? 2 : 1, sources);
   const int id = m_nNextVoice++;
   m_Voices.emplace(id, v);
   return id;
@@ -123,8 +195,7 @@ void OpenAlDevice::Update(int voice, const VoiceParams& params) {
 void OpenAlDevice::Stop(int voice) {
   auto it = m_Voices.find(voice);
   if (it == m_Voices.end()) return;
-  alSourceStop(it->second.source);
-  alDeleteSources(1, &it->second.source);
+  Release(it->second);
   m_Voices.erase(it);
 }
 
@@ -132,24 +203,25 @@ bool OpenAlDevice::IsPlaying(int voice) const {
   auto it = m_Voices.find(voice);
   if (it == m_Voices.end()) return false;
   ALint state = AL_STOPPED;
-  alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+  alGetSourcei(it->second.flat, AL_SOURCE_STATE, &state);
   return state == AL_PLAYING;
 }
 
 float OpenAlDevice::VoiceGain(int voice) const {
   auto it = m_Voices.find(voice);
   if (it == m_Voices.end()) return 0.0f;
-  ALfloat gain = 0.0f;
-  alGetSourcef(it->second.source, AL_GAIN, &gain);
-  return gain;
+  ALfloat flat = 0.0f, placed = 0.0f;
+  alGetSourcef(it->second.flat, AL_GAIN, &flat);
+  if (it->second.placed != 0) alGetSourcef(it->second.placed, AL_GAIN, &placed);
+  return flat + placed;
 }
 
 void OpenAlDevice::Collect() {
   for (auto it = m_Voices.begin(); it != m_Voices.end();) {
     ALint state = AL_STOPPED;
-    alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+    alGetSourcei(it->second.flat, AL_SOURCE_STATE, &state);
     if (state == AL_STOPPED) {
-      alDeleteSources(1, &it->second.source);
+      Release(it->second);
       it = m_Voices.erase(it);
     } else {
       ++it;
@@ -173,6 +245,14 @@ void OpenAlDevice::SetChannel(AudioChannel channel, float volume, bool on) {
   m_bOn[ch] = on;
   for (auto& [id, v] : m_Voices) {
     if (v.params.channel == channel) Apply(v);
+  }
+}
+
+void OpenAlDevice::SetMusicDuck(float gain) {
+  if (gain == m_fDuck) return;
+  m_fDuck = gain;
+  for (auto& [id, v] : m_Voices) {
+    if (v.params.channel == AudioChannel::e_MUSIC) Apply(v);
   }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Sound output through OpenAL Soft. Clips are uploaded once as buffers; each
-// playing sound is a voice (an OpenAL source) in one of two channels, music or
-// effects, each with a volume and an on/off switch. Positional voices follow
-// the listener by the spatial blend (see spatial.h). With no audio device the
-// game runs silent: every call is safe and does nothing.
+// playing sound is a voice (a flat and a placed OpenAL source, see spatial.h)
+// in one of two channels, music or effects (interface sounds are effects),
+// each with a volume and an on/off switch. With no audio device the game runs
+// silent: every call is safe and does nothing.
 #include "render/audio/spatial.h"
 
 #include <cstdint>
@@ -34,6 +34,9 @@ class OpenAlDevice {
   // Opens the default output (or `deviceName`); false with LastError() when
   // there is none. The game keeps running silent then.
   bool Open(const std::string& deviceName = {});
+  // A device that mixes only when asked (Render), stereo 16-bit at the given
+  // rate: what tests and offline recordings listen through.
+  bool OpenLoopback(int sampleRate);
   bool IsOpen() const { return m_pContext != nullptr; }
   const std::string& LastError() const { return m_strError; }
   std::string DeviceName() const;
@@ -54,14 +57,25 @@ class OpenAlDevice {
   float VoiceGain(int voice) const;
 
   void SetListener(const Listener& listener);
+  // The player's volume and switch of a channel (music, or effects with the
+  // interface sounds).
   void SetChannel(AudioChannel channel, float volume, bool on);
+  // A gain on the music alone while loud moments play over it (1 = none).
+  void SetMusicDuck(float gain);
+  float MusicDuck() const { return m_fDuck; }
+
+  // Loopback devices only: mixes the next `frames` frames, interleaved left, right.
+  std::vector<std::int16_t> Render(int frames);
 
  private:
   struct Voice {
-    unsigned int source = 0;
+    unsigned int flat = 0;    // centred share of the gain
+    unsigned int placed = 0;  // positioned share (0 when OpenAL ran out of sources)
     VoiceParams params;
   };
   void Apply(const Voice& voice);
+  void Release(Voice& voice);
+  bool Start();
 
   void* m_pDevice = nullptr;
   void* m_pContext = nullptr;
@@ -72,6 +86,8 @@ class OpenAlDevice {
   Listener m_Listener;
   float m_fVolume[2] = {1.0f, 1.0f};
   bool m_bOn[2] = {true, true};
+  float m_fDuck = 1.0f;
+  bool m_bLoopback = false;
 };
 
 }  // namespace gw::render

@@ -1,9 +1,11 @@
 #pragma once
 // How a source's place in the world is heard. OpenAL only knows fully
-// positional sound; a spatial blend between 0 (flat, as if at the listener)
-// and 1 (fully positional) is heard by moving the source toward the listener:
-// the game's sources use 0.5, so they pan and fade half as much as fully
-// placed ones would.
+// positional sound, so a voice with a spatial blend between 0 (flat: centred,
+// never attenuated) and 1 (fully positional) is played as two OpenAL sources
+// of the same clip started together: a flat one at the listener carrying
+// (1 - blend) of the gain and a placed one carrying blend of it, panned and
+// faded by distance. The game's sources use 0.5: half of each sound stays in
+// the middle wherever the listener stands.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -15,8 +17,15 @@ struct Listener {
 };
 
 // The source's position relative to the listener in OpenAL's right-handed
-// listener frame (x right, y up, -z ahead), scaled by the blend (clamped 0..1).
-glm::vec3 ListenerRelative(const Listener& listener, const glm::vec3& source, float spatialBlend);
+// listener frame (x right, y up, -z ahead).
+glm::vec3 ListenerRelative(const Listener& listener, const glm::vec3& source);
+
+// The share of a voice's gain heard flat and heard placed (blend clamped 0..1).
+struct BlendGains {
+  float flat = 1.0f;
+  float placed = 0.0f;
+};
+BlendGains SplitBlend(float spatialBlend);
 
 // The gain OpenAL should apply: the source volume times the channel volume,
 // zero when the channel is switched off; clamped to 0..1.
