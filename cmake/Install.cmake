@@ -66,20 +66,36 @@ if(GW_HELP2MAN AND GW_BASH)
          FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     set(page "${CMAKE_BINARY_DIR}/man/${program}.${section}")
     add_custom_command(
-      OUTPUT "${page}"
+      OUTPUT "${page}.gz"
       COMMAND "${CMAKE_COMMAND}" -E env SDL_VIDEODRIVER=dummy "${GW_HELP2MAN}" --no-info --no-discard-stderr
               "--section=${section}" "--name=${summary}" "--version-string=${PROJECT_VERSION}"
               "--source=Gravewick" "--output=${page}" "${wrapper}"
+      COMMAND gzip -9nf "${page}"
       DEPENDS ${program}
       COMMENT "Man page of ${program}"
       VERBATIM)
-    list(APPEND gw_pages "${page}")
-    install(FILES "${page}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man${section}" COMPONENT ${component})
+    list(APPEND gw_pages "${page}.gz")
+    install(FILES "${page}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man${section}" COMPONENT ${component})
   endforeach()
   add_custom_target(gw_man_pages ALL DEPENDS ${gw_pages})
 else()
   message(STATUS "help2man not found: no man pages (scripts/setup installs it)")
 endif()
+
+# Each package's copyright and changelog, where Debian looks for them.
+foreach(pair "game;gravewick" "server;gravewick-server")
+  list(GET pair 0 component)
+  list(GET pair 1 GW_PACKAGE)
+  configure_file("${GW_PACKAGING_DIR}/changelog.in" "${CMAKE_BINARY_DIR}/packaging/${GW_PACKAGE}/changelog" @ONLY)
+  add_custom_command(
+    OUTPUT "${CMAKE_BINARY_DIR}/packaging/${GW_PACKAGE}/changelog.gz"
+    COMMAND gzip -9nkf "${CMAKE_BINARY_DIR}/packaging/${GW_PACKAGE}/changelog"
+    DEPENDS "${CMAKE_BINARY_DIR}/packaging/${GW_PACKAGE}/changelog"
+    VERBATIM)
+  add_custom_target(gw_changelog_${component} ALL DEPENDS "${CMAKE_BINARY_DIR}/packaging/${GW_PACKAGE}/changelog.gz")
+  install(FILES "${GW_PACKAGING_DIR}/copyright" "${CMAKE_BINARY_DIR}/packaging/${GW_PACKAGE}/changelog.gz"
+          DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/${GW_PACKAGE}" COMPONENT ${component})
+endforeach()
 
 # Debian packages (scripts/package).
 set(CPACK_GENERATOR DEB)
@@ -97,19 +113,20 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME gravewick)
-set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
+# Debian keeps section games for programs in /usr/games; ours live in /usr/bin.
+set(CPACK_DEBIAN_GAME_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-nanum")
 set(CPACK_COMPONENT_GAME_DESCRIPTION "3D zombie-survival shooter
- A story of 25 days by day and by night, an endless infinity mode and a daily
- ranking with online leaderboards. Includes gravewick-sim, the game without a
- window for scripted and bot play, and gravewick-save for save files.")
+A story of 25 days by day and by night, an endless infinity mode and a daily
+ranking with online leaderboards. Includes gravewick-sim, the game without a
+window for scripted and bot play, and gravewick-save for save files.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME gravewick-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
 set(CPACK_COMPONENT_SERVER_DESCRIPTION "web service and leaderboard page for Gravewick
- Takes the game's reports, registers ranking names and serves the three daily
- leaderboards to the game and, as a web page and a JSON API, to browsers. Runs
- on an embedded SQLite file, or as several instances sharing PostgreSQL and
- Redis. Ships a sandboxed systemd unit and an example configuration.")
+Takes the game's reports, registers ranking names and serves the three daily
+leaderboards to the game and, as a web page and a JSON API, to browsers. Runs
+on an embedded SQLite file, or as several instances sharing PostgreSQL and
+Redis. Ships a sandboxed systemd unit and an example configuration.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA "${CMAKE_BINARY_DIR}/packaging/conffiles")
 file(WRITE "${CMAKE_BINARY_DIR}/packaging/conffiles" "${GW_INSTALL_CONFDIR}/gravewick-server.toml\n")
 include(CPack)

@@ -28,7 +28,8 @@ for f in bin/gravewick-sim bin/gravewick-save bin/gravewick-server share/gravewi
          share/gravewick/settings.toml share/applications/org.gravewick.Gravewick.desktop \
          share/metainfo/org.gravewick.Gravewick.metainfo.xml \
          share/icons/hicolor/scalable/apps/org.gravewick.Gravewick.svg lib/systemd/system/gravewick-server.service \
-         share/man/man6/gravewick-sim.6 share/man/man1/gravewick-save.1 share/man/man8/gravewick-server.8; do
+         share/man/man6/gravewick-sim.6.gz share/man/man1/gravewick-save.1.gz share/man/man8/gravewick-server.8.gz \
+         share/doc/gravewick/copyright share/doc/gravewick-server/changelog.gz; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
 for size in 16 22 24 32 48 64 128 256 512; do
@@ -36,7 +37,7 @@ for size in 16 22 24 32 48 64 128 256 512; do
 done
 [ -n "$conf" ] || fail "no example configuration installed"
 if [ -e "$build/src/app/gravewick/gravewick" ]; then
-  [ -x "$prefix/bin/gravewick" ] && [ -e "$prefix/share/man/man6/gravewick.6" ] || fail "the desktop game is missing"
+  [ -x "$prefix/bin/gravewick" ] && [ -e "$prefix/share/man/man6/gravewick.6.gz" ] || fail "the desktop game is missing"
 fi
 [ ! -e "$prefix/share/gravewick/README.md" ] && [ ! -e "$prefix/share/gravewick/scenes/tools" ] ||
   fail "development files installed"
