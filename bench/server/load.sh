@@ -88,6 +88,9 @@ bench_store() {  # label db-args...
   conns="$saved"
   echo "== $label: leaderboard page API"
   run_wrk "$label web API boards" "$here/boards.lua"
+  conns=64
+  run_wrk "$label web API boards (64 conns)" "$here/boards.lua"
+  conns="$saved"
   echo "   server RSS after load: $(awk '/VmRSS/ {print $2, $3}' "/proc/$server_pid/status")"
   stop_server
 }
