@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Load benchmark of gravewick-server on loopback with wrk (run by hand, not in the suite):
-# reports and readRankList against PLAYERS players on today's board, on SQLite and on
+# reports, readRankList and the leaderboard page's JSON API against PLAYERS players on today's board, on SQLite and on
 # PostgreSQL + Redis, with nginx answering a fixed reply as this machine's HTTP ceiling.
 #   bench/server/load.sh [BUILD_DIR]      (default build/)
 #   PLAYERS=1000000 DURATION=10s CONNECTIONS=256 SERVER_THREADS=8 WRK_THREADS=4 ONLY=sqlite|pg
@@ -85,6 +85,11 @@ bench_store() {  # label db-args...
   local saved="$conns"
   conns=64
   run_wrk "$label readRankList (64 conns)" "$here/ranklist.lua"
+  conns="$saved"
+  echo "== $label: leaderboard page API"
+  run_wrk "$label web API boards" "$here/boards.lua"
+  conns=64
+  run_wrk "$label web API boards (64 conns)" "$here/boards.lua"
   conns="$saved"
   echo "   server RSS after load: $(awk '/VmRSS/ {print $2, $3}' "/proc/$server_pid/status")"
   stop_server

@@ -7,6 +7,7 @@
 #include "net/server_link.h"
 #include "platform/ads/ad_providers.h"
 #include "platform/ads/advertising.h"
+#include "platform/build_info.h"
 #include "platform/device/device.h"
 #include "platform/files/data_paths.h"
 #include "platform/driver/registrations.h"
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
   // What the game's scenes are made of: every controller, prefab, sound and reflection
   // root registers itself; the UI layouts are loaded from the shipped assets.
   gw::Registrations::RunAll();
-  const std::string uiError = gw::UiLibrary::Instance().LoadDirectory(std::string(GW_ASSETS_DIR) + "/ui");
+  const std::string uiError = gw::UiLibrary::Instance().LoadDirectory(std::string(gw::ShippedAssetsDir()) + "/ui");
   if (!uiError.empty()) spdlog::error("{}", uiError);
   return gw::render::RunDesktop(options);
 }
