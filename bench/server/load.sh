@@ -79,6 +79,8 @@ bench_store() {  # label db-args...
   echo "   server RSS after start: $(awk '/VmRSS/ {print $2, $3}' "/proc/$server_pid/status")"
   echo "== $label: reports"
   run_wrk "$label reports" "$here/reports.lua"
+  echo "== $label: updateRank"
+  run_wrk "$label updateRank" "$here/ranks.lua"
   echo "== $label: readRankList"
   run_wrk "$label readRankList" "$here/ranklist.lua"
   echo "== $label: readRankList, 64 connections"
@@ -92,6 +94,7 @@ bench_store() {  # label db-args...
   run_wrk "$label web API boards (64 conns)" "$here/boards.lua"
   conns="$saved"
   echo "   server RSS after load: $(awk '/VmRSS/ {print $2, $3}' "/proc/$server_pid/status")"
+  echo "   groups retried: $(grep -c 'retried' "$tmp/server.log" || true), not stored: $(grep -c 'not stored' "$tmp/server.log" || true)"
   stop_server
 }
 
