@@ -1,11 +1,16 @@
 #include "account/player.h"
 
+#include <algorithm>
+
 namespace gw {
 namespace {
 bool InSlots(int nSlot) { return nSlot >= 0 && nSlot < Character::MAX_WEAPON_SLOT; }
 }  // namespace
 
-int32_t Player::GetAddMagazine(int nSlot) const { return InSlots(nSlot) ? m_nAddMagazine[static_cast<size_t>(nSlot)] : 0; }
+// A negative count of extra magazines (only a damaged save has one) adds none.
+int32_t Player::GetAddMagazine(int nSlot) const {
+  return InSlots(nSlot) ? std::max(0, m_nAddMagazine[static_cast<size_t>(nSlot)]) : 0;
+}
 
 void Player::SetAddMagazine(int nSlot, int32_t n) {
   if (InSlots(nSlot)) m_nAddMagazine[static_cast<size_t>(nSlot)] = n;

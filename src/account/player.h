@@ -37,7 +37,8 @@ class Player {
   int32_t GetAttack() const { return m_nAttack; }
   int32_t GetWeaponSlotCount() const { return m_nWeaponSlotCount; }
   void SetWeaponSlotCount(int32_t n) { m_nWeaponSlotCount = n; }
-  // Slots outside 0..2 read as 0 / an empty weapon and are not written.
+  // Slots outside 0..2 read as 0 / an empty weapon and are not written; a negative
+  // count of extra magazines reads as 0.
   int32_t GetAddMagazine(int nSlot) const;
   void SetAddMagazine(int nSlot, int32_t n);
   EquipedWeapons GetEquipWeapon(int nSlot) const;

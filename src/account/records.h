@@ -31,6 +31,13 @@ struct InventoryItems {
   bool operator==(const InventoryItems&) const = default;
 };
 
+// Weapons are enchanted from level 1 to 10. A level outside that in a save is read as
+// the nearest one wherever figures are worked out from it.
+inline constexpr int32_t MAX_WEAPON_LEVEL = 10;
+constexpr int32_t UsableWeaponLevel(int32_t nLevel) {
+  return nLevel < 1 ? 1 : (nLevel > MAX_WEAPON_LEVEL ? MAX_WEAPON_LEVEL : nLevel);
+}
+
 struct EquipedWeapons {
   int32_t nID = 0;
   int32_t nLevel = 0;

@@ -11,6 +11,7 @@
 #include "platform/core/world.h"
 #include "platform/log.h"
 #include "platform/ui/widgets.h"
+#include "platform/math/saturating.h"
 
 namespace gw {
 
@@ -61,7 +62,7 @@ void GameControl::SetEquipItem() {
 
     // Every equipped item is used up by one as the game starts, used in it or not.
     bChanged = true;
-    --equip.nStack;
+    equip.nStack = SaturatingAdd(equip.nStack, -1);
     if (equip.nStack < 1) {
       const int id = equip.nID;
       equip.nID = 0;
@@ -152,7 +153,7 @@ void GameControl::SetAmmoBox() {
   const gw::Player& player = DataManager::Instance().GetAccount().GetPlayer();
   for (int s = 0; s < 3; ++s) {
     Weapons& w = m_stWeapon[s];
-    w.nCurrMagazine = w.nMagazine + player.GetAddMagazine(s);
+    w.nCurrMagazine = SaturatingAdd(w.nMagazine, player.GetAddMagazine(s));
     w.nCurrBullet = w.nBullet;
     m_nLeftBullet[s] = w.nBullet * w.nCurrMagazine;
   }

@@ -19,6 +19,7 @@
 #include "platform/log.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
+#include "platform/math/saturating.h"
 
 namespace gw {
 
@@ -270,7 +271,7 @@ void GameControl::UpdateResult() {
 
   Account& account = dm.GetAccount();
   gw::Player& player = account.GetPlayer(account.m_nCharSelectSlot);
-  player.SetExp(m_nStartExp + static_cast<int32_t>(m_fResultExp));
+  player.SetExp(SaturatingAdd(m_nStartExp, static_cast<int64_t>(m_fResultExp)));
   const int level = player.GetLevel();
   const int exp = player.GetExp();
   if (m_sprResultExp != nullptr) m_sprResultExp->SetFillAmount(ExpGaugeFill(account, level, exp));

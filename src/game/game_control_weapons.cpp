@@ -16,6 +16,7 @@
 #include "platform/math/euler.h"
 #include "platform/random/random.h"
 #include "platform/ui/widgets.h"
+#include "platform/math/saturating.h"
 
 namespace gw {
 
@@ -67,6 +68,7 @@ Weapons GameControl::WeaponRecord(const Weapons& table, int nLevel, int nDurabil
                                   float fItemFactor, float fCharFactor) {
   // Single precision throughout and truncation toward zero, so a record matches the
   // figures the lobby shows for the same weapon.
+  nLevel = UsableWeaponLevel(nLevel);
   const float g = static_cast<float>(nLevel - 1);
   const float fTimeFactor = 1.0f - g * 0.05f;
   Weapons w;
@@ -76,7 +78,7 @@ Weapons GameControl::WeaponRecord(const Weapons& table, int nLevel, int nDurabil
   w.strPicture = table.strPicture;
   w.nDurability = nDurability;
   w.nBullet = static_cast<int32_t>((g * 0.1f + 1.0f) * static_cast<float>(table.nBullet));
-  w.nMagazine = table.nMagazine + nMagazineBonus;
+  w.nMagazine = SaturatingAdd(table.nMagazine, nMagazineBonus);
   w.fReload = fTimeFactor * table.fReload;
   w.fRefire = fTimeFactor * table.fRefire;
   const float fBase = fCharFactor * static_cast<float>(table.nDamage) * fItemFactor * 0.9f;
@@ -165,9 +167,9 @@ void GameControl::SetWeapon(int nSlot, bool WeaponView, bool bFirstLoad) {
     const gw::Player& player = DataManager::Instance().GetAccount().GetPlayer();
     for (int s = 0; s < 3; ++s) {
       Weapons& slot = m_stWeapon[s];
-      slot.nCurrMagazine = slot.nMagazine + player.GetAddMagazine(s);
+      slot.nCurrMagazine = SaturatingAdd(slot.nMagazine, player.GetAddMagazine(s));
       slot.nCurrBullet = slot.nBullet;
-      m_nLeftBullet[s] = slot.nCurrBullet * slot.nCurrMagazine;
+      m_nLeftBullet[s] = SaturatingMul(slot.nCurrBullet, slot.nCurrMagazine);
     }
   } else if (PlayerControl* p = Player()) {
     p->SetWeapon(m_eWeaponType, WeaponView);

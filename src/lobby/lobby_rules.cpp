@@ -7,6 +7,7 @@
 
 #include "data/weapon_data.h"
 #include "platform/encoding/number_format.h"
+#include "account/records.h"
 
 namespace gw {
 
@@ -49,6 +50,7 @@ std::string TwoDecimals(double f) { return FormatNumber(f, "N2"); }
 
 WeaponFigures FiguresAtLevel(const WeaponData& weapons, int nID, int nLevel) {
   WeaponFigures w;
+  nLevel = UsableWeaponLevel(nLevel);
   const float l1 = static_cast<float>(nLevel - 1);
   w.nBullet = static_cast<int>(static_cast<float>(weapons.GetBullet(nID)) * (1.0f + 0.1f * l1));
   w.nMagazine = weapons.GetMagazine(nID);

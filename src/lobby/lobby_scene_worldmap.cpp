@@ -12,6 +12,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
+#include "platform/math/saturating.h"
 
 namespace gw {
 
@@ -106,8 +107,8 @@ void LobbyScene::EnableMapPreview(bool bEnable, int nStage) {
     ShowW(m_lbDayClear[i], false);
     TextW(m_lbDay[i], std::string(dm.m_bNight ? "Night " : "Day ") + std::to_string(m_nStage * 5 + i - 4));
   }
-  m_nClearDay = (dm.m_bNight ? a.m_nNight : a.m_nDay) - m_nStage * 5 + 5;
-  m_nClearDay = std::clamp(m_nClearDay, 0, 5);
+  m_nClearDay = static_cast<int>(
+      std::clamp<int64_t>(int64_t{dm.m_bNight ? a.m_nNight : a.m_nDay} - m_nStage * 5 + 5, 0, 5));
   for (int i = 0; i < m_nClearDay; ++i) ShowW(m_lbDayClear[i], true);
   EnableDays(*this, true);
 }
@@ -196,9 +197,9 @@ bool LobbyScene::CheckStartAndWear() {
   }
   for (EquipedWeapons& w : p.m_EquipWeapon) {
     if (w.nID <= 0) continue;
-    w.nDurability -= 2;
+    w.nDurability -= 2;  // at least 2, checked above
     for (InventoryWeapons& inv : a.m_InventoryWeapons) {
-      if (inv.nID == w.nID) inv.nDurability -= 2;
+      if (inv.nID == w.nID) inv.nDurability = SaturatingAdd(inv.nDurability, -2);
     }
   }
   return true;

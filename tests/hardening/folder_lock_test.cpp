@@ -21,6 +21,7 @@
 
 #include "account/save_data.h"
 #include "data/constants.h"
+#include "folder_snapshot.h"
 #include "platform/files/data_paths.h"
 #include "platform/files/file_io.h"
 
@@ -29,6 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using testing::ReadText;
+using testing::Snapshot;
 
 constexpr const char* kClock = "2026-12-24T08:00:00";
 
@@ -133,18 +136,6 @@ class Child {
   bool m_bReaped = false;
   std::string m_strBuffer;
 };
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Every file of the folder with its bytes.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = ReadText(e.path());
-  return files;
-}
 
 std::vector<std::string> SimArgs(const fs::path& data, std::vector<std::string> extra) {
   std::vector<std::string> args = {"--data-dir", data.string(), "--clock", kClock, "--seed", "1"};

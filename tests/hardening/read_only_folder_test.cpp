@@ -20,6 +20,7 @@
 #include "data/constants.h"
 #include "data/data_manager.h"
 #include "platform/driver/driver_session.h"
+#include "folder_snapshot.h"
 #include "small_disk.h"
 
 namespace gw {
@@ -27,17 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = ReadText(e.path());
-  return files;
-}
+using testing::ReadText;
+using testing::Snapshot;
 
 // A folder holding a damaged save that then becomes read-only: a read-only tmpfs as root
 // (root writes through file modes), the folder's mode otherwise.
