@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -169,6 +171,73 @@ TEST_P(QuitFrom, ExitsCleanlyWithASoundDevice) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, QuitFrom, testing::Values("Title", "Lobby", "Day01"),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// Root mean square of a WAV file's samples (16-bit integers or 32-bit floats, as
+// OpenAL's wave writer makes them); -1 when it cannot be read.
+double WavRms(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0) return -1;
+  const auto u32 = [&](size_t at) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+  };
+  int bits = 0;
+  for (size_t at = 12; at + 8 <= bytes.size();) {
+    const std::string id = bytes.substr(at, 4);
+    const size_t size = u32(at + 4);
+    if (id == "fmt " && at + 8 + 16 <= bytes.size()) {
+      std::uint16_t b = 0;
+      std::memcpy(&b, bytes.data() + at + 8 + 14, 2);
+      bits = b;
+    }
+    if (id == "data") {
+      const size_t end = std::min(bytes.size(), at + 8 + size);
+      double sum = 0;
+      size_t n = 0;
+      for (size_t p = at + 8; p + bits / 8 <= end; p += static_cast<size_t>(bits / 8), ++n) {
+        double v = 0;
+        if (bits == 32) {
+          float f = 0;
+          std::memcpy(&f, bytes.data() + p, 4);
+          v = f;
+        } else if (bits == 16) {
+          std::int16_t i = 0;
+          std::memcpy(&i, bytes.data() + p, 2);
+          v = i / 32768.0;
+        } else {
+          return -1;
+        }
+        sum += v * v;
+      }
+      return n == 0 ? 0 : std::sqrt(sum / static_cast<double>(n));
+    }
+    at += 8 + size + (size & 1);
+  }
+  return -1;
+}
+
+// The music volume of settings.toml is heard: the title's music at 0 is silent, at 1 it is not.
+TEST_F(DesktopBinary, TheMusicVolumeSettingIsHeard) {
+  double rms[2] = {0, 0};
+  for (int loud = 0; loud < 2; ++loud) {
+    fs::create_directories(m_Dir / "data");
+    std::ofstream(m_Dir / "data" / "settings.toml") << "[audio]\nmusic_volume = " << loud << ".0\n";
+    const fs::path script = m_Dir / "quit.txt";
+    std::ofstream(script) << "120 quit\n";
+    const fs::path wav = m_Dir / ("music" + std::to_string(loud) + ".wav");
+    const fs::path conf = m_Dir / "alsoft.conf";
+    std::ofstream(conf) << "[wave]\nfile = " << wav.string() << "\n";
+    const RunResult r = Run({"--scene", "Title", "--input-script", script.string(), "--server", "none"}, 180,
+                            {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    rms[loud] = WavRms(wav);
+    ASSERT_GE(rms[loud], 0.0) << wav;
+  }
+  EXPECT_GT(rms[1], 0.005);
+  EXPECT_LT(rms[0], rms[1] * 0.05) << rms[0] << " against " << rms[1];
+}
 
 class EveryScene : public DesktopBinary, public testing::WithParamInterface<std::string> {};
 

@@ -423,3 +423,46 @@ TEST(DesktopControls, InTheNormalSchemeTheMousePointsTheAimStick) {
 
 }  // namespace
 }  // namespace gw::render
+
+#include "render/app/desktop_ui.h"
+
+namespace gw::render {
+namespace {
+
+TEST(DesktopUi, KeyCapsShowTheBoundKeysAndFollowARebinding) {
+  Screen game({"UI/Game/HUD"});
+  DesktopSettings settings;
+  DesktopInput input(settings.bindings);
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("gw_caps_" + std::to_string(::getpid()) + ".toml");
+  DesktopUi desktop(settings, input, file.string(), {});
+  InputFrame frame;
+  desktop.Update(game.world(), frame, false);
+  const auto cap = [&](const char* action) {
+    auto* l = ui::Find<Label>(game.world(), std::string("lb_KeyCap_") + action);
+    return l != nullptr ? l->GetText() : std::string("(none)");
+  };
+  EXPECT_EQ(cap("reload"), "R");
+  EXPECT_EQ(cap("fire"), "Space");
+  EXPECT_EQ(cap("pause"), "Esc");
+  // The pause menu's button opens the panel; a key button takes the next key.
+  ui::FindWidget(game.world(), "PauseMenu")->gameObject().SetActive(true);
+  desktop.Update(game.world(), frame, false);
+  auto* opener = ui::Find<Button>(game.world(), "ib_DesktopSettings");
+  ASSERT_NE(opener, nullptr);
+  opener->Click();
+  ASSERT_TRUE(desktop.IsOpen());
+  ui::Find<Button>(game.world(), "ib_Key_reload")->Click();
+  frame.keyDown = SDL_SCANCODE_J;
+  frame.pressed[static_cast<size_t>(GameAction::e_RELOAD)] = true;
+  desktop.Update(game.world(), frame, false);
+  EXPECT_EQ(frame.keyDown, 0) << "the new key goes to the panel only";
+  EXPECT_FALSE(frame.Pressed(GameAction::e_RELOAD));
+  desktop.Update(game.world(), frame, false);
+  EXPECT_EQ(cap("reload"), "J");
+  EXPECT_EQ(input.Bindings().KeysFor(GameAction::e_RELOAD), std::vector<int>{SDL_SCANCODE_J});
+  std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace gw::render

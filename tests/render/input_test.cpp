@@ -230,3 +230,31 @@ TEST(DesktopInput, MouseEventsLandOnTheCanvasAtAnyWindowScale) {
 
 }  // namespace
 }  // namespace gw::render
+
+namespace gw::render {
+namespace {
+
+TEST(DesktopInput, APressOnAControlBelongsToTheControlEvenInsideAStick) {
+  DesktopInput in;
+  in.SetStickZone(1, {1110, 560}, 130);
+  in.SetUiHitTest([](const glm::vec2& at) { return glm::length(at - glm::vec2(1160, 620)) < 75; });  // a button
+  in.SetPointer(3, {1160, 620}, true);  // a finger on the button
+  InputFrame f = in.NextFrame();
+  EXPECT_FALSE(f.sticks[1].Touched());
+  EXPECT_TRUE(f.pointerPressed);
+  in.SetPointer(3, {1160, 620}, false);
+  in.NextFrame();
+  in.SetPointer(4, {1060, 520}, true);  // beside it: the stick's
+  f = in.NextFrame();
+  EXPECT_TRUE(f.sticks[1].Touched());
+  EXPECT_FALSE(f.pointerPressed);
+  // A screen without sticks takes every press as a UI press.
+  DesktopInput none;
+  none.SetPointer(5, {170, 560}, true);
+  f = none.NextFrame();
+  EXPECT_FALSE(f.sticks[0].Touched());
+  EXPECT_TRUE(f.pointerPressed);
+}
+
+}  // namespace
+}  // namespace gw::render

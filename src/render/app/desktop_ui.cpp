@@ -116,9 +116,6 @@ void DesktopUi::AddKeyCaps(World& world) {
       GameObjectRef cap = world.Instantiate("UI/Desktop/KeyCap", &button->transform());
       if (cap == nullptr) continue;
       cap->SetName(std::string("spr_KeyCap_") + std::string(ActionName(c.action)));
-      if (auto* sprite = cap->GetComponent<Widget>()) {
-        sprite->SetLocalPosition(button->Width() * 0.5f - 14.0f, button->Height() * 0.5f - 10.0f);
-      }
       for (Transform* child : cap->transform().children()) {
         child->gameObject().SetName(std::string("lb_KeyCap_") + std::string(ActionName(c.action)));
       }
@@ -132,7 +129,17 @@ void DesktopUi::AddKeyCaps(World& world) {
 void DesktopUi::RefreshKeyCaps(World& world) {
   m_nCapsVersion = m_nVersion;
   for (const Cap& c : kCaps) {
-    SetLabel(world, std::string("lb_KeyCap_") + std::string(ActionName(c.action)), FirstKey(m_Settings.bindings, c.action));
+    const std::string action(ActionName(c.action));
+    const std::string key = FirstKey(m_Settings.bindings, c.action);
+    SetLabel(world, "lb_KeyCap_" + action, key);
+    // A cap as wide as its key's name, tucked into the button's top right corner.
+    Widget* cap = ui::FindWidget(world, "spr_KeyCap_" + action);
+    const Widget* button = ui::FindWidget(world, c.button);
+    if (cap == nullptr || button == nullptr) continue;
+    const float w = std::max(26.0f, 8.0f * static_cast<float>(key.size()) + 12.0f);
+    cap->SetSize(w, 24.0f);
+    if (Widget* label = ui::FindWidget(world, "lb_KeyCap_" + action)) label->SetSize(w, 24.0f);
+    cap->SetLocalPosition(button->Width() * 0.5f - w * 0.5f + 4.0f, button->Height() * 0.5f - 8.0f);
   }
 }
 
