@@ -273,6 +273,12 @@ Dressing SceneDresser::Decide(const GameObject& object, const ::gw::MeshData& me
     d.model = it->second;
     return d;
   }
+  // Pieces the aeroplane and runway kits already draw.
+  if (parent != nullptr && ((parent->name() == "Airplane" && parent->transform().parent() == nullptr) ||
+                            (parent->name() == "Runway" && name != "Grass"))) {
+    d.hidden = true;
+    return d;
+  }
   if (parent != nullptr && Starts(parent->name(), "Car_") && (name == "Cabin" || Starts(name, "Wheel"))) {
     d.hidden = true;
     return d;
@@ -369,6 +375,10 @@ Dressing SceneDresser::Decide(const GameObject& object, const ::gw::MeshData& me
     content::BuildFenceKit(out, lo, hi, kit);
   } else if (name == "Exit") {
     content::BuildExitKit(out, lo, hi, kit);
+  } else if (name == "Airplane" && &object == root) {
+    content::BuildAeroplaneKit(out, lo, hi, kit);
+  } else if (name == "Runway" && &object == root) {
+    content::BuildRunwayKit(out, lo, hi, kit);
   } else if (name == "Terminal") {
     content::BuildTerminalKit(out, lo, hi, kit);
   } else if (name == "Tower") {
@@ -613,7 +623,8 @@ void SceneDresser::AddMinimap(RenderScene& out, const RenderCamera& camera) {
 }
 
 void SceneDresser::Finish(RenderScene& out) {
-  if (!m_bGameMap) return;
+  // The maps, and the ending's airport, get the stage's day or night.
+  if (!m_bGameMap && m_strScene != "Ending_Airport") return;
   const bool night = m_Kit.night;
   RenderEnvironment& env = out.environment;
   // Day: warm sun, sky ambient and a light haze; night: moonlight, deep blue
