@@ -488,6 +488,82 @@ void BuildTerminalKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi, c
   mb.AddBox({hi.x + 0.2f, hi.y + 1.2f, c.z}, {0.15f, 0.9f, (hi.z - lo.z) * 0.2f}, Hex(0xe8742f, kit.night ? kGlow : 1.0f));
 }
 
+void BuildAeroplaneKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi, const KitContext& kit) {
+  MeshBuilder mb(mesh);
+  const glm::vec3 c = (lo + hi) * 0.5f, size = hi - lo;
+  const float r = std::min(size.x, size.y) * 0.5f, len = size.z;
+  const glm::vec4 white = Hex(0xeef0f2), trim = Hex(0x3d5a80), grey = Hex(0x9aa0a6), dark = Hex(0x1a1b1e);
+  const glm::quat along = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+  // Fuselage, nose and tail cone.
+  mb.AddPrism({c.x, c.y, lo.z + len * 0.1f}, r, len * 0.78f, 10, white, 0, along);
+  mb.AddPrism({c.x, c.y - r * 0.35f, lo.z + len * 0.1f}, r * 0.85f, len * 0.78f, 10, trim, 0, along);  // belly in the livery
+  for (int i = 0; i < 4; ++i) {
+    const float k = 1.0f - 0.22f * static_cast<float>(i + 1);
+    mb.AddPrism({c.x, c.y + r * 0.05f * static_cast<float>(i), lo.z + len * (0.88f + 0.03f * static_cast<float>(i))}, r * k,
+                len * 0.03f, 10, white, 0, along);
+    mb.AddPrism({c.x, c.y + r * 0.12f * static_cast<float>(i), lo.z + len * (0.1f - 0.025f * static_cast<float>(i + 1))}, r * k,
+                len * 0.025f, 10, white, 0, along);
+  }
+  // Cockpit glass and the survivors looking out.
+  mb.AddBox({c.x, c.y + r * 0.45f, lo.z + len * 0.9f}, {r * 0.55f, r * 0.2f, len * 0.02f}, Hex(0x2c3e4e));
+  const glm::vec4 skins[4] = {Hex(0xc89a72), Hex(0xf0c8a8), Hex(0xe0b088), Hex(0x8a5a3a)};
+  for (int i = 0; i < 4; ++i) {
+    const float x = c.x + r * (static_cast<float>(i) - 1.5f) * 0.3f;
+    mb.AddSphere({x, c.y + r * 0.5f, lo.z + len * 0.86f}, r * 0.12f, 0, skins[i]);
+  }
+  // Cabin windows.
+  for (float z = lo.z + len * 0.18f; z < lo.z + len * 0.82f; z += len * 0.035f) {
+    for (float s : {-1.0f, 1.0f}) {
+      mb.AddBox({c.x + s * r * 0.98f, c.y + r * 0.3f, z}, {0.02f, r * 0.1f, len * 0.008f}, kit.night ? Hex(0xffd27a, kGlow) : Hex(0x2c3e4e));
+    }
+  }
+  // Swept wings, engines under them, the tail.
+  for (float s : {-1.0f, 1.0f}) {
+    const glm::vec3 root(c.x + s * r * 0.8f, c.y - r * 0.3f, lo.z + len * 0.55f);
+    const glm::vec3 tip(c.x + s * len * 0.62f, c.y - r * 0.1f, lo.z + len * 0.32f);
+    const glm::vec3 t(0, r * 0.08f, 0);
+    const glm::vec3 back(0, 0, -len * 0.2f), tipBack(0, 0, -len * 0.07f);
+    for (const glm::vec3& off : {t, -t}) {
+      mb.AddTriangle(root + off, tip + off, tip + tipBack + off, white);
+      mb.AddTriangle(root + off, tip + tipBack + off, root + back + off, white);
+      mb.AddTriangle(root + off, tip + tipBack + off, tip + off, white);
+      mb.AddTriangle(root + off, root + back + off, tip + tipBack + off, white);
+    }
+    mb.AddBox(tip + glm::vec3(0, r * 0.15f, -len * 0.035f), {0.05f, r * 0.18f, len * 0.03f}, trim);  // winglet
+    const glm::vec3 eng = root + (tip - root) * 0.35f + glm::vec3(0, -r * 0.45f, len * 0.02f);
+    mb.AddPrism(eng - glm::vec3(0, 0, len * 0.06f), r * 0.38f, len * 0.12f, 8, grey, 0, along);
+    mb.AddPrism(eng + glm::vec3(0, 0, len * 0.06f), r * 0.3f, 0.02f, 8, dark, 0, along);
+    mb.AddBox({c.x + s * len * 0.15f, c.y + r * 0.1f, lo.z + len * 0.04f}, {len * 0.14f, r * 0.06f, len * 0.04f}, white);  // tailplane
+  }
+  mb.AddTaperedBox({c.x, c.y + r * 1.6f, lo.z + len * 0.07f}, {0.12f, r * 1.0f, len * 0.07f}, 0.4f, trim);  // fin
+  mb.AddSphere({c.x, c.y + r * 2.6f, lo.z + len * 0.06f}, 0.15f, 0, Hex(0xff3030, kGlow));
+  // Wheels.
+  for (const glm::vec3& w : {glm::vec3(c.x, lo.y - r * 0.6f, lo.z + len * 0.85f), glm::vec3(c.x - r * 0.6f, lo.y - r * 0.6f, c.z),
+                             glm::vec3(c.x + r * 0.6f, lo.y - r * 0.6f, c.z)}) {
+    mb.AddBox(w + glm::vec3(0, r * 0.35f, 0), {0.08f, r * 0.35f, 0.08f}, grey);
+    mb.AddBox(w, {r * 0.18f, r * 0.22f, r * 0.22f}, dark);
+  }
+}
+
+void BuildRunwayKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi, const KitContext& kit) {
+  MeshBuilder mb(mesh);
+  const float w = hi.x - lo.x, y = hi.y;
+  mb.AddBox((lo + hi) * 0.5f, (hi - lo) * 0.5f, Hex(0x3a3d42));
+  const glm::vec4 paint = Hex(0xf2f0e8);
+  // Threshold piano keys at the start, touchdown bars after them.
+  for (float x = lo.x + 1.5f; x + 0.9f < hi.x - 1.0f; x += 1.8f) mb.AddGroundQuad(x, lo.z + 3.0f, x + 0.9f, lo.z + 33.0f, y + 0.01f, paint);
+  for (float z = lo.z + 50.0f; z < lo.z + 150.0f; z += 25.0f) {
+    for (float s : {-1.0f, 1.0f}) mb.AddGroundQuad(s * w * 0.2f - 1.0f, z, s * w * 0.2f + 1.0f, z + 12.0f, y + 0.01f, paint);
+  }
+  for (float z = lo.z + 40.0f; z + 10.0f < hi.z; z += 20.0f) mb.AddGroundQuad(-0.35f, z, 0.35f, z + 10.0f, y + 0.01f, paint);
+  mb.AddGroundQuad(lo.x + 0.4f, lo.z, lo.x + 0.8f, hi.z, y + 0.01f, paint);
+  mb.AddGroundQuad(hi.x - 0.8f, lo.z, hi.x - 0.4f, hi.z, y + 0.01f, paint);
+  // Edge lights, glowing amber-white along both sides.
+  for (float z = lo.z + 5.0f; z < hi.z; z += 15.0f) {
+    for (float x : {lo.x - 0.6f, hi.x + 0.6f}) mb.AddBox({x, y + 0.15f, z}, {0.15f, 0.15f, 0.15f}, Hex(kit.night ? 0xfff0c0 : 0xe8742f, kGlow));
+  }
+}
+
 void BuildTowerKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi, const KitContext& kit) {
   MeshBuilder mb(mesh);
   const glm::vec3 c = (lo + hi) * 0.5f, size = hi - lo;

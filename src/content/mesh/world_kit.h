@@ -63,6 +63,12 @@ void BuildTracerKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi, con
 void BuildGrenadeKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi);
 // The airport's terminal (glass front, roof) and its control tower.
 void BuildTerminalKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi, const KitContext& kit);
+// The survivors' aeroplane filling the fuselage box [lo, hi] (nose toward +z),
+// wings, engines and tail reaching out of it, faces at the cockpit windows.
+void BuildAeroplaneKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi, const KitContext& kit);
+// The runway's tarmac [lo, hi] with threshold bars, touchdown marks, the
+// centre line and edge lights.
+void BuildRunwayKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi, const KitContext& kit);
 void BuildTowerKit(RigMesh& mesh, const glm::vec3& lo, const glm::vec3& hi, const KitContext& kit);
 
 // Props, standing on the ground at the origin.

@@ -133,6 +133,15 @@ class EngineScene : public DemoScene {
       o->transform().SetEulerAngles(Vector3(0.0f, 90.0f, 0.0f));
       z += std::string(key).find("Tank") != std::string::npos || std::string(key).find("Boomer") != std::string::npos ? 2.6f : 2.0f;
     }
+    // In front of them, every effect, held at full size.
+    z = -11.0f;
+    for (const std::string& key : content::EffectKeys()) {
+      GameObjectRef e = w.Instantiate(key);
+      if (e == nullptr) continue;
+      for (Behaviour* b : e->GetComponents<Behaviour>()) b->SetEnabled(false);
+      e->transform().SetPosition(Vector3(3.5f, key.find("GunFire") != std::string::npos || key.find("Hit_01") != std::string::npos ? 1.2f : 0.0f, z));
+      z += 2.4f;
+    }
     GameObjectRef cam = w.CreateGameObject("Main Camera");
     cam->SetTag("MainCamera");
     cam->AddComponent<Camera>()->SetAllLayerCullDistances(60.0f);

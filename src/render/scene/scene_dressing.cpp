@@ -95,7 +95,7 @@ RigMesh EffectMesh(Dressing::Effect e) {
       const float r = spread * std::sqrt((static_cast<float>(i) + 0.5f) / static_cast<float>(n));
       const glm::vec3 p(std::cos(t) * r, lift * (0.3f + 0.7f * std::fmod(static_cast<float>(i) * 0.618f, 1.0f)),
                         std::sin(t) * r);
-      mb.AddSphere(p, size * (0.7f + 0.5f * std::fmod(static_cast<float>(i) * 0.377f, 1.0f)), 0, i % 2 ? a : b);
+      mb.AddSphere(p, size * (0.7f + 0.5f * std::fmod(static_cast<float>(i) * 0.377f, 1.0f)), 1, i % 2 ? a : b);
     }
   };
   switch (e) {
@@ -120,13 +120,13 @@ RigMesh EffectMesh(Dressing::Effect e) {
       mb.AddGroundQuad(-0.7f, -0.5f, 0.6f, 0.7f, -0.48f, Hex(0x5a0a0c));  // the pool under the spray
       break;
     case Dressing::Effect::e_SMOKE:
-      scatter(7, 0.35f, 0.8f, 0.3f, Hex(0x7a7a78), Hex(0x5a5a5a));
+      scatter(7, 0.35f, 0.8f, 0.2f, Hex(0x8a8a88), Hex(0x6a6a6a));
       break;
     case Dressing::Effect::e_EXPLOSION:
       // Flash core, fireball, dark smoke and the ground shockwave ring.
-      mb.AddSphere({0, 0.35f, 0}, 0.28f, 1, Hex(0xfff6d8, content::kGlow));
-      scatter(10, 0.3f, 0.55f, 0.16f, Hex(0xff8a20, content::kGlow), Hex(0xffc040, content::kGlow));
-      scatter(6, 0.42f, 0.95f, 0.13f, Hex(0x2a2622), Hex(0x3a3430));
+      mb.AddSphere({0, 0.3f, 0}, 0.16f, 1, Hex(0xfff6d8, content::kGlow));
+      scatter(10, 0.26f, 0.5f, 0.09f, Hex(0xff8a20, content::kGlow), Hex(0xffc040, content::kGlow));
+      scatter(7, 0.36f, 0.9f, 0.08f, Hex(0x4a4640), Hex(0x5a5650));
       for (int i = 0; i < 16; ++i) {
         const float a0 = static_cast<float>(i) / 16.0f * 6.2832f, a1 = static_cast<float>(i + 1) / 16.0f * 6.2832f;
         const glm::vec3 p0(std::cos(a0), 0.0f, std::sin(a0)), p1(std::cos(a1), 0.0f, std::sin(a1));
@@ -138,7 +138,7 @@ RigMesh EffectMesh(Dressing::Effect e) {
       }
       break;
     case Dressing::Effect::e_CLOUD:
-      scatter(9, 0.4f, 0.7f, 0.22f, Hex(0x8fcf3a, 0.7f), Hex(0x5a9a2a, 0.7f));
+      scatter(9, 0.4f, 0.7f, 0.16f, Hex(0x8fcf3a, 0.7f), Hex(0x5a9a2a, 0.7f));
       break;
     case Dressing::Effect::e_DUST:
       scatter(6, 0.45f, 0.6f, 0.2f, Hex(0x9a8a70), Hex(0x7a6a58));
@@ -146,8 +146,6 @@ RigMesh EffectMesh(Dressing::Effect e) {
     case Dressing::Effect::e_NONE:
       break;
   }
-  // Turn the triangles of the double-sided pieces the right way is not needed:
-  // every blob is a closed solid.
   return mesh;
 }
 
@@ -273,6 +271,12 @@ Dressing SceneDresser::Decide(const GameObject& object, const ::gw::MeshData& me
     d.model = it->second;
     return d;
   }
+  // Pieces the aeroplane and runway kits already draw.
+  if (parent != nullptr && ((parent->name() == "Airplane" && parent->transform().parent() == nullptr) ||
+                            (parent->name() == "Runway" && name != "Grass"))) {
+    d.hidden = true;
+    return d;
+  }
   if (parent != nullptr && Starts(parent->name(), "Car_") && (name == "Cabin" || Starts(name, "Wheel"))) {
     d.hidden = true;
     return d;
@@ -369,6 +373,10 @@ Dressing SceneDresser::Decide(const GameObject& object, const ::gw::MeshData& me
     content::BuildFenceKit(out, lo, hi, kit);
   } else if (name == "Exit") {
     content::BuildExitKit(out, lo, hi, kit);
+  } else if (name == "Airplane" && &object == root) {
+    content::BuildAeroplaneKit(out, lo, hi, kit);
+  } else if (name == "Runway" && &object == root) {
+    content::BuildRunwayKit(out, lo, hi, kit);
   } else if (name == "Terminal") {
     content::BuildTerminalKit(out, lo, hi, kit);
   } else if (name == "Tower") {
@@ -613,7 +621,8 @@ void SceneDresser::AddMinimap(RenderScene& out, const RenderCamera& camera) {
 }
 
 void SceneDresser::Finish(RenderScene& out) {
-  if (!m_bGameMap) return;
+  // The maps, and the ending's airport, get the stage's day or night.
+  if (!m_bGameMap && m_strScene != "Ending_Airport") return;
   const bool night = m_Kit.night;
   RenderEnvironment& env = out.environment;
   // Day: warm sun, sky ambient and a light haze; night: moonlight, deep blue

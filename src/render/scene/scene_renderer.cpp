@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <map>
+#include <string>
 
 namespace gw::render {
 namespace {
@@ -44,12 +46,14 @@ uniform float uWindowGlow;
 uniform vec3 uRimColour;
 flat out vec3 vBase;    // ambient, glow and rim
 flat out vec3 vDirect;  // sunlit part, scaled by the shadow test
-flat out vec3 vAlbedo;  // for the point lights
-flat out vec3 vNormal;
 flat out float vFade;
 out float vFog;         // share of the fog colour
 out vec3 vShadow;       // shadow-map coordinate and biased depth
+#ifdef GW_LIGHTS
+flat out vec3 vAlbedo;  // for the point lights
+flat out vec3 vNormal;
 out vec3 vWorld;
+#endif
 // A joint is the three rows of its affine matrix, in three texel rows of the
 // palette (1024 joints across).
 void main() {
@@ -80,9 +84,11 @@ void main() {
     diffuse = 0.0;
   }
   vDirect = colour * uLightColour * diffuse;
+#ifdef GW_LIGHTS
   vAlbedo = colour;
   vNormal = n;
   vWorld = world.xyz;
+#endif
   vec4 l = uLightViewProj * world;
   vShadow = l.xyz / l.w * 0.5 + 0.5;
   vShadow.z = min(vShadow.z - (0.0015 + 0.003 * (1.0 - diffuse)), 1.0);
@@ -95,23 +101,19 @@ void main() {
 #define GW_LIT_FS_COMMON \
   "flat in vec3 vBase;\n" \
   "flat in vec3 vDirect;\n" \
-  "flat in vec3 vAlbedo;\n" \
-  "flat in vec3 vNormal;\n" \
   "flat in float vFade;\n" \
   "in float vFog;\n" \
   "in vec3 vShadow;\n" \
-  "in vec3 vWorld;\n" \
   "uniform vec3 uFogColour;\n" \
+  "layout(location = 0) out vec4 fragColour;\n" \
+  "float Opacity() { return vFade > 0.5 ? 0.3 : 1.0; }\n" \
+  "#ifdef GW_LIGHTS\n" \
+  "flat in vec3 vAlbedo;\n" \
+  "flat in vec3 vNormal;\n" \
+  "in vec3 vWorld;\n" \
   "uniform int uPointCount;\n" \
   "uniform vec4 uPointPos[8];\n" \
   "uniform vec3 uPointColour[8];\n" \
-  "layout(location = 0) out vec4 fragColour;\n" \
-  "void Fade() {\n" \
-  "  if (vFade > 0.5) {\n" \
-  "    ivec2 q = ivec2(gl_FragCoord.xy) & 1;\n" \
-  "    if (q.x + q.y != 1) discard;\n" \
-  "  }\n" \
-  "}\n" \
   "vec3 PointLights() {\n" \
   "  vec3 sum = vec3(0.0);\n" \
   "  for (int i = 0; i < uPointCount; ++i) {\n" \
@@ -121,39 +123,34 @@ void main() {
   "    sum += uPointColour[i] * (fall * fall) * (0.35 + 0.65 * max(dot(vNormal, d / max(dist, 0.001)), 0.0));\n" \
   "  }\n" \
   "  return vAlbedo * sum;\n" \
-  "}\n"
+  "}\n" \
+  "#else\n" \
+  "vec3 PointLights() { return vec3(0.0); }\n" \
+  "#endif\n"
 
-// The shadow test: four filtered lookups half a texel apart (soft edges), or
-// one unfiltered lookup. The map keeps a cleared border and the vertex stage
+// The shadow test is one lookup, filtered over 2x2 texels when the shadows
+// are soft. (Several lookups a pixel, or a branch between them, cost a
+// software renderer more than the whole rest of the pixel.) The map keeps a cleared border and the vertex stage
 // clamps the depth, so points outside the light's box read as lit without a
 // bounds test per pixel. The scene is opaque: alpha is 1.
 const char* kLitShadowFs = GW_LIT_FS_COMMON R"(
 uniform sampler2DShadow uShadow;
-uniform float uShadowSoft;  // half a texel, or 0 for one lookup
 void main() {
-  Fade();
   float lit = 1.0;
   // Deep in the fog the sunlit part is nearly gone: no lookup there.
   if (vDirect.r + vDirect.g + vDirect.b > 0.0 && vFog < 0.85) {
-    if (uShadowSoft > 0.0) {
-      float o = uShadowSoft;
-      lit = 0.25 * (texture(uShadow, vShadow + vec3(-o, -o, 0.0)) + texture(uShadow, vShadow + vec3(o, -o, 0.0)) +
-                    texture(uShadow, vShadow + vec3(-o, o, 0.0)) + texture(uShadow, vShadow + vec3(o, o, 0.0)));
-    } else {
-      lit = texture(uShadow, vShadow);
-    }
+    lit = texture(uShadow, vShadow);
   }
-  vec3 lights = uPointCount > 0 ? PointLights() : vec3(0.0);
-  fragColour = vec4(mix(vBase + vDirect * lit + lights, uFogColour, vFog), 1.0);
+  vec3 lights = PointLights();
+  fragColour = vec4(mix(vBase + vDirect * lit + lights, uFogColour, vFog), Opacity());
 }
 )";
 
 // Without shadows the pixel stage only adds the parts and the fog.
 const char* kLitFs = GW_LIT_FS_COMMON R"(
 void main() {
-  Fade();
-  vec3 lights = uPointCount > 0 ? PointLights() : vec3(0.0);
-  fragColour = vec4(mix(vBase + vDirect + lights, uFogColour, vFog), 1.0);
+  vec3 lights = PointLights();
+  fragColour = vec4(mix(vBase + vDirect + lights, uFogColour, vFog), Opacity());
 }
 )";
 
@@ -198,9 +195,19 @@ float MaxScale(const glm::mat4& m) {
 
 }  // namespace
 
+// The same programs with the point lights (night scenes, muzzle flashes).
+const std::string& WithLights(const char* source) {
+  static std::map<const char*, std::string> built;
+  auto it = built.find(source);
+  if (it == built.end()) it = built.emplace(source, std::string("#define GW_LIGHTS\n") + source).first;
+  return it->second;
+}
+
 std::vector<ShaderSource> SceneShaders() {
   return {{"lit", kLitVs, kLitFs},
           {"lit_shadow", kLitVs, kLitShadowFs},
+          {"lit_lights", WithLights(kLitVs).c_str(), WithLights(kLitFs).c_str()},
+          {"lit_shadow_lights", WithLights(kLitVs).c_str(), WithLights(kLitShadowFs).c_str()},
           {"depth", kDepthVs, kDepthFs},
           {"overlay", kOverlayVs, kOverlayFs}};
 }
@@ -327,7 +334,6 @@ bool SceneRenderer::LitProgram::Build(const char* name, const char* vertex, cons
   uTint = program.Uniform("uTint");
   uWindowGlow = program.Uniform("uWindowGlow");
   uRimColour = program.Uniform("uRimColour");
-  uShadowSoft = program.Uniform("uShadowSoft");
   uPointCount = program.Uniform("uPointCount");
   uPointPos = program.Uniform("uPointPos");
   uPointColour = program.Uniform("uPointColour");
@@ -338,6 +344,8 @@ bool SceneRenderer::Init(const RendererOptions& options) {
   m_Options = options;
   m_Options.shadowInterval = std::max(1, options.shadowInterval);
   if (!m_Lit.Build("lit", kLitVs, kLitFs) || !m_LitShadowed.Build("lit_shadow", kLitVs, kLitShadowFs) ||
+      !m_LitLights.Build("lit_lights", WithLights(kLitVs).c_str(), WithLights(kLitFs).c_str()) ||
+      !m_LitShadowedLights.Build("lit_shadow_lights", WithLights(kLitVs).c_str(), WithLights(kLitShadowFs).c_str()) ||
       !m_Depth.Build("depth", kDepthVs, kDepthFs) || !m_Overlay.Build("overlay", kOverlayVs, kOverlayFs)) {
     return false;
   }
@@ -573,7 +581,10 @@ void SceneRenderer::DrawPass(const RenderScene& scene, const RenderCamera* camer
   // the buildings and the ground, so drawing those last lets the depth test
   // skip most of their pixels.
   const auto itemOf = [&](int v) -> const RenderItem& { return scene.items[static_cast<size_t>(v >> 1)]; };
+  // Faded items go last, blended over what is behind them.
+  const auto faded = [&](int v) { return !shadowPass && m_Faded[static_cast<size_t>(v >> 1)] != 0; };
   std::stable_sort(m_Visible.begin(), m_Visible.end(), [&](int a, int b) {
+    if (faded(a) != faded(b)) return faded(b);
     const Model* ma = itemOf(a).model;
     const Model* mb = itemOf(b).model;
     if (ma->boundsRadius != mb->boundsRadius) return ma->boundsRadius < mb->boundsRadius;
@@ -593,12 +604,22 @@ void SceneRenderer::DrawPass(const RenderScene& scene, const RenderCamera* camer
                GL_STREAM_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(Instance));
   size_t first = 0;
+  bool blending = false;
   while (first < m_Visible.size()) {
     const Model* model = itemOf(m_Visible[first]).model;
     const bool coarse = (m_Visible[first] & 1) != 0;
     size_t last = first + 1;
-    while (last < m_Visible.size() && itemOf(m_Visible[last]).model == model && ((m_Visible[last] & 1) != 0) == coarse) {
+    const bool see = faded(m_Visible[first]);
+    while (last < m_Visible.size() && itemOf(m_Visible[last]).model == model && ((m_Visible[last] & 1) != 0) == coarse &&
+           faded(m_Visible[last]) == see) {
       ++last;
+    }
+    if (see && !blending) {
+      // See-through, without writing depth: the player behind still shows.
+      blending = true;
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+      glDepthMask(GL_FALSE);
     }
     const GpuMesh* gpu = Upload(*model);
     if (gpu != nullptr) {
@@ -619,6 +640,10 @@ void SceneRenderer::DrawPass(const RenderScene& scene, const RenderCamera* camer
       }
     }
     first = last;
+  }
+  if (blending) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
   }
   glBindVertexArray(0);
 }
@@ -719,7 +744,8 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
-  const LitProgram& lit = shadows ? m_LitShadowed : m_Lit;
+  const bool lights = !scene.lights.empty();
+  const LitProgram& lit = lights ? (shadows ? m_LitShadowedLights : m_LitLights) : (shadows ? m_LitShadowed : m_Lit);
   lit.program.Use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, m_nShadowTex);
@@ -738,8 +764,7 @@ void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
   // A warm rim by day, a cool one at night: the player reads against either.
   const glm::vec3 rim = env.windowGlow > 0.5f ? glm::vec3(0.45f, 0.62f, 1.0f) : glm::vec3(1.0f, 0.72f, 0.3f);
   glUniform3fv(lit.uRimColour, 1, glm::value_ptr(rim));
-  glUniform1f(lit.uShadowSoft, m_Options.softShadows ? 0.75f / static_cast<float>(std::max(m_nShadowSize, 1)) : 0.0f);
-  SetPointLights(lit, scene, main);
+  if (lights) SetPointLights(lit, scene, main);
 
   bool first = true;
   for (const RenderCamera* camera : order) {

@@ -29,6 +29,7 @@ struct SceneStats {
 struct RendererOptions {
   bool shadows = true;
   int shadowMapSize = 1024;
+  // Soft edges: the shadow map is read filtered (2x2 texels per lookup).
   bool softShadows = true;
   // Samples per pixel of the world's picture (1: no anti-aliasing); the
   // interface is drawn over the resolved picture.
@@ -95,14 +96,14 @@ class SceneRenderer {
     ShaderProgram program;
     int uViewProj = -1, uPalette = -1, uLightVp = -1, uLightDir = -1, uLightColour = -1, uAmbient = -1,
         uFogColour = -1, uFog = -1, uCamera = -1, uShadow = -1, uTint = -1, uWindowGlow = -1, uRimColour = -1,
-        uShadowSoft = -1, uPointCount = -1, uPointPos = -1, uPointColour = -1;
+        uPointCount = -1, uPointPos = -1, uPointColour = -1;
     bool Build(const char* name, const char* vertex, const char* fragment);
   };
 
   void SetPointLights(const LitProgram& lit, const RenderScene& scene, const RenderCamera* main);
 
   RendererOptions m_Options;
-  LitProgram m_Lit, m_LitShadowed;
+  LitProgram m_Lit, m_LitShadowed, m_LitLights, m_LitShadowedLights;
   ShaderProgram m_Depth;
   ShaderProgram m_Overlay;
   unsigned int m_nShadowFbo = 0, m_nShadowTex = 0, m_nOverlayVao = 0;
