@@ -82,6 +82,11 @@ class LayoutFit : public ::testing::Test {
     UiCanvas canvas;
     canvas.pixelWidth = width;
     canvas.pixelHeight = height;
+    // Popups open over a few frames; measure them open.
+    for (int f = 0; f < 12; ++f) {
+      DrawList opening;
+      AppendWorldUi(m_Session->world(), canvas, opening);
+    }
     DrawList list;
     AppendWorldUi(m_Session->world(), canvas, list);
     const float scale = canvas.Scale();

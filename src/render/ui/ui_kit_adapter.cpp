@@ -2,6 +2,10 @@
 
 #include "platform/ui/ui_draw_list.h"
 
+#include <cmath>
+#include <map>
+#include <string>
+
 namespace gw::render {
 namespace {
 
@@ -124,8 +128,56 @@ void AppendUiItems(const std::vector<UiDrawItem>& items, const UiCanvas& canvas,
   }
 }
 
+namespace {
+
+// Frames a popup takes to open: it grows from a little smaller and fades in.
+constexpr int kOpenFrames = 8;
+
+// Popups (panels on the popup picture) seen on the previous frames, by name, with the
+// frames they have been shown; what lies on a popup opens with it.
+void OpenPopups(std::vector<UiDrawItem>& items) {
+  static std::map<std::string, int> shown;
+  std::map<std::string, int> now;
+  struct Opening {
+    UiRect rect;
+    int depth;
+    size_t index;
+    float t;
+  };
+  std::vector<Opening> opening;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const UiDrawItem& it = items[i];
+    if (it.m_eKind != WidgetKind::Panel || it.m_strSprite != "popup_bg") continue;
+    auto old = shown.find(it.m_strName);
+    const int age = old == shown.end() ? 0 : old->second + 1;
+    now[it.m_strName] = age;
+    if (age < kOpenFrames) opening.push_back({it.m_Rect, it.m_nDepth, i, static_cast<float>(age + 1) / kOpenFrames});
+  }
+  shown = std::move(now);
+  for (const Opening& o : opening) {
+    const float ease = 1.0f - (1.0f - o.t) * (1.0f - o.t);
+    const float scale = 0.9f + 0.1f * ease;
+    for (size_t i = o.index; i < items.size(); ++i) {
+      UiDrawItem& it = items[i];
+      if (it.m_nDepth < o.depth) continue;
+      if (i != o.index && !(std::fabs(it.m_Rect.x - o.rect.x) <= o.rect.w * 0.5f && std::fabs(it.m_Rect.y - o.rect.y) <= o.rect.h * 0.5f)) continue;
+      it.m_Rect.x = o.rect.x + (it.m_Rect.x - o.rect.x) * scale;
+      it.m_Rect.y = o.rect.y + (it.m_Rect.y - o.rect.y) * scale;
+      it.m_Rect.w *= scale;
+      it.m_Rect.h *= scale;
+      it.m_fFontSize *= scale;
+      it.m_Colour.a *= ease;
+      for (gw::TextRun& r : it.m_Runs) r.m_Colour.a *= ease;
+    }
+  }
+}
+
+}  // namespace
+
 void AppendWorldUi(World& world, const UiCanvas& canvas, DrawList& out) {
-  AppendUiItems(BuildUiDrawList(world), canvas, out);
+  std::vector<UiDrawItem> items = BuildUiDrawList(world);
+  OpenPopups(items);
+  AppendUiItems(items, canvas, out);
 }
 
 }  // namespace gw::render
