@@ -172,11 +172,41 @@ void OpenPopups(std::vector<UiDrawItem>& items) {
   }
 }
 
+// The money and stamina counts pulse when their number changes, so a reward or a cost
+// is seen where it lands.
+void PulseCounters(std::vector<UiDrawItem>& items) {
+  constexpr int kPulseFrames = 14;
+  static const char* const kCounters[] = {"lb_Gold", "lb_Cash", "lb_Stamina", "lb_ResultGoldReward", "lb_ResultExpReward"};
+  struct Seen {
+    std::string text;
+    int pulse = kPulseFrames;
+  };
+  static std::map<std::string, Seen> seen;
+  for (UiDrawItem& it : items) {
+    if (it.m_eKind != WidgetKind::Label) continue;
+    bool counter = false;
+    for (const char* n : kCounters) counter = counter || it.m_strName == n;
+    if (!counter) continue;
+    std::string text;
+    for (const gw::TextRun& r : it.m_Runs) text += r.m_strText;
+    auto [entry, added] = seen.try_emplace(it.m_strName, Seen{text, kPulseFrames});
+    if (!added && entry->second.text != text) {
+      entry->second.text = text;
+      entry->second.pulse = 0;
+    }
+    if (entry->second.pulse < kPulseFrames) {
+      const float t = static_cast<float>(entry->second.pulse++) / kPulseFrames;
+      it.m_fFontSize = (it.m_fFontSize > 0.0f ? it.m_fFontSize : 24.0f) * (1.0f + 0.3f * std::sin(t * 3.1415927f));
+    }
+  }
+}
+
 }  // namespace
 
 void AppendWorldUi(World& world, const UiCanvas& canvas, DrawList& out) {
   std::vector<UiDrawItem> items = BuildUiDrawList(world);
   OpenPopups(items);
+  PulseCounters(items);
   AppendUiItems(items, canvas, out);
 }
 
