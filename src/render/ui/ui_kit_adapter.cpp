@@ -2,6 +2,7 @@
 
 #include "platform/ui/ui_draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -114,8 +115,19 @@ void AppendUiItems(const std::vector<UiDrawItem>& items, const UiCanvas& canvas,
         }
         out.AddTextRuns(Runs(item), pos + glm::vec2(12.0f, 0.0f), size - glm::vec2(24.0f, 0.0f), font);
         break;
-      case WidgetKind::Grid:
       case WidgetKind::ScrollView:
+        if (item.m_fScrollMax > 1.0f) {
+          // A list longer than its view shows a bar at its right edge: the thumb's length
+          // is the share shown, its place how far the list is scrolled.
+          const float shown = size.y / (size.y + item.m_fScrollMax);
+          const float thumb = std::max(24.0f, size.y * shown);
+          const float at = std::clamp(item.m_fScrollOffset / item.m_fScrollMax, 0.0f, 1.0f) * (size.y - thumb);
+          const glm::vec2 track(pos.x + size.x - 8.0f, pos.y);
+          out.AddSprite("gauge_bg", track, {6.0f, size.y}, glm::vec4(1.0f, 1.0f, 1.0f, 0.6f * colour.a));
+          out.AddSprite("bar_fill", track + glm::vec2(1.0f, at), {4.0f, thumb}, glm::vec4(0.91f, 0.64f, 0.24f, colour.a));
+        }
+        break;
+      case WidgetKind::Grid:
         break;  // layout only
     }
     if (item.m_fRotation != 0.0f) {
