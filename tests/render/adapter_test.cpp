@@ -266,3 +266,31 @@ TEST(SplitByJoint, PartsRebuildTheModelAsAnObjectTree) {
 
 }  // namespace
 }  // namespace gw::render
+
+namespace gw::render {
+namespace {
+
+// A list longer than its view shows a scroll bar whose thumb is the share shown and moves
+// down as the list scrolls; a list that fits shows none.
+TEST(UiKitAdapter, LongListsShowWhereTheyAreScrolled) {
+  UiDrawItem view;
+  view.m_eKind = WidgetKind::ScrollView;
+  view.m_Rect = UiRect{0, 0, 400, 200};
+  DrawList fits;
+  AppendUiItems({view}, UiCanvas{}, fits);
+  EXPECT_TRUE(fits.Empty());
+  view.m_fScrollMax = 200.0f;  // content twice the view
+  DrawList top, bottom;
+  AppendUiItems({view}, UiCanvas{}, top);
+  view.m_fScrollOffset = 200.0f;
+  AppendUiItems({view}, UiCanvas{}, bottom);
+  ASSERT_EQ(top.Commands().size(), 2u);
+  const DrawCommand& thumbTop = top.Commands()[1];
+  const DrawCommand& thumbEnd = bottom.Commands()[1];
+  EXPECT_FLOAT_EQ(thumbTop.size.y, 100.0f);
+  EXPECT_FLOAT_EQ(thumbTop.position.y, top.Commands()[0].position.y);
+  EXPECT_FLOAT_EQ(thumbEnd.position.y + thumbEnd.size.y, bottom.Commands()[0].position.y + 200.0f);
+}
+
+}  // namespace
+}  // namespace gw::render

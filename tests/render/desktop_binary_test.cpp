@@ -816,3 +816,60 @@ TEST_F(DesktopPlay, KeysAreReboundInTheSettingsPanelAndSaved) {
 
 }  // namespace
 }  // namespace gw::render
+
+namespace gw::render {
+namespace {
+
+// WCAG relative luminance of one pixel.
+double Luminance(const std::uint8_t* p) {
+  auto lin = [](double c) {
+    c /= 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(p[0]) + 0.7152 * lin(p[1]) + 0.0722 * lin(p[2]);
+}
+
+// The contrast of a text with what is drawn behind it, on the rendered pixels of its
+// box: the letters are the brightest tenth of the box, the ground its darker half.
+double TextContrast(const Image& img, int x0, int y0, int x1, int y1) {
+  std::vector<double> l;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) l.push_back(Luminance(img.Pixel(x, y)));
+  }
+  std::sort(l.begin(), l.end());
+  const auto mean = [&](size_t from, size_t to) {
+    double s = 0;
+    for (size_t i = from; i < to; ++i) s += l[i];
+    return s / static_cast<double>(std::max<size_t>(1, to - from));
+  };
+  const double text = mean(l.size() * 9 / 10, l.size());
+  const double ground = mean(0, l.size() / 2);
+  return (std::max(text, ground) + 0.05) / (std::min(text, ground) + 0.05);
+}
+
+// Texts of the lobby that once stood white on white or on busy pictures: the stamina
+// count, the money, the map's stage name, the mode buttons, the tabs, the store prices.
+TEST_F(DesktopBinary, LobbyTextsStandOutFromWhatIsBehindThem) {
+  struct Case {
+    const char* shot;
+    int x0, y0, x1, y1;
+    const char* what;
+  } cases[] = {
+      {"world", 500, 26, 540, 54, "the stamina count"},        {"world", 736, 26, 756, 54, "the gold"},
+      {"world", 113, 397, 267, 423, "the stage's name on the map"}, {"world", 1130, 476, 1190, 504, "Story"},
+      {"world", 1120, 536, 1200, 564, "Infinity"},              {"world", 1116, 596, 1204, 624, "Ranking"},
+      {"world", 348, 666, 452, 694, "a tab's caption"},         {"store", 205, 410, 280, 450, "the gold box's price"},
+      {"store", 610, 410, 680, 450, "the cash box's price"},
+  };
+  const fs::path storeScript = m_Dir / "store.txt";
+  std::ofstream(storeScript) << "2 pointer 1000 680 down\n4 pointer 1000 680 up\n";
+  const Image world = Shot("Lobby", {"--frames", "8"});
+  const Image store = Shot("Lobby", {"--frames", "8", "--input-script", storeScript.string()});
+  for (const Case& c : cases) {
+    const Image& img = std::string(c.shot) == "world" ? world : store;
+    EXPECT_GE(TextContrast(img, c.x0, c.y0, c.x1, c.y1), 4.5) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace gw::render

@@ -31,6 +31,8 @@ struct UiDrawItem {
   int m_nDepth = 0;
   float m_fRotation = 0.0f;      // degrees about the axis out of the screen (spinners, light rays)
   bool m_bPressed = false;       // the control the pointer is holding down (drawn pressed)
+  float m_fScrollMax = 0.0f;     // scroll views: how far the content reaches past the view
+  float m_fScrollOffset = 0.0f;  // scroll views: how far it is scrolled
 };
 
 std::vector<UiDrawItem> BuildUiDrawList(World& world);

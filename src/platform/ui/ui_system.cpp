@@ -246,6 +246,9 @@ std::vector<UiDrawItem> BuildUiDrawList(World& world) {
       item.m_bChecked = toggle->Value();
     } else if (auto* field = dynamic_cast<InputField*>(w)) {
       item.m_bFocus = field->HasFocus();
+    } else if (auto* scroll = dynamic_cast<ScrollView*>(w)) {
+      item.m_fScrollMax = scroll->MaxScroll();
+      item.m_fScrollOffset = scroll->ScrollOffset();
     }
     if (w->HasText()) item.m_Runs = ParseColourMarkup(ui::ResolveText(w->GetText()), textColour);
     items.push_back(std::move(item));

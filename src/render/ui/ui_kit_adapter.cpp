@@ -2,6 +2,11 @@
 
 #include "platform/ui/ui_draw_list.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
 namespace gw::render {
 namespace {
 
@@ -110,8 +115,19 @@ void AppendUiItems(const std::vector<UiDrawItem>& items, const UiCanvas& canvas,
         }
         out.AddTextRuns(Runs(item), pos + glm::vec2(12.0f, 0.0f), size - glm::vec2(24.0f, 0.0f), font);
         break;
-      case WidgetKind::Grid:
       case WidgetKind::ScrollView:
+        if (item.m_fScrollMax > 1.0f) {
+          // A list longer than its view shows a bar at its right edge: the thumb's length
+          // is the share shown, its place how far the list is scrolled.
+          const float shown = size.y / (size.y + item.m_fScrollMax);
+          const float thumb = std::max(24.0f, size.y * shown);
+          const float at = std::clamp(item.m_fScrollOffset / item.m_fScrollMax, 0.0f, 1.0f) * (size.y - thumb);
+          const glm::vec2 track(pos.x + size.x - 8.0f, pos.y);
+          out.AddSprite("gauge_bg", track, {6.0f, size.y}, glm::vec4(1.0f, 1.0f, 1.0f, 0.6f * colour.a));
+          out.AddSprite("bar_fill", track + glm::vec2(1.0f, at), {4.0f, thumb}, glm::vec4(0.91f, 0.64f, 0.24f, colour.a));
+        }
+        break;
+      case WidgetKind::Grid:
         break;  // layout only
     }
     if (item.m_fRotation != 0.0f) {
@@ -124,8 +140,86 @@ void AppendUiItems(const std::vector<UiDrawItem>& items, const UiCanvas& canvas,
   }
 }
 
+namespace {
+
+// Frames a popup takes to open: it grows from a little smaller and fades in.
+constexpr int kOpenFrames = 8;
+
+// Popups (panels on the popup picture) seen on the previous frames, by name, with the
+// frames they have been shown; what lies on a popup opens with it.
+void OpenPopups(std::vector<UiDrawItem>& items) {
+  static std::map<std::string, int> shown;
+  std::map<std::string, int> now;
+  struct Opening {
+    UiRect rect;
+    int depth;
+    size_t index;
+    float t;
+  };
+  std::vector<Opening> opening;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const UiDrawItem& it = items[i];
+    if (it.m_eKind != WidgetKind::Panel || it.m_strSprite != "popup_bg") continue;
+    auto old = shown.find(it.m_strName);
+    const int age = old == shown.end() ? 0 : old->second + 1;
+    now[it.m_strName] = age;
+    if (age < kOpenFrames) opening.push_back({it.m_Rect, it.m_nDepth, i, static_cast<float>(age + 1) / kOpenFrames});
+  }
+  shown = std::move(now);
+  for (const Opening& o : opening) {
+    const float ease = 1.0f - (1.0f - o.t) * (1.0f - o.t);
+    const float scale = 0.9f + 0.1f * ease;
+    for (size_t i = o.index; i < items.size(); ++i) {
+      UiDrawItem& it = items[i];
+      if (it.m_nDepth < o.depth) continue;
+      if (i != o.index && !(std::fabs(it.m_Rect.x - o.rect.x) <= o.rect.w * 0.5f && std::fabs(it.m_Rect.y - o.rect.y) <= o.rect.h * 0.5f)) continue;
+      it.m_Rect.x = o.rect.x + (it.m_Rect.x - o.rect.x) * scale;
+      it.m_Rect.y = o.rect.y + (it.m_Rect.y - o.rect.y) * scale;
+      it.m_Rect.w *= scale;
+      it.m_Rect.h *= scale;
+      it.m_fFontSize *= scale;
+      it.m_Colour.a *= ease;
+      for (gw::TextRun& r : it.m_Runs) r.m_Colour.a *= ease;
+    }
+  }
+}
+
+// The money and stamina counts pulse when their number changes, so a reward or a cost
+// is seen where it lands.
+void PulseCounters(std::vector<UiDrawItem>& items) {
+  constexpr int kPulseFrames = 14;
+  static const char* const kCounters[] = {"lb_Gold", "lb_Cash", "lb_Stamina", "lb_ResultGoldReward", "lb_ResultExpReward"};
+  struct Seen {
+    std::string text;
+    int pulse = kPulseFrames;
+  };
+  static std::map<std::string, Seen> seen;
+  for (UiDrawItem& it : items) {
+    if (it.m_eKind != WidgetKind::Label) continue;
+    bool counter = false;
+    for (const char* n : kCounters) counter = counter || it.m_strName == n;
+    if (!counter) continue;
+    std::string text;
+    for (const gw::TextRun& r : it.m_Runs) text += r.m_strText;
+    auto [entry, added] = seen.try_emplace(it.m_strName, Seen{text, kPulseFrames});
+    if (!added && entry->second.text != text) {
+      entry->second.text = text;
+      entry->second.pulse = 0;
+    }
+    if (entry->second.pulse < kPulseFrames) {
+      const float t = static_cast<float>(entry->second.pulse++) / kPulseFrames;
+      it.m_fFontSize = (it.m_fFontSize > 0.0f ? it.m_fFontSize : 24.0f) * (1.0f + 0.3f * std::sin(t * 3.1415927f));
+    }
+  }
+}
+
+}  // namespace
+
 void AppendWorldUi(World& world, const UiCanvas& canvas, DrawList& out) {
-  AppendUiItems(BuildUiDrawList(world), canvas, out);
+  std::vector<UiDrawItem> items = BuildUiDrawList(world);
+  OpenPopups(items);
+  PulseCounters(items);
+  AppendUiItems(items, canvas, out);
 }
 
 }  // namespace gw::render

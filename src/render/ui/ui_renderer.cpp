@@ -4,6 +4,7 @@
 #include "render/ui/markup.h"
 #include "render/scene/scene_renderer.h"
 #include "render/ui/sprite_painter.h"
+#include "render/ui/text_layout.h"
 
 #include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
@@ -297,102 +298,23 @@ float UiRenderer::MeasureText(const std::string& markup, float fontSize, const U
   return std::max(best, width);
 }
 
-namespace {
-
-// One word (or space) of one colour and script, as the text is laid out.
-struct Word {
-  std::string text;
-  glm::vec4 colour;
-  bool hangul = false;
-  bool space = false;
-  bool newline = false;
-};
-
-std::vector<Word> Words(const std::vector<TextRun>& runs) {
-  std::vector<Word> out;
-  for (const TextRun& run : runs) {
-    size_t i = 0;
-    while (i < run.text.size()) {
-      const char ch = run.text[i];
-      if (ch == '\n') {
-        out.push_back(Word{"", run.colour, false, false, true});
-        ++i;
-        continue;
-      }
-      size_t j = i;
-      const bool space = ch == ' ';
-      while (j < run.text.size() && run.text[j] != '\n' && (run.text[j] == ' ') == space) ++j;
-      std::vector<bool> hangul;
-      for (std::string& piece : SplitByScript(run.text.substr(i, j - i), hangul)) {
-        out.push_back(Word{std::move(piece), run.colour, false, space, false});
-      }
-      // SplitByScript keeps the order; mark each piece's script.
-      size_t k = out.size() - hangul.size();
-      for (size_t h = 0; h < hangul.size(); ++h) out[k + h].hangul = hangul[h];
-      i = j;
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 void UiRenderer::DrawText(const DrawCommand& c, const UiCanvas& canvas) {
   const float scale = canvas.Scale();
   const std::vector<TextRun> runs = c.runs.empty() ? ParseMarkup(c.name, c.colour) : c.runs;
-  const std::vector<Word> words = Words(runs);
   const glm::vec2 boxPos = canvas.ToPixels(c.position);
   const glm::vec2 boxSize = c.size * scale;
-  struct Placed {
-    size_t word;
-    float x;
-    int width;
-  };
-  std::vector<std::vector<Placed>> lines;
-  std::vector<float> widths;
-  float lineHeight = 0.0f;
-  int px = 0;
-  // Lay out at the label's size; when the text does not fit its box, wrap it at spaces
-  // if the box has room for more lines, and otherwise (or still too big) make it smaller.
-  for (float font = c.fontSize;; font *= 0.92f) {
-    px = std::max(6, static_cast<int>(std::lround(font * scale)));
-    lines.assign(1, {});
-    widths.assign(1, 0.0f);
-    lineHeight = static_cast<float>(px) * 1.2f;
-    const bool wrap = boxSize.y >= lineHeight * 1.9f;
-    for (size_t i = 0; i < words.size(); ++i) {
-      const Word& w = words[i];
-      if (w.newline) {
-        lines.emplace_back();
-        widths.push_back(0.0f);
-        continue;
-      }
-      int ww = 0, wh = 0;
-      if (!m_Text.Measure(w.text, w.hangul, px, ww, wh)) continue;
-      lineHeight = std::max(lineHeight, static_cast<float>(wh));
-      if (wrap && !w.space && widths.back() > 0.0f && widths.back() + static_cast<float>(ww) > boxSize.x) {
-        // Drop the space that ended the line.
-        while (!lines.back().empty() && words[lines.back().back().word].space) {
-          widths.back() -= static_cast<float>(lines.back().back().width);
-          lines.back().pop_back();
-        }
-        lines.emplace_back();
-        widths.push_back(0.0f);
-      }
-      if (w.space && widths.back() == 0.0f && lines.size() > 1) continue;
-      lines.back().push_back(Placed{i, widths.back(), ww});
-      widths.back() += static_cast<float>(ww);
-    }
-    const float widest = *std::max_element(widths.begin(), widths.end());
-    const float height = lineHeight * static_cast<float>(lines.size());
-    if ((widest <= boxSize.x + 1.0f && height <= boxSize.y * 1.25f + 1.0f) || px <= 6) break;
-  }
+  const TextLayout layout = LayOutText(m_Text, runs, boxSize, c.fontSize, scale);
+  const auto& words = layout.words;
+  const auto& lines = layout.lines;
+  const auto& widths = layout.widths;
+  const float lineHeight = layout.lineHeight;
+  const int px = layout.pixelSize;
   const float blockHeight = lineHeight * static_cast<float>(lines.size());
   float y = boxPos.y;
   if (c.alignY == Align::e_CENTRE) y += (boxSize.y - blockHeight) * 0.5f;
   if (c.alignY == Align::e_END) y += boxSize.y - blockHeight;
   // Light text gets a dark rim (and dark text none): it reads over any picture.
-  const float rim = std::max(1.0f, std::round(static_cast<float>(px) / 14.0f));
+  const float rim = std::max(1.0f, std::round(static_cast<float>(px) / 12.0f));
   for (int pass = 0; pass < 2; ++pass) {
     for (size_t l = 0; l < lines.size(); ++l) {
       float x = boxPos.x;
@@ -401,8 +323,8 @@ void UiRenderer::DrawText(const DrawCommand& c, const UiCanvas& canvas) {
       // Whole pixels keep glyphs sharp.
       x = std::round(x);
       const float ly = std::round(y + lineHeight * static_cast<float>(l));
-      for (const Placed& p : lines[l]) {
-        const Word& w = words[p.word];
+      for (const TextLayout::Placed& p : lines[l]) {
+        const TextWord& w = words[p.word];
         if (w.space) continue;
         const TextTexture* t = m_Text.Get(w.text, w.hangul, px);
         if (t == nullptr) continue;

@@ -14,6 +14,8 @@ void Borders(AtlasPiece& p, int b) { p.left = p.top = p.right = p.bottom = b; }
 namespace {
 
 constexpr float kPi = 3.1415927f;
+// The selected tab, mode or day: the accent, deep enough for light captions to read on it.
+const glm::vec4 kSelected = Hex(0xa8661a);
 
 AtlasPiece Done(const std::string& name, Canvas& c, int border = 0) {
   AtlasPiece p;
@@ -106,9 +108,9 @@ bool PaintWidget(const std::string& name, const Fonts& fonts, AtlasPiece& out) {
       {"ui_button", Hex(0x3b4250)},   {"btn_blue", kInfo},           {"btn_ok", kInfo},
       {"btn_red", kDanger},           {"btn_no", kDanger},           {"btn_yes", kPositive},
       {"btn_grey", Hex(0x5a606b)},    {"btn_close", Hex(0x4a505b)},  {"btn_start", Hex(0xe8862f)},
-      {"btn_skip", Hex(0x4a505b)},    {"ui_mode", Hex(0x3b4250)},    {"ui_mode_disabled", kAmber},
+      {"btn_skip", Hex(0x4a505b)},    {"ui_mode", Hex(0x3b4250)},    {"ui_mode_disabled", kSelected},
       {"ui_button_ad", Hex(0x7a4fc9)}, {"ui_button_gold", Hex(0xc8901f)}, {"ui_button_cash", Hex(0x3f9f4a)},
-      {"ui_social", Hex(0x3f62b0)},   {"ui_day", Hex(0x3b4250)},     {"ui_day_disabled", kAmber},
+      {"ui_social", Hex(0x3f62b0)},   {"ui_day", Hex(0x3b4250)},     {"ui_day_disabled", kSelected},
   };
   if (auto it = kButtons.find(name); it != kButtons.end()) {
     out = Button(name, it->second);
@@ -157,7 +159,7 @@ bool PaintWidget(const std::string& name, const Fonts& fonts, AtlasPiece& out) {
     const Sdf body = RoundBox({4, 4}, {92, 90}, 18);
     c.Shadow(body, {0, 3}, 4, glm::vec4(0, 0, 0, 0.4f));
     c.Fill(Grow(body, 3), kInk);
-    c.FillGradient(body, on ? Shade(kAmber, 1.15f) : Hex(0x3a404b), on ? Shade(kAmber, 0.8f) : Hex(0x2a2f37), 4, 90);
+    c.FillGradient(body, on ? Hex(0xcf8a2c) : Hex(0x3a404b), on ? Hex(0x94560f) : Hex(0x2a2f37), 4, 90);
     if (!on) c.Fill(Intersect(body, [](glm::vec2 p) { return 80.0f - p.y; }), Hex(0x1c1f24));
     out = Done(name, c, 32);
     return true;
