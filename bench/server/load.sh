@@ -28,7 +28,8 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-port=18474
+# A free port, so a server of someone else's on a fixed one is never measured instead.
+port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 summary=()
 
 run_wrk() {  # label script|path

@@ -45,6 +45,9 @@ if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$prefix/share/metainfo/org.gravewick.Gravewick.metainfo.xml" >"$work/as.log" 2>&1 ||
     { cat "$work/as.log"; fail "AppStream metadata"; }
 fi
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$prefix/share/applications/org.gravewick.Gravewick.desktop" || fail "desktop entry"
+fi
 grep -q "^ExecStart=/.*/gravewick-server --config /.*/gravewick-server.toml$" \
   "$prefix/lib/systemd/system/gravewick-server.service" || fail "unit's ExecStart"
 

@@ -187,6 +187,30 @@ TEST_F(PgRedis, InstancesShareNamesAndBoards) {
                                       "3!!1!2!900!1!1\n");
 }
 
+TEST_F(PgRedis, TheLeaderboardSiteReadsTheSharedBoards) {
+  ServerInstance& a = Start();
+  ServerInstance& b = Start();
+  EXPECT_EQ(Call(a, Name("devA", "Alpha")), "1002|");
+  Call(a, Rank("devA", 5, 0, 300, 10, 50));
+  m_clock.Advance(1000);
+  Call(b, Rank("devB", 6, 1, 400, 20, 40));
+  // The game's reads (49 lines of top) and the site's (50) take turns on one board.
+  EXPECT_EQ(Call(a, List("devA", 0)), "1001|2!Alpha!5!0!300!10!50\n1!!6!1!400!20!40\n2!Alpha!5!0!300!10!50\n");
+  const std::string today = Call(b, "/api/v1/boards/today?type=0");
+  EXPECT_NE(today.find("\"entries\":[{\"character\":1,\"kills\":20,\"level\":6,\"name\":\"\",\"rank\":1"),
+            std::string::npos)
+      << today;
+  EXPECT_NE(today.find("\"name\":\"Alpha\",\"rank\":2"), std::string::npos) << today;
+  EXPECT_EQ(today.find("devA"), std::string::npos);
+  EXPECT_EQ(Call(a, List("devB", 0)), "1001|1!!6!1!400!20!40\n1!!6!1!400!20!40\n2!Alpha!5!0!300!10!50\n");
+  // After midnight the same results are yesterday's.
+  m_clock.Advance(3'000'000);
+  const std::string yesterday = Call(a, "/api/v1/boards/yesterday?type=1");
+  EXPECT_NE(yesterday.find("\"date\":\"2026-12-23\""), std::string::npos) << yesterday;
+  EXPECT_NE(yesterday.find("\"kills\":20"), std::string::npos) << yesterday;
+  EXPECT_NE(Call(a, "/api/v1/boards/today?type=1").find("\"entries\":[]"), std::string::npos);
+}
+
 TEST_F(PgRedis, ABetterResultInTheSameClockTickMovesThePlayerUp) {
   ServerInstance& s = Start();
   Call(s, Rank("devA", 1, 0, 100, 0, 0));

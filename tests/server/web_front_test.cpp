@@ -91,7 +91,7 @@ TEST_F(WebSite, PageAndFilesCarryTheirTypesAndAStrictPolicy) {
 
 TEST_F(WebSite, AnUnchangedBodyIsAnsweredNotModified) {
   Player("dev1", "Alpha", 3, 1, 100, 5, 30);
-  for (const std::string target : {"/", "/static/app.js", "/api/v1/boards/today?type=1"}) {
+  for (const char* target : {"/", "/static/app.js", "/api/v1/boards/today?type=1"}) {
     RawReply first = Fetch(target);
     const std::string tag = first.Header("ETag");
     ASSERT_FALSE(tag.empty()) << target;
@@ -134,9 +134,9 @@ TEST_F(WebSite, BoardsListTheTopWithoutAnyPlayerIdentifier) {
   EXPECT_EQ(time["entries"][0]["time"], 550);
 
   // Neither the identifiers nor anything derived from them.
-  for (const std::string target : {"/api/v1/boards/today?type=0", "/api/v1/boards/today?type=1", "/"}) {
+  for (const char* target : {"/api/v1/boards/today?type=0", "/api/v1/boards/today?type=1", "/"}) {
     const std::string body = Fetch(target).strBody;
-    for (const std::string id : {"secret-device-1", "secret-device-ko"}) {
+    for (const char* id : {"secret-device-1", "secret-device-ko"}) {
       EXPECT_EQ(body.find(id), std::string::npos) << target;
       EXPECT_EQ(body.find(PlayerKey(id)), std::string::npos) << target;
       EXPECT_EQ(body.find(LogHash(id)), std::string::npos) << target;
