@@ -687,8 +687,8 @@ TEST_F(DesktopPlay, AStoryDayFromTheTitleToTheLobbyByMouse) {
   auto advert = ShotState(out, "advert");
   EXPECT_EQ(advert["scene"], "Lobby");
   EXPECT_EQ(advert["stamina"], "4") << "the start took one stamina";
-  // The house advert's panel covers the lobby, its close button in the middle.
-  EXPECT_GT(Look(Picture("advert"), 560, 455, 720, 505, [](int r, int g, int b) { return b > 150 && b > r + 60 && b > g; }).share, 0.3);
+  // The house advert's panel covers the lobby with its amber title in the middle.
+  EXPECT_GT(Look(Picture("advert"), 495, 255, 785, 300, [](int r, int g, int b) { return r > 180 && g > 120 && b < 100; }).share, 0.1);
   auto game = ShotState(out, "game");
   EXPECT_EQ(game["scene"], "Day01") << out;
   EXPECT_EQ(game["mode"], "0");
@@ -805,7 +805,11 @@ TEST_F(DesktopPlay, KeysAreReboundInTheSettingsPanelAndSaved) {
                            "--input-script", script.string(), "--server", "none"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   // The panel covers the middle of the screen with its key list.
-  EXPECT_GT(Look(Picture("panel"), 340, 235, 480, 265, Red).share, 0.2) << "the key buttons";
+  EXPECT_GT(Look(Picture("panel"), 340, 235, 480, 265, [](int r, int g, int b) {
+              return r > 60 && r < 190 && std::abs(r - g) < 20 && std::abs(g - b) < 25;
+            }).share, 0.4) << "the key buttons";
+  EXPECT_GT(Look(Picture("panel"), 850, 240, 1060, 500, [](int r, int g, int b) { return r < 50 && g < 50 && b < 50; }).share,
+            0.8) << "the panel's ground";
   DesktopSettings saved;
   std::vector<std::string> warnings;
   std::string error;
