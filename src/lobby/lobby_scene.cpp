@@ -228,6 +228,13 @@ void LobbyScene::SetLobbyStatus(LOBBY_STATUS eStatus) {
         }
       }
       SetSelectCharacter(nSel);
+      // Each card carries its character's name, and a lock while it is still to be bought.
+      DataManager& dm = DataManager::Instance();
+      for (int i = 0; i < 4; ++i) {
+        const std::string n = "0" + std::to_string(i + 1);
+        TextW(W<Label>("lb_CharCardName" + n), dm.GetPlayerData().GetName(1001 + i));
+        ShowW(W<Sprite>("spr_CharCardLock" + n), i > 0 && !dm.GetAccount().m_bOpenCharacter[static_cast<size_t>(i)]);
+      }
       break;
     }
     case LOBBY_STATUS::e_STORE:

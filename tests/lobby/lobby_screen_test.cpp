@@ -33,6 +33,10 @@ TEST_F(LobbyScreen, FiguresStandWhereEachTabPutsThemAndCarryTheirModels) {
     const auto* model = f->GetComponent<BackdropFigure>();
     ASSERT_NE(model, nullptr) << i;
     EXPECT_TRUE(model->HasFigure()) << "figure " << i << " has no character model";
+    // Its card names it and shows a lock while it is still to be bought.
+    const std::string n = "0" + std::to_string(i + 1);
+    EXPECT_EQ(UiText("lb_CharCardName" + n), dm().GetPlayerData().GetName(1001 + i));
+    EXPECT_EQ(UiVisible("spr_CharCardLock" + n), i > 0 && !account().m_bOpenCharacter[static_cast<size_t>(i)]) << i;
   }
   // The popup shows its own figure beside the information, enlarged.
   Cmd({{"cmd", "call"}, {"handler", "OnPressCharacterInfoPopup"}, {"button", "ib_SelectChar02"}});

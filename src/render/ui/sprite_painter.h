@@ -1,6 +1,7 @@
 #pragma once
-// Procedural sprites by name, so every sprite name the game uses shows
-// something sensible without shipped art. Families by name:
+// The stand-in painter: what the renderer draws for a sprite name the interface
+// atlas has no picture for (each use is counted; the shipped game has none), so a
+// new name still shows something while its art is made. Families by name:
 //   text_combo_N, InGame_Timer_N, ..._N    a digit N (segment style)
 //   ui_face_NN                               a survivor's face
 //   Gun_*                                    a weapon silhouette
