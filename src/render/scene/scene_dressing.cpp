@@ -184,7 +184,8 @@ void SceneDresser::BeginFrame(World& world, std::vector<std::unique_ptr<Model>>&
     m_Shared.clear();
     m_Props.clear();
     m_StaticLights.clear();
-    m_pArrow = m_pMinimapLayout = m_pMark = nullptr;
+    m_pArrow = m_pMinimapLayout = m_pMark = m_pDecal = nullptr;
+    m_Decals.clear();
     m_Player = GameObjectRef();
     m_Fallbacks.clear();
     m_strScene = world.sceneName();
@@ -265,6 +266,11 @@ Dressing SceneDresser::Decide(const GameObject& object, const ::gw::MeshData& me
   const Dressing::Effect effect = EffectOf(name);
   if (effect != Dressing::Effect::e_NONE) {
     d.effect = effect;
+    if (effect == Dressing::Effect::e_BLOOD) {
+      if (m_Decals.size() >= 48) m_Decals.erase(m_Decals.begin());
+      const glm::vec3 p = object.transform().position();
+      m_Decals.push_back({glm::vec3(p.x, 0.035f, p.z), m_fClock, std::fmod(p.x * 37.0f + p.z * 11.0f, 6.2832f)});
+    }
     const std::string key = "effect" + std::to_string(static_cast<int>(effect));
     auto it = m_Shared.find(key);
     if (it == m_Shared.end()) it = m_Shared.emplace(key, Keep(EffectMesh(effect), false)).first;
@@ -643,9 +649,29 @@ void SceneDresser::Finish(RenderScene& out) {
   for (RenderCamera& c : out.cameras) {
     if (!c.minimap) c.background = glm::vec4(env.fogColour, 1.0f);
   }
-  for (const Placed& p : m_Props) {
-    const size_t i = out.Add(p.model, p.world);
-    (void)i;
+  for (const Placed& p : m_Props) out.Add(p.model, p.world);
+  if (!m_Decals.empty()) {
+    if (m_pDecal == nullptr) {
+      // A splat: a blot and a few drops, flat on the ground.
+      RigMesh splat;
+      content::MeshBuilder mb(splat);
+      mb.AddGroundQuad(-0.45f, -0.35f, 0.45f, 0.35f, 0.0f, Hex(0x5a0a0c));
+      mb.AddGroundQuad(-0.3f, -0.5f, 0.25f, 0.5f, 0.002f, Hex(0x6a0e10));
+      for (int i = 0; i < 5; ++i) {
+        const float a = static_cast<float>(i) * 1.26f, r = 0.7f + 0.1f * static_cast<float>(i % 2);
+        mb.AddGroundQuad(std::cos(a) * r - 0.07f, std::sin(a) * r - 0.07f, std::cos(a) * r + 0.07f, std::sin(a) * r + 0.07f, 0.001f,
+                         Hex(0x6a0e10));
+      }
+      m_pDecal = Keep(std::move(splat), false);
+    }
+    constexpr float kLife = 14.0f, kShrink = 3.0f;
+    std::erase_if(m_Decals, [&](const Decal& d) { return m_fClock - d.born > kLife; });
+    for (const Decal& d : m_Decals) {
+      const float left = kLife - (m_fClock - d.born);
+      const float size = std::min(1.0f, std::min((m_fClock - d.born) / 0.3f + 0.3f, left / kShrink));
+      const size_t i = out.Add(m_pDecal, WorldMatrix(d.position, glm::angleAxis(d.yaw, glm::vec3(0, 1, 0)), glm::vec3(size, 1.0f, size)));
+      out.items[i].castShadow = false;
+    }
   }
   if (night) {
     out.lights.insert(out.lights.end(), m_StaticLights.begin(), m_StaticLights.end());

@@ -94,6 +94,13 @@ class SceneDresser {
     glm::vec3 position;
   };
   std::vector<Seen> m_Marks;
+  // Blood left on the ground by kills and hits: it shrinks away after a while.
+  struct Decal {
+    glm::vec3 position;
+    float born, yaw;
+  };
+  std::vector<Decal> m_Decals;
+  const Model* m_pDecal = nullptr;
   std::vector<PointLight> m_FrameLights;
   float m_fClock = 0.0f;
   std::vector<std::string> m_Fallbacks;
