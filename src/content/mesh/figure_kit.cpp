@@ -1,5 +1,6 @@
 #include "content/mesh/figure_kit.h"
 
+#include "content/mesh/kit_shapes.h"
 #include "content/mesh/world_kit.h"
 
 #include <algorithm>
@@ -7,6 +8,9 @@
 
 namespace gw::content {
 namespace {
+
+using kit::Box;
+using kit::Shade;
 
 enum class Hair { e_NONE, e_SHORT, e_LONG, e_PONYTAIL, e_SPIKY, e_MOHAWK, e_BUZZ };
 enum class Hat { e_NONE, e_CAP, e_SHERIFF, e_POLICE };
@@ -75,12 +79,6 @@ Style StyleOf(std::string_view figure) {
     }
   }
   return s;
-}
-
-glm::vec4 Shade(const glm::vec4& c, float k) { return glm::vec4(glm::vec3(c) * k, c.a); }
-
-void Box(MeshBuilder& mb, const glm::vec3& lo, const glm::vec3& hi, const glm::vec4& colour) {
-  mb.AddBox((lo + hi) * 0.5f, (hi - lo) * 0.5f, colour);
 }
 
 // A flat face on the front (+z) of a part.

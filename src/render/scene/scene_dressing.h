@@ -36,6 +36,11 @@ struct Dressing {
       Effect::e_NONE;
 };
 
+// The effect an object stands for, by the root name its prefab gives it, and
+// its particles sized for a unit box (the adapter scales them with age).
+Dressing::Effect EffectOfObject(const std::string& name);
+content::RigMesh EffectMesh(Dressing::Effect effect);
+
 class SceneDresser {
  public:
   SceneDresser();
