@@ -287,7 +287,9 @@ const char* SoundManager::CueKey(SoundCue cue, int nVariant) {
 void SoundManager::PlayCue(SoundCue cue) {
   if (!SoundOn()) return;
   const int variant = cue == SoundCue::Footstep ? m_nStep++ : 0;
-  PlayAudioClip(LoadAudioClip(CueKey(cue, variant)), false);
+  // Clicks come often and are heard under the music, 6 dB below the other cues.
+  const float volume = cue == SoundCue::Button ? 0.5f : 1.0f;
+  PlayAudioClip(LoadAudioClip(CueKey(cue, variant)), volume, false);
 }
 
 void SoundManager::StepFootsteps(float fDeltaTime, bool bMoving) {
