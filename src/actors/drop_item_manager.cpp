@@ -117,6 +117,9 @@ void DropItemManager::OnPickup(GameObject& other) {
   if (!m_bAmmoBox) {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayAudioItemPickup();
   }
+  if (m_nItemID == kCashID || m_nItemID == kGoldID) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayCue(m_nItemID == kCashID ? SoundCue::Cash : SoundCue::Coin);
+  }
   if (GameControl* control = Controller(world())) control->SetInstanceMessage(m_strMessage);
   world().Destroy(gameObject());
 }

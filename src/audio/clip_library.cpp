@@ -8,9 +8,11 @@
 #include <mutex>
 #include <sstream>
 
+#include "audio/sound_manager.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/build_info.h"
 #include "platform/log.h"
+#include "platform/ui/widgets.h"
 
 namespace gw::audio {
 
@@ -120,6 +122,10 @@ void RegisterClipLibrary() {
       });
       auto it = library->entries.find(key);
       return it == library->entries.end() ? nullptr : MakeFileClip(it->second, library->dir);
+    });
+    // With the clips comes the one press sound of every button of the interface.
+    Button::SetClickFeedback([](GameObject&) {
+      if (SoundManager* sound = SoundManager::Instance()) sound->PlayCue(SoundCue::Button);
     });
     return true;
   }();

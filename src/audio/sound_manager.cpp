@@ -266,6 +266,44 @@ void SoundManager::PlayAudioItemPickup() { PlayAudioClip(m_acItemPickup, false);
 void SoundManager::PlayAudioItemDestroy() { PlayAudioClip(m_acItemDestory, false); }
 void SoundManager::PlayResultSound(bool bSuccess) { PlayAudioClip(m_acResult[bSuccess ? 0 : 1], false); }
 
+const char* SoundManager::CueKey(SoundCue cue, int nVariant) {
+  static const char* const steps[4] = {"Sound/player/footstep_00", "Sound/player/footstep_01",
+                                       "Sound/player/footstep_02", "Sound/player/footstep_03"};
+  switch (cue) {
+    case SoundCue::Button: return "Sound/ui/button";
+    case SoundCue::Popup: return "Sound/ui/popup";
+    case SoundCue::LevelUp: return "Sound/ui/levelup";
+    case SoundCue::Star: return "Sound/ui/star";
+    case SoundCue::Reward: return "Sound/ui/reward";
+    case SoundCue::Coin: return "Sound/ingame/coin";
+    case SoundCue::Cash: return "Sound/ingame/cash";
+    case SoundCue::Footstep: return steps[((nVariant % 4) + 4) % 4];
+    case SoundCue::EmptyClick: return "Sound/weapon/empty_click";
+    case SoundCue::WeaponChange: return "Sound/weapon/change";
+  }
+  return "";
+}
+
+void SoundManager::PlayCue(SoundCue cue) {
+  if (!SoundOn()) return;
+  const int variant = cue == SoundCue::Footstep ? m_nStep++ : 0;
+  // Clicks come often and are heard under the music, 6 dB below the other cues.
+  const float volume = cue == SoundCue::Button ? 0.5f : 1.0f;
+  PlayAudioClip(LoadAudioClip(CueKey(cue, variant)), volume, false);
+}
+
+void SoundManager::StepFootsteps(float fDeltaTime, bool bMoving) {
+  if (!bMoving) {
+    m_fStepTime = 0.0f;
+    return;
+  }
+  if (m_fStepTime <= 0.0f) {
+    PlayCue(SoundCue::Footstep);
+    m_fStepTime += kStepInterval;
+  }
+  m_fStepTime -= fDeltaTime;
+}
+
 void SoundManager::PlayCached(AudioSource*& cell, const Clip& clip) {
   if (cell == nullptr) {
     cell = gameObject().AddComponent<AudioSource>();

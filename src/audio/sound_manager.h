@@ -17,6 +17,9 @@
 
 namespace gw {
 
+// Interface and feel sounds: presentation only, heard on the effects switch.
+enum class SoundCue { Button, Popup, LevelUp, Star, Reward, Coin, Cash, Footstep, EmptyClick, WeaponChange };
+
 struct AudioClip;
 class AudioSource;
 
@@ -54,6 +57,13 @@ class SoundManager : public Behaviour {
   void PlayAudioItemPickup();
   void PlayAudioItemDestroy();
   void PlayResultSound(bool bSuccess);
+
+  // The feel sounds. Footsteps follow the walk: one every kStepInterval seconds of
+  // moving, the first at once, the four variants in turn (no game randomness is used).
+  static const char* CueKey(SoundCue cue, int nVariant = 0);
+  void PlayCue(SoundCue cue);
+  void StepFootsteps(float fDeltaTime, bool bMoving);
+  static constexpr float kStepInterval = 0.42f;
 
   // Cached plays: one source per table cell, restarted by a second play.
   void PlayZombieHowlSound(MONSTER_SOUND eType, int nIndex);
@@ -104,6 +114,8 @@ class SoundManager : public Behaviour {
   std::array<AudioSource*, 7> m_asWeaponReload{};
   std::array<AudioSource*, 4> m_asSwing{};
   int32_t m_nFireIndex = 0;
+  float m_fStepTime = 0.0f;
+  int32_t m_nStep = 0;
 
  private:
   void LoadCommonClips();

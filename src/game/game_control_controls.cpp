@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "audio/sound_manager.h"
 #include "actors/player_control.h"
 #include "data/data_manager.h"
 #include "game/game_control.h"
@@ -182,6 +183,7 @@ bool GameControl::UpdateMovement() {
   Transform* t = PlayerTransform();
   if (p == nullptr || t == nullptr) return true;
   const float dt = world().time().deltaTime();
+  if (SoundManager* sm = SoundManager::Instance()) sm->StepFootsteps(dt, m_ePlayerStaus == PLAYER_STATUS::e_MOVE);
   if (m_ePlayerStaus == PLAYER_STATUS::e_MOVE) {
     if (EasyScheme() || m_eAttackStatus == ATTACK_STATUS::e_STOP) {
       float step = kWalkFactor * dt * p->GetSpeed();

@@ -278,6 +278,7 @@ void GameControl::UpdateResult() {
   if (level < Character::MAX_LEVEL && exp >= account.GetMaxExp(level)) {
     player.SetExp(account.GetMaxExp(level));
     player.SetLevel(level + 1);
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayCue(SoundCue::LevelUp);
   }
   const std::string lv = "Lv." + std::to_string(level);
   TextW(m_lbLevel, lv);
@@ -293,7 +294,13 @@ void GameControl::UpdateResult() {
 }
 
 void GameControl::UpdateResultStars(float dt) {
-  auto text = [this, dt] {
+  // Each stamp is heard on its first frame, while it still has its full start size.
+  auto cue = [](float scale, SoundCue c) {
+    if (scale != kStartScale) return;
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayCue(c);
+  };
+  auto text = [this, dt, cue] {
+    if (m_nResultStarCount > 0) cue(m_fResultTextScale, SoundCue::Reward);
     ShowW(m_sprResultText, true);
     Shrink(m_fResultTextScale, m_sprResultText, dt);
   };
@@ -305,12 +312,15 @@ void GameControl::UpdateResultStars(float dt) {
     return;
   }
   ShowW(m_sprResultStar1, true);
+  cue(m_fResultStar1Scale, SoundCue::Star);
   if (!Shrink(m_fResultStar1Scale, m_sprResultStar1, dt)) return;
   if (shown < 2) return text();
   ShowW(m_sprResultStar2, true);
+  cue(m_fResultStar2Scale, SoundCue::Star);
   if (!Shrink(m_fResultStar2Scale, m_sprResultStar2, dt)) return;
   if (shown < 3) return text();
   ShowW(m_sprResultStar3, true);
+  cue(m_fResultStar3Scale, SoundCue::Star);
   if (!Shrink(m_fResultStar3Scale, m_sprResultStar3, dt)) return;
   text();
 }

@@ -368,6 +368,10 @@ void GameControl::OnButtonFirePress() {
     if (PlayerControl* p = Player()) p->AutoLockFireButton();
   }
   m_eAttackStatus = ATTACK_STATUS::e_GUN;
+  const int slot = m_nWeaponSelectSlot;
+  if (slot >= 0 && slot <= 2 && !m_bReload && m_stWeapon[slot].nCurrBullet < 1) {
+    if (SoundManager* sm = SoundManager::Instance()) sm->PlayCue(SoundCue::EmptyClick);
+  }
 }
 
 void GameControl::OnButtonFireRelease() {
@@ -431,8 +435,10 @@ void GameControl::OnButtonChangeWeapon() {
     if (tries >= 31) return;
     slot = next(slot);
   }
+  const bool changed = slot != m_nWeaponSelectSlot;
   m_nWeaponSelectSlot = slot;
   SetWeapon(slot, true, false);
+  if (SoundManager* sm = SoundManager::Instance(); sm != nullptr && changed) sm->PlayCue(SoundCue::WeaponChange);
   if (m_stWeapon[slot].nCurrBullet <= 0 && m_nLeftBullet[slot] > 0) {
     StartReload();
     if (PlayerControl* p = Player()) p->WeaponAniReloadPlay(m_ePlayerStaus == PLAYER_STATUS::e_MOVE);

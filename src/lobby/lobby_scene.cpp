@@ -2,6 +2,7 @@
 #include "lobby/lobby_widget_ops.h"
 
 #include "account/save_data.h"
+#include "audio/sound_manager.h"
 #include "data/data_manager.h"
 #include "lobby/lobby_lists.h"
 #include "net/request_catalogue.h"
@@ -296,6 +297,9 @@ void LobbyScene::UpdateAccountInfo() {
 
 void LobbyScene::SetMessageBox(bool bEnable, MessageBoxType Type, const std::string& strMessage,
                                MESSAGE_TYPE eMessageType) {
+  if (bEnable && m_objMessageBox != nullptr && !m_objMessageBox->IsVisible()) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayCue(SoundCue::Popup);
+  }
   ShowW(m_objMessageBox, bEnable);
   if (m_lbMessage != nullptr) {
     m_lbMessage->Show(bEnable);

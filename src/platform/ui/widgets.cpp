@@ -65,7 +65,17 @@ void Sprite::Configure(const LayoutNode& node) {
 
 bool Button::CanPress() const { return IsVisible() && IsEnabled(); }
 
+namespace {
+Button::ClickHandler& ClickFeedback() {
+  static Button::ClickHandler feedback;
+  return feedback;
+}
+}  // namespace
+
+void Button::SetClickFeedback(ClickHandler feedback) { ClickFeedback() = std::move(feedback); }
+
 void Button::FireClick() {
+  if (ClickFeedback()) ClickFeedback()(gameObject());
   if (m_OnClick) {
     m_OnClick(gameObject());
   } else {

@@ -77,6 +77,9 @@ class Button : public Widget {
   bool IsInteractive() const override { return true; }
 
   void SetOnClick(ClickHandler handler) { m_OnClick = std::move(handler); }
+  // Heard on every click of every button, before its handler (the press sound). One for
+  // the whole interface; an empty one is silence.
+  static void SetClickFeedback(ClickHandler feedback);
   void SetOnPress(PressHandler handler) { m_OnPress = std::move(handler); }
   // Handler names of the scene controller, bound when pressed (layouts use these).
   void SetClickHandlerName(std::string name) { m_strClickName = std::move(name); }
