@@ -1,5 +1,7 @@
 #include "server/rank_board.h"
 
+#include <algorithm>
+
 namespace gw::server {
 
 DayResult MergeDayResult(const DayResult* pStored, const DayResult& sent) {
@@ -14,42 +16,214 @@ DayResult MergeDayResult(const DayResult* pStored, const DayResult& sent) {
   return merged;
 }
 
-void RankBoard::Insert(std::int64_t nPlayer, std::int64_t nValue, std::int64_t tAt) {
-  m_tree.insert(Key{-nValue, tAt, nPlayer});
-}
-
-void RankBoard::Erase(std::int64_t nPlayer, std::int64_t nValue, std::int64_t tAt) {
-  m_tree.erase(Key{-nValue, tAt, nPlayer});
-}
-
-std::int64_t RankBoard::RankOf(std::int64_t nPlayer, std::int64_t nValue, std::int64_t tAt) const {
-  return static_cast<std::int64_t>(m_tree.order_of_key(Key{-nValue, tAt, nPlayer})) + 1;
-}
-
-std::vector<std::int64_t> RankBoard::Top(std::size_t nCount) const {
-  std::vector<std::int64_t> players;
-  players.reserve(std::min(nCount, m_tree.size()));
-  for (auto it = m_tree.begin(); it != m_tree.end() && players.size() < nCount; ++it) {
-    players.push_back(std::get<2>(*it));
-  }
-  return players;
-}
-
-const DayResult* DayBoards::Find(std::int64_t nPlayer) const {
-  auto it = m_results.find(nPlayer);
-  return it == m_results.end() ? nullptr : &it->second;
-}
-
-void DayBoards::Put(std::int64_t nPlayer, const DayResult& result) {
-  auto [it, inserted] = m_results.try_emplace(nPlayer, result);
+DayResult ResultRow::Unpack() const {
+  DayResult r;
+  r.nLevel = nLevel;
+  r.nCharacter = nCharacter;
   for (std::size_t t = 0; t < RANK_TYPE_COUNT; ++t) {
-    if (!inserted) {
-      if (it->second.nValue[t] == result.nValue[t] && it->second.tAt[t] == result.tAt[t]) continue;
-      m_boards[t].Erase(nPlayer, it->second.nValue[t], it->second.tAt[t]);
-    }
-    m_boards[t].Insert(nPlayer, result.nValue[t], result.tAt[t]);
+    r.nValue[t] = entry[t].nValue;
+    r.tAt[t] = entry[t].tAt;
   }
-  it->second = result;
+  return r;
+}
+
+ResultRow ResultRow::Pack(std::uint32_t nPlayer, const DayResult& r) {
+  ResultRow row;
+  row.nPlayer = nPlayer;
+  row.nLevel = static_cast<std::uint16_t>(r.nLevel);
+  row.nCharacter = static_cast<std::uint16_t>(r.nCharacter);
+  for (std::size_t t = 0; t < RANK_TYPE_COUNT; ++t) row.entry[t] = {r.nValue[t], r.tAt[t]};
+  return row;
+}
+
+std::size_t RankBoard::BlockOf(const EntryKey& key) const {
+  auto it = std::upper_bound(m_first.begin(), m_first.end(), key);
+  return it == m_first.begin() ? 0 : static_cast<std::size_t>(it - m_first.begin()) - 1;
+}
+
+std::size_t RankBoard::PositionIn(std::size_t nBlock, const EntryKey& key, const std::vector<ResultRow>& rows) const {
+  const std::vector<std::uint32_t>& block = m_blocks[nBlock];
+  auto it = std::lower_bound(block.begin(), block.end(), key,
+                             [&](std::uint32_t r, const EntryKey& k) { return KeyOf(r, rows) < k; });
+  return static_cast<std::size_t>(it - block.begin());
+}
+
+void RankBoard::AddSize(std::size_t nBlock, std::int64_t nDelta) {
+  for (std::size_t i = nBlock + 1; i <= m_fenwick.size(); i += i & (~i + 1)) m_fenwick[i - 1] += nDelta;
+}
+
+std::int64_t RankBoard::SizeBefore(std::size_t nBlock) const {
+  std::int64_t sum = 0;
+  for (std::size_t i = nBlock; i > 0; i -= i & (~i + 1)) sum += m_fenwick[i - 1];
+  return sum;
+}
+
+void RankBoard::Reindex() {
+  m_fenwick.assign(m_blocks.size(), 0);
+  for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+    m_fenwick[i] += static_cast<std::int64_t>(m_blocks[i].size());
+    std::size_t parent = (i + 1) + ((i + 1) & (~(i + 1) + 1));
+    if (parent <= m_fenwick.size()) m_fenwick[parent - 1] += m_fenwick[i];
+  }
+}
+
+void RankBoard::Insert(std::uint32_t nRow, const std::vector<ResultRow>& rows) {
+  const EntryKey key = KeyOf(nRow, rows);
+  ++m_nSize;
+  if (m_blocks.empty()) {
+    m_blocks.push_back({nRow});
+    m_first.push_back(key);
+    Reindex();
+    return;
+  }
+  const std::size_t b = BlockOf(key);
+  std::vector<std::uint32_t>& block = m_blocks[b];
+  const std::size_t pos = PositionIn(b, key, rows);
+  block.insert(block.begin() + static_cast<std::ptrdiff_t>(pos), nRow);
+  if (pos == 0) m_first[b] = key;
+  if (block.size() <= 2 * m_nBlock) {
+    AddSize(b, 1);
+    return;
+  }
+  // Split in halves, so both have room to grow before the next split.
+  std::vector<std::uint32_t> upper(block.begin() + static_cast<std::ptrdiff_t>(m_nBlock), block.end());
+  block.resize(m_nBlock);
+  m_first.insert(m_first.begin() + static_cast<std::ptrdiff_t>(b + 1), KeyOf(upper.front(), rows));
+  m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(b + 1), std::move(upper));
+  Reindex();
+}
+
+void RankBoard::Erase(std::uint32_t nRow, const std::vector<ResultRow>& rows) {
+  if (m_blocks.empty()) return;
+  const EntryKey key = KeyOf(nRow, rows);
+  const std::size_t b = BlockOf(key);
+  std::vector<std::uint32_t>& block = m_blocks[b];
+  const std::size_t pos = PositionIn(b, key, rows);
+  if (pos == block.size() || block[pos] != nRow) return;  // not on the board
+  block.erase(block.begin() + static_cast<std::ptrdiff_t>(pos));
+  --m_nSize;
+  if (block.empty()) {
+    m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(b));
+    m_first.erase(m_first.begin() + static_cast<std::ptrdiff_t>(b));
+    Reindex();
+    return;
+  }
+  if (pos == 0) m_first[b] = KeyOf(block.front(), rows);
+  // A block that has shrunk to a fraction joins its neighbour, so the directory
+  // stays short however entries move.
+  if (block.size() < m_nBlock / 4 && b + 1 < m_blocks.size() && block.size() + m_blocks[b + 1].size() <= m_nBlock) {
+    block.insert(block.end(), m_blocks[b + 1].begin(), m_blocks[b + 1].end());
+    m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(b + 1));
+    m_first.erase(m_first.begin() + static_cast<std::ptrdiff_t>(b + 1));
+    Reindex();
+    return;
+  }
+  AddSize(b, -1);
+}
+
+std::int64_t RankBoard::RankOf(std::uint32_t nRow, const std::vector<ResultRow>& rows) const {
+  if (m_blocks.empty()) return 0;
+  const EntryKey key = KeyOf(nRow, rows);
+  const std::size_t b = BlockOf(key);
+  return SizeBefore(b) + static_cast<std::int64_t>(PositionIn(b, key, rows)) + 1;
+}
+
+std::vector<std::uint32_t> RankBoard::Top(std::size_t nCount) const {
+  std::vector<std::uint32_t> out;
+  out.reserve(std::min(nCount, m_nSize));
+  for (const auto& block : m_blocks) {
+    for (std::uint32_t r : block) {
+      if (out.size() == nCount) return out;
+      out.push_back(r);
+    }
+  }
+  return out;
+}
+
+void RankBoard::Build(std::vector<std::uint32_t> order, const std::vector<ResultRow>& rows) {
+  {
+    // Sorting the keys themselves reads each row once instead of at every comparison.
+    std::vector<EntryKey> keys;
+    keys.reserve(order.size());
+    for (std::uint32_t r : order) keys.push_back(KeyOf(r, rows));
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].nRow;
+  }
+  m_blocks.clear();
+  m_nSize = order.size();
+  for (std::size_t i = 0; i < order.size(); i += m_nBlock) {
+    std::size_t end = std::min(order.size(), i + m_nBlock);
+    m_blocks.emplace_back(order.begin() + static_cast<std::ptrdiff_t>(i),
+                          order.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+  m_first.clear();
+  for (const auto& block : m_blocks) m_first.push_back(KeyOf(block.front(), rows));
+  Reindex();
+}
+
+DayBoards::DayBoards() : DayBoards(RankBoard::BLOCK) {}
+
+DayBoards::DayBoards(std::size_t nBlock)
+    : m_boards{RankBoard(0, nBlock), RankBoard(1, nBlock), RankBoard(2, nBlock)} {}
+
+const ResultRow* DayBoards::RowOf(std::uint32_t nPlayer) const {
+  if (nPlayer >= m_rowOf.size() || m_rowOf[nPlayer] == 0) return nullptr;
+  return &m_rows[m_rowOf[nPlayer] - 1];
+}
+
+std::optional<DayResult> DayBoards::Find(std::uint32_t nPlayer) const {
+  const ResultRow* row = RowOf(nPlayer);
+  if (row == nullptr) return std::nullopt;
+  return row->Unpack();
+}
+
+void DayBoards::Put(std::uint32_t nPlayer, const DayResult& result) {
+  const ResultRow fresh = ResultRow::Pack(nPlayer, result);
+  if (nPlayer >= m_rowOf.size()) m_rowOf.resize(std::max<std::size_t>(nPlayer + 1, m_rowOf.size() * 2), 0);
+  if (m_rowOf[nPlayer] == 0) {
+    m_rows.push_back(fresh);
+    const auto row = static_cast<std::uint32_t>(m_rows.size() - 1);
+    m_rowOf[nPlayer] = row + 1;
+    for (auto& board : m_boards) board.Insert(row, m_rows);
+    return;
+  }
+  const std::uint32_t row = m_rowOf[nPlayer] - 1;
+  std::array<bool, RANK_TYPE_COUNT> moved{};
+  for (std::size_t t = 0; t < RANK_TYPE_COUNT; ++t) {
+    const auto& was = m_rows[row].entry[t];
+    moved[t] = was.nValue != fresh.entry[t].nValue || was.tAt != fresh.entry[t].tAt;
+    // The old key is still in the row while the entry leaves its board.
+    if (moved[t]) m_boards[t].Erase(row, m_rows);
+  }
+  m_rows[row] = fresh;
+  for (std::size_t t = 0; t < RANK_TYPE_COUNT; ++t) {
+    if (moved[t]) m_boards[t].Insert(row, m_rows);
+  }
+}
+
+std::int64_t DayBoards::RankOf(int nType, std::uint32_t nPlayer) const {
+  if (RowOf(nPlayer) == nullptr) return 0;
+  return m_boards[static_cast<std::size_t>(nType)].RankOf(m_rowOf[nPlayer] - 1, m_rows);
+}
+
+std::vector<const ResultRow*> DayBoards::Top(int nType, std::size_t nCount) const {
+  std::vector<const ResultRow*> out;
+  for (std::uint32_t r : m_boards[static_cast<std::size_t>(nType)].Top(nCount)) out.push_back(&m_rows[r]);
+  return out;
+}
+
+void DayBoards::Load(std::vector<ResultRow> rows) {
+  m_rows = std::move(rows);
+  std::uint32_t maxPlayer = 0;
+  for (const ResultRow& r : m_rows) maxPlayer = std::max(maxPlayer, r.nPlayer);
+  m_rowOf.assign(m_rows.empty() ? 0 : std::size_t{maxPlayer} + 1, 0);
+  std::vector<std::uint32_t> order;
+  order.reserve(m_rows.size());
+  for (std::size_t i = 0; i < m_rows.size(); ++i) {
+    m_rowOf[m_rows[i].nPlayer] = static_cast<std::uint32_t>(i + 1);
+    order.push_back(static_cast<std::uint32_t>(i));
+  }
+  for (auto& board : m_boards) board.Build(order, m_rows);
 }
 
 }  // namespace gw::server

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <spdlog/spdlog.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <stdexcept>
 
@@ -54,10 +56,11 @@ void Bind(sqlite3_stmt* st, int i, const std::string& v) {
 }  // namespace
 
 struct SqliteStore::Pending {
-  std::unordered_map<std::string, std::int64_t> newPlayers;
-  std::unordered_map<std::int64_t, PlayerInfo> names;
-  std::unordered_map<std::string, std::int64_t> nameOwners;  // 0: released
-  std::map<std::pair<int, std::int64_t>, DayResult> results;
+  // Players first seen in this group, numbered after those in the table.
+  std::unordered_map<std::string, Resolved> newPlayers;
+  std::vector<std::pair<PlayerTable::Key, std::int64_t>> added;
+  std::unordered_map<std::uint32_t, std::string> names;
+  std::unordered_map<std::uint64_t, DayResult> results;  // by day << 32 | player
 };
 
 SqliteStore::SqliteStore(const std::string& strPath, const Clock& clock) : m_clock(clock), m_strPath(strPath) {
@@ -156,44 +159,72 @@ void SqliteStore::Prepare() {
 
 void SqliteStore::Rebuild() {
   std::unique_lock lock(m_stateMutex);
-  m_playerIds.clear();
-  m_players.clear();
-  m_nameOwners.clear();
+  m_players = PlayerTable();
   m_days.clear();
+  // One pass over each table in key order: the scan needs no page cache, and the
+  // rows come sorted by player, so each day's results are matched in one sweep.
+  Exec("PRAGMA cache_size=-1024");
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(m_db, "SELECT player_id, player_key, name, name_key FROM players", -1, &st, nullptr);
+  sqlite3_prepare_v2(m_db, "SELECT count(*) FROM players", -1, &st, nullptr);
+  if (sqlite3_step(st) == SQLITE_ROW) {
+    // Room to grow for a while without copying the table under the state lock.
+    auto count = static_cast<std::size_t>(sqlite3_column_int64(st, 0));
+    m_players.Reserve(count + count / 4 + 1024);
+  }
+  sqlite3_finalize(st);
+  sqlite3_prepare_v2(m_db, "SELECT player_id, player_key, name FROM players ORDER BY player_id", -1, &st, nullptr);
+  std::int64_t skipped = 0;
   while (sqlite3_step(st) == SQLITE_ROW) {
-    std::int64_t id = sqlite3_column_int64(st, 0);
-    m_playerIds.emplace(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), id);
+    auto key = PlayerTable::ParseKey(
+        {reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), static_cast<std::size_t>(sqlite3_column_bytes(st, 1))});
+    // No request can name a key that is not a hash the service made.
+    if (!key) {
+      ++skipped;
+      continue;
+    }
+    std::uint32_t player = m_players.Add(*key, sqlite3_column_int64(st, 0));
     if (sqlite3_column_type(st, 2) != SQLITE_NULL) {
-      PlayerInfo info{reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
-                      reinterpret_cast<const char*>(sqlite3_column_text(st, 3))};
-      m_nameOwners.emplace(info.strNameKey, id);
-      m_players.emplace(id, std::move(info));
+      m_players.SetName(player, {reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                                 static_cast<std::size_t>(sqlite3_column_bytes(st, 2))});
     }
   }
   sqlite3_finalize(st);
+  if (skipped > 0) spdlog::warn("sqlite: {} players with a malformed key are not loaded", skipped);
 
   std::int64_t now = m_clock.NowMicros();
-  int today = LocalDay(now);
-  int yesterday = LocalDay(now - MICROS_PER_DAY);
-  sqlite3_prepare_v2(m_db,
-                     "SELECT day, player_id, level, character, score, score_at, kill, kill_at, time, time_at"
-                     " FROM day_results WHERE day IN (?1, ?2)",
-                     -1, &st, nullptr);
-  Bind(st, 1, today);
-  Bind(st, 2, yesterday);
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    DayResult r;
-    r.nLevel = sqlite3_column_int64(st, 2);
-    r.nCharacter = sqlite3_column_int64(st, 3);
-    for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
-      r.nValue[static_cast<std::size_t>(t)] = sqlite3_column_int64(st, 4 + 2 * t);
-      r.tAt[static_cast<std::size_t>(t)] = sqlite3_column_int64(st, 5 + 2 * t);
+  for (int day : {LocalDay(now - MICROS_PER_DAY), LocalDay(now)}) {
+    sqlite3_prepare_v2(m_db,
+                       "SELECT player_id, level, character, score, score_at, kill, kill_at, time, time_at"
+                       " FROM day_results WHERE day = ?1 ORDER BY player_id",
+                       -1, &st, nullptr);
+    Bind(st, 1, day);
+    std::vector<ResultRow> rows;
+    std::uint32_t player = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::int64_t id = sqlite3_column_int64(st, 0);
+      while (player < m_players.Size() && m_players.Id(player) < id) ++player;
+      if (player == m_players.Size() || m_players.Id(player) != id) continue;  // player not loaded
+      DayResult r;
+      r.nLevel = sqlite3_column_int64(st, 1);
+      r.nCharacter = sqlite3_column_int64(st, 2);
+      for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+        r.nValue[static_cast<std::size_t>(t)] = sqlite3_column_int64(st, 3 + 2 * t);
+        r.tAt[static_cast<std::size_t>(t)] = sqlite3_column_int64(st, 4 + 2 * t);
+      }
+      rows.push_back(ResultRow::Pack(player, r));
     }
-    m_days[sqlite3_column_int(st, 0)].Put(sqlite3_column_int64(st, 1), r);
+    sqlite3_finalize(st);
+    if (!rows.empty()) {
+      rows.reserve(rows.size() + rows.size() / 4 + 1024);
+      m_days[day].Load(std::move(rows));
+    }
   }
-  sqlite3_finalize(st);
+  m_players.ShrinkToFit();
+  // The writer reads mostly the recent pages of the report log and of the day's results.
+  Exec("PRAGMA cache_size=-16384");
+#if defined(__GLIBC__)
+  malloc_trim(0);  // the scan's buffers go back to the system
+#endif
 }
 
 void SqliteStore::Enqueue(Job job) {
@@ -314,24 +345,19 @@ void SqliteStore::Checkpoint(sqlite3* db, const char* mode) {
   }
 }
 
-std::int64_t SqliteStore::ResolvePlayer(const std::string& strKey, std::int64_t tAt, Pending& pending) {
-  if (auto it = m_playerIds.find(strKey); it != m_playerIds.end()) return it->second;
+SqliteStore::Resolved SqliteStore::ResolvePlayer(const std::string& strKey, std::int64_t tAt, Pending& pending) {
+  auto key = PlayerTable::ParseKey(strKey);
+  if (!key) throw std::runtime_error("malformed player key");
+  if (auto player = m_players.Find(*key)) return Resolved{*player, m_players.Id(*player)};
   if (auto it = pending.newPlayers.find(strKey); it != pending.newPlayers.end()) return it->second;
   sqlite3_reset(m_insertPlayer);
   Bind(m_insertPlayer, 1, strKey);
   Bind(m_insertPlayer, 2, tAt);
   if (sqlite3_step(m_insertPlayer) != SQLITE_DONE) throw std::runtime_error(SqliteError(m_db, "insert player"));
-  std::int64_t id = sqlite3_last_insert_rowid(m_db);
-  pending.newPlayers.emplace(strKey, id);
-  return id;
-}
-
-const SqliteStore::PlayerInfo* SqliteStore::FindInfo(std::int64_t nPlayer, const Pending* pending) const {
-  if (pending) {
-    if (auto it = pending->names.find(nPlayer); it != pending->names.end()) return &it->second;
-  }
-  auto it = m_players.find(nPlayer);
-  return it == m_players.end() ? nullptr : &it->second;
+  Resolved resolved{static_cast<std::uint32_t>(m_players.Size() + pending.added.size()), sqlite3_last_insert_rowid(m_db)};
+  pending.newPlayers.emplace(strKey, resolved);
+  pending.added.emplace_back(*key, resolved.nId);
+  return resolved;
 }
 
 bool SqliteStore::CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes, Pending& pending) {
@@ -344,7 +370,7 @@ bool SqliteStore::CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes
       Job& job = jobs[i];
       if (job.eKind == Job::Kind::e_REPORT) {
         const ReportRow& r = job.report;
-        std::int64_t player = ResolvePlayer(r.strPlayer, r.tAt, pending);
+        std::int64_t player = ResolvePlayer(r.strPlayer, r.tAt, pending).nId;
         sqlite3_reset(m_insertReport);
         Bind(m_insertReport, 1, player);
         Bind(m_insertReport, 2, static_cast<std::int64_t>(r.eKind));
@@ -359,19 +385,20 @@ bool SqliteStore::CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes
         step(m_insertReport, "insert report");
       } else if (job.eKind == Job::Kind::e_RANK) {
         const RankUpdate& u = job.rank;
-        std::int64_t player = ResolvePlayer(u.strPlayer, u.result.tAt[0], pending);
-        auto key = std::make_pair(u.nDay, player);
-        const DayResult* stored = nullptr;
-        if (auto it = pending.results.find(key); it != pending.results.end()) {
-          stored = &it->second;
+        const Resolved player = ResolvePlayer(u.strPlayer, u.result.tAt[0], pending);
+        const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(u.nDay)) << 32 | player.nPlayer;
+        auto [slot, fresh] = pending.results.try_emplace(key);
+        std::optional<DayResult> stored;
+        if (!fresh) {
+          stored = slot->second;
         } else if (auto day = m_days.find(u.nDay); day != m_days.end()) {
-          stored = day->second.Find(player);
+          stored = day->second.Find(player.nPlayer);
         }
-        DayResult merged = MergeDayResult(stored, u.result);
-        pending.results[key] = merged;
+        const DayResult merged = MergeDayResult(stored ? &*stored : nullptr, u.result);
+        slot->second = merged;
         sqlite3_reset(m_upsertResult);
         Bind(m_upsertResult, 1, u.nDay);
-        Bind(m_upsertResult, 2, player);
+        Bind(m_upsertResult, 2, player.nId);
         Bind(m_upsertResult, 3, merged.nLevel);
         Bind(m_upsertResult, 4, merged.nCharacter);
         for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
@@ -381,28 +408,26 @@ bool SqliteStore::CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes
         step(m_upsertResult, "store day result");
       } else {
         const NameUpdate& u = job.name;
-        std::int64_t player = ResolvePlayer(u.strPlayer, u.tAt, pending);
-        std::int64_t owner = 0;
-        if (auto it = pending.nameOwners.find(u.name.strKey); it != pending.nameOwners.end()) {
-          owner = it->second;
-        } else if (auto it2 = m_nameOwners.find(u.name.strKey); it2 != m_nameOwners.end()) {
-          owner = it2->second;
-        }
-        if (owner != 0 && owner != player) {
-          outcomes[i] = 1;
-          continue;
-        }
-        const PlayerInfo* old = FindInfo(player, &pending);
-        if (old && old->strNameKey != u.name.strKey) pending.nameOwners[old->strNameKey] = 0;
-        pending.nameOwners[u.name.strKey] = player;
-        pending.names[player] = PlayerInfo{u.name.strName, u.name.strKey};
+        const Resolved player = ResolvePlayer(u.strPlayer, u.tAt, pending);
         sqlite3_reset(m_updateName);
         Bind(m_updateName, 1, u.name.strName);
         Bind(m_updateName, 2, u.name.strKey);
-        Bind(m_updateName, 3, player);
-        step(m_updateName, "store name");
+        Bind(m_updateName, 3, player.nId);
+        // The unique index on the lower-cased name says whether another player has
+        // it, counting the names changed earlier in this group; only this statement
+        // is undone, the group goes on.
+        if (int rc = sqlite3_step(m_updateName); rc == SQLITE_CONSTRAINT) {
+          if (sqlite3_extended_errcode(m_db) != SQLITE_CONSTRAINT_UNIQUE) {
+            throw std::runtime_error(SqliteError(m_db, "store name"));
+          }
+          outcomes[i] = 1;
+          continue;
+        } else if (rc != SQLITE_DONE) {
+          throw std::runtime_error(SqliteError(m_db, "store name"));
+        }
+        pending.names[player.nPlayer] = u.name.strName;
         sqlite3_reset(m_insertReport);
-        Bind(m_insertReport, 1, player);
+        Bind(m_insertReport, 1, player.nId);
         Bind(m_insertReport, 2, static_cast<std::int64_t>(ReportKind::e_NAME));
         Bind(m_insertReport, 3, std::int64_t{0});
         Bind(m_insertReport, 4, std::int64_t{0});
@@ -419,16 +444,11 @@ bool SqliteStore::CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes
   }
 
   std::unique_lock lock(m_stateMutex);
-  for (auto& [key, id] : pending.newPlayers) m_playerIds.emplace(key, id);
-  for (auto& [key, owner] : pending.nameOwners) {
-    if (owner == 0) {
-      m_nameOwners.erase(key);
-    } else {
-      m_nameOwners[key] = owner;
-    }
+  for (auto& [key, id] : pending.added) m_players.Add(key, id);
+  for (auto& [player, name] : pending.names) m_players.SetName(player, name);
+  for (auto& [key, result] : pending.results) {
+    m_days[static_cast<int>(key >> 32)].Put(static_cast<std::uint32_t>(key), result);
   }
-  for (auto& [id, info] : pending.names) m_players[id] = std::move(info);
-  for (auto& [key, result] : pending.results) m_days[key.first].Put(key.second, result);
   if (!pending.results.empty() || !pending.names.empty()) ++m_nGeneration;
   while (m_days.size() > static_cast<std::size_t>(BOARD_DAYS)) m_days.erase(m_days.begin());
   return true;
@@ -446,11 +466,9 @@ std::shared_ptr<const std::string> SqliteStore::TopOf(int nDay, int nType, std::
   std::vector<RankLine> lines;
   if (auto day = m_days.find(nDay); day != m_days.end()) {
     std::int64_t rank = 0;
-    for (std::int64_t id : day->second.Board(nType).Top(nLines)) {
-      const DayResult& r = *day->second.Find(id);
-      const PlayerInfo* info = FindInfo(id, nullptr);
-      lines.push_back(RankLine{++rank, info ? info->strName : std::string(), r.nLevel, r.nCharacter, r.nValue[0],
-                               r.nValue[1], r.nValue[2]});
+    for (const ResultRow* r : day->second.Top(nType, nLines)) {
+      lines.push_back(RankLine{++rank, std::string(m_players.Name(r->nPlayer)), r->nLevel, r->nCharacter,
+                               r->entry[0].nValue, r->entry[1].nValue, r->entry[2].nValue});
     }
   }
   auto text = std::make_shared<const std::string>(FormatRankLines(lines));
@@ -464,14 +482,12 @@ void SqliteStore::ReadRankList(RankQuery query, RankAck done) {
   {
     std::shared_lock lock(m_stateMutex);
     RankLine own;
-    std::int64_t player = 0;
-    if (auto it = m_playerIds.find(query.strPlayer); it != m_playerIds.end()) player = it->second;
-    if (const PlayerInfo* info = player ? FindInfo(player, nullptr) : nullptr) own.strName = info->strName;
+    std::optional<std::uint32_t> player = m_players.Find(query.strPlayer);
+    if (player) own.strName = m_players.Name(*player);
     auto day = m_days.find(query.nDay);
     if (day != m_days.end() && player) {
-      if (const DayResult* r = day->second.Find(player)) {
-        const auto t = static_cast<std::size_t>(query.nType);
-        own.nRank = day->second.Board(query.nType).RankOf(player, r->nValue[t], r->tAt[t]);
+      if (auto r = day->second.Find(*player)) {
+        own.nRank = day->second.RankOf(query.nType, *player);
         own.nLevel = r->nLevel;
         own.nCharacter = r->nCharacter;
         own.nScore = r->nValue[0];

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/player_table.h"
 #include "server/store.h"
 
 struct sqlite3;
@@ -47,10 +48,6 @@ class SqliteStore final : public Store {
     Ack ack;
     NameAck nameAck;
   };
-  struct PlayerInfo {
-    std::string strName;
-    std::string strNameKey;
-  };
   // What one group of writes changes in memory; applied only after its commit.
   struct Pending;
 
@@ -60,11 +57,14 @@ class SqliteStore final : public Store {
   void Enqueue(Job job);
   void WriterLoop();
   bool CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes, Pending& pending);
-  std::int64_t ResolvePlayer(const std::string& strKey, std::int64_t tAt, Pending& pending);
+  struct Resolved {
+    std::uint32_t nPlayer;  // number in the player table
+    std::int64_t nId;       // row id in the file
+  };
+  Resolved ResolvePlayer(const std::string& strKey, std::int64_t tAt, Pending& pending);
   void Exec(const char* sql);
   void Checkpoint(sqlite3* db, const char* mode);
   void CheckpointLoop();
-  const PlayerInfo* FindInfo(std::int64_t nPlayer, const Pending* pending) const;
 
   const Clock& m_clock;
   sqlite3* m_db = nullptr;
@@ -89,9 +89,8 @@ class SqliteStore final : public Store {
 
   // Memory state: read under a shared lock, changed by the writer under an exclusive one.
   mutable std::shared_mutex m_stateMutex;
-  std::unordered_map<std::string, std::int64_t> m_playerIds;
-  std::unordered_map<std::int64_t, PlayerInfo> m_players;  // only players with a name
-  std::unordered_map<std::string, std::int64_t> m_nameOwners;
+  // Who owns a name is left to the file's unique index, so names live here once.
+  PlayerTable m_players;
   std::map<int, DayBoards> m_days;
   // Formatted top of each board, reused until a commit changes results or names.
   struct TopText {

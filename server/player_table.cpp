@@ -1,0 +1,105 @@
+#include "server/player_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gw::server {
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::optional<PlayerTable::Key> PlayerTable::ParseKey(std::string_view strHex) {
+  Key key{};
+  if (strHex.size() != 2 * key.size()) return std::nullopt;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    int hi = HexDigit(strHex[2 * i]);
+    int lo = HexDigit(strHex[2 * i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    key[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+  }
+  return key;
+}
+
+std::size_t PlayerTable::SlotOf(const Key& key) const {
+  std::uint64_t h = 0;
+  std::memcpy(&h, key.data(), sizeof h);
+  return static_cast<std::size_t>(h) & (m_slots.size() - 1);
+}
+
+std::optional<std::uint32_t> PlayerTable::Find(std::string_view strHex) const {
+  auto key = ParseKey(strHex);
+  if (!key) return std::nullopt;
+  return Find(*key);
+}
+
+std::optional<std::uint32_t> PlayerTable::Find(const Key& key) const {
+  if (m_slots.empty()) return std::nullopt;
+  for (std::size_t s = SlotOf(key);; s = (s + 1) & (m_slots.size() - 1)) {
+    std::uint32_t v = m_slots[s];
+    if (v == 0) return std::nullopt;
+    if (m_keys[v - 1] == key) return v - 1;
+  }
+}
+
+void PlayerTable::Rehash(std::size_t nSlots) {
+  m_slots.assign(nSlots, 0);
+  for (std::size_t p = 0; p < m_keys.size(); ++p) {
+    std::size_t s = SlotOf(m_keys[p]);
+    while (m_slots[s] != 0) s = (s + 1) & (nSlots - 1);
+    m_slots[s] = static_cast<std::uint32_t>(p + 1);
+  }
+}
+
+void PlayerTable::Reserve(std::size_t nPlayers) {
+  m_keys.reserve(nPlayers);
+  m_ids.reserve(nPlayers);
+  m_nameAt.reserve(nPlayers);
+  std::size_t slots = 1024;
+  while (slots < 2 * nPlayers) slots *= 2;
+  if (slots > m_slots.size()) Rehash(slots);
+}
+
+void PlayerTable::ShrinkToFit() {
+  m_keys.shrink_to_fit();
+  m_ids.shrink_to_fit();
+  m_nameAt.shrink_to_fit();
+  m_names.shrink_to_fit();
+}
+
+std::uint32_t PlayerTable::Add(const Key& key, std::int64_t nId) {
+  // At most half full, so a miss ends after a probe or two.
+  if (2 * (m_keys.size() + 1) > m_slots.size()) Rehash(std::max<std::size_t>(1024, 2 * m_slots.size()));
+  const auto player = static_cast<std::uint32_t>(m_keys.size());
+  m_keys.push_back(key);
+  m_ids.push_back(nId);
+  m_nameAt.push_back(0);
+  std::size_t s = SlotOf(key);
+  while (m_slots[s] != 0) s = (s + 1) & (m_slots.size() - 1);
+  m_slots[s] = player + 1;
+  return player;
+}
+
+std::string_view PlayerTable::Name(std::uint32_t nPlayer) const {
+  std::uint32_t at = m_nameAt[nPlayer];
+  if (at == 0) return {};
+  std::size_t length = static_cast<unsigned char>(m_names[at]) | static_cast<std::size_t>(static_cast<unsigned char>(m_names[at + 1])) << 8;
+  return std::string_view(m_names).substr(at + 2, length);
+}
+
+void PlayerTable::SetName(std::uint32_t nPlayer, std::string_view strName) {
+  if (m_names.empty()) m_names.push_back('\0');  // offset 0 means "no name"
+  strName = strName.substr(0, 0xffff);
+  m_nameAt[nPlayer] = static_cast<std::uint32_t>(m_names.size());
+  m_names.push_back(static_cast<char>(strName.size() & 0xff));
+  m_names.push_back(static_cast<char>(strName.size() >> 8));
+  m_names.append(strName);
+}
+
+}  // namespace gw::server
