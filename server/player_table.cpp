@@ -7,23 +7,31 @@ namespace gw::server {
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// Digit values by byte, -1 for anything else: a table, since random digits defeat
+// the branch predictor and a million keys are parsed at every start.
+struct HexDigits {
+  std::array<std::int8_t, 256> value{};
+  HexDigits() {
+    value.fill(-1);
+    for (int c = 0; c < 10; ++c) value[static_cast<std::size_t>('0' + c)] = static_cast<std::int8_t>(c);
+    for (int c = 0; c < 6; ++c) value[static_cast<std::size_t>('a' + c)] = static_cast<std::int8_t>(10 + c);
+  }
+};
+const HexDigits HEX;
 
 }  // namespace
 
 std::optional<PlayerTable::Key> PlayerTable::ParseKey(std::string_view strHex) {
   Key key{};
   if (strHex.size() != 2 * key.size()) return std::nullopt;
+  int bad = 0;
   for (std::size_t i = 0; i < key.size(); ++i) {
-    int hi = HexDigit(strHex[2 * i]);
-    int lo = HexDigit(strHex[2 * i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
+    int hi = HEX.value[static_cast<unsigned char>(strHex[2 * i])];
+    int lo = HEX.value[static_cast<unsigned char>(strHex[2 * i + 1])];
+    bad |= hi | lo;
     key[i] = static_cast<std::uint8_t>(hi * 16 + lo);
   }
+  if (bad < 0) return std::nullopt;
   return key;
 }
 

@@ -1,6 +1,7 @@
 #include "server/rank_board.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace gw::server {
 
@@ -223,7 +224,12 @@ void DayBoards::Load(std::vector<ResultRow> rows) {
     m_rowOf[m_rows[i].nPlayer] = static_cast<std::uint32_t>(i + 1);
     order.push_back(static_cast<std::uint32_t>(i));
   }
-  for (auto& board : m_boards) board.Build(order, m_rows);
+  // The three sorts are independent: one thread each shortens the start-up.
+  std::array<std::thread, RANK_TYPE_COUNT> threads;
+  for (std::size_t t = 0; t < RANK_TYPE_COUNT; ++t) {
+    threads[t] = std::thread([this, t, &order] { m_boards[t].Build(order, m_rows); });
+  }
+  for (auto& thread : threads) thread.join();
 }
 
 }  // namespace gw::server

@@ -42,16 +42,17 @@ struct ResultRow {
   static ResultRow Pack(std::uint32_t nPlayer, const DayResult& r);
 };
 
-// Board order: higher value first, then the earlier time, then the lower row so the
-// order is total.
+// Board order: higher value first, then the earlier time, then the player who came
+// first, so the order is total.
 struct EntryKey {
   std::int64_t nNegValue = 0;
   std::int64_t tAt = 0;
-  std::uint32_t nRow = 0;
+  std::uint32_t nPlayer = 0;
+  std::uint32_t nRow = 0;  // where the entry's result is; not part of the order
   friend bool operator<(const EntryKey& a, const EntryKey& b) {
     if (a.nNegValue != b.nNegValue) return a.nNegValue < b.nNegValue;
     if (a.tAt != b.tAt) return a.tAt < b.tAt;
-    return a.nRow < b.nRow;
+    return a.nPlayer < b.nPlayer;
   }
 };
 
@@ -76,7 +77,7 @@ class RankBoard {
  private:
   EntryKey KeyOf(std::uint32_t nRow, const std::vector<ResultRow>& rows) const {
     const ResultRow::Entry& e = rows[nRow].entry[static_cast<std::size_t>(m_nType)];
-    return EntryKey{-e.nValue, e.tAt, nRow};
+    return EntryKey{-e.nValue, e.tAt, rows[nRow].nPlayer, nRow};
   }
   // The block a key belongs in (the last one whose first key is not above it).
   std::size_t BlockOf(const EntryKey& key) const;

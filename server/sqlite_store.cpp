@@ -157,19 +157,81 @@ void SqliteStore::Prepare() {
       &m_upsertResult);
 }
 
+struct SqliteStore::DayScan {
+  struct Day {
+    int nDay;
+    std::vector<std::int64_t> ids;  // player row id of each result
+    std::vector<ResultRow> rows;
+  };
+  std::vector<Day> days;
+  std::string strError;
+};
+
+void SqliteStore::ScanDays(DayScan& scan) const {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(m_strPath.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    scan.strError = SqliteError(db, "open");
+    sqlite3_close_v2(db);
+    return;
+  }
+  sqlite3_exec(db, "PRAGMA cache_size=-1024", nullptr, nullptr, nullptr);
+  for (DayScan::Day& day : scan.days) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT player_id, level, character, score, score_at, kill, kill_at, time, time_at"
+                           " FROM day_results WHERE day = ?1 ORDER BY player_id",
+                           -1, &st, nullptr) != SQLITE_OK) {
+      scan.strError = SqliteError(db, "prepare");
+      break;
+    }
+    Bind(st, 1, day.nDay);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      DayResult r;
+      r.nLevel = sqlite3_column_int64(st, 1);
+      r.nCharacter = sqlite3_column_int64(st, 2);
+      for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+        r.nValue[static_cast<std::size_t>(t)] = sqlite3_column_int64(st, 3 + 2 * t);
+        r.tAt[static_cast<std::size_t>(t)] = sqlite3_column_int64(st, 4 + 2 * t);
+      }
+      day.ids.push_back(sqlite3_column_int64(st, 0));
+      day.rows.push_back(ResultRow::Pack(0, r));
+    }
+    if (rc != SQLITE_DONE) scan.strError = SqliteError(db, "scan");
+    sqlite3_finalize(st);
+  }
+  sqlite3_close_v2(db);
+}
+
 void SqliteStore::Rebuild() {
   std::unique_lock lock(m_stateMutex);
+  const auto started = std::chrono::steady_clock::now();
+#if defined(__GLIBC__)
+  // Large buffers (the scans, the sorts) always get pages of their own, which go
+  // back to the system when freed; otherwise glibc raises the threshold after the
+  // first one and keeps their memory in the heaps of the threads that sorted.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   m_players = PlayerTable();
   m_days.clear();
-  // One pass over each table in key order: the scan needs no page cache, and the
-  // rows come sorted by player, so each day's results are matched in one sweep.
+  // One pass over each table in key order, the day results on a connection of
+  // their own meanwhile; a scan needs no page cache.
   Exec("PRAGMA cache_size=-1024");
+  std::int64_t now = m_clock.NowMicros();
+  DayScan days;
+  for (int day : {LocalDay(now - MICROS_PER_DAY), LocalDay(now)}) days.days.push_back({day, {}, {}});
+  std::thread loader([this, &days] { ScanDays(days); });
+  struct Joiner {
+    std::thread& thread;
+    ~Joiner() {
+      if (thread.joinable()) thread.join();
+    }
+  } joiner{loader};
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(m_db, "SELECT count(*) FROM players", -1, &st, nullptr);
+  // Ids are handed out one after another, so the highest tells the count without a scan.
+  sqlite3_prepare_v2(m_db, "SELECT coalesce(max(player_id), 0) FROM players", -1, &st, nullptr);
   if (sqlite3_step(st) == SQLITE_ROW) {
-    // Room to grow for a while without copying the table under the state lock.
-    auto count = static_cast<std::size_t>(sqlite3_column_int64(st, 0));
-    m_players.Reserve(count + count / 4 + 1024);
+    m_players.Reserve(static_cast<std::size_t>(sqlite3_column_int64(st, 0)));
   }
   sqlite3_finalize(st);
   sqlite3_prepare_v2(m_db, "SELECT player_id, player_key, name FROM players ORDER BY player_id", -1, &st, nullptr);
@@ -191,32 +253,25 @@ void SqliteStore::Rebuild() {
   sqlite3_finalize(st);
   if (skipped > 0) spdlog::warn("sqlite: {} players with a malformed key are not loaded", skipped);
 
-  std::int64_t now = m_clock.NowMicros();
-  for (int day : {LocalDay(now - MICROS_PER_DAY), LocalDay(now)}) {
-    sqlite3_prepare_v2(m_db,
-                       "SELECT player_id, level, character, score, score_at, kill, kill_at, time, time_at"
-                       " FROM day_results WHERE day = ?1 ORDER BY player_id",
-                       -1, &st, nullptr);
-    Bind(st, 1, day);
-    std::vector<ResultRow> rows;
+  const auto playersLoaded = std::chrono::steady_clock::now();
+  std::size_t results = 0;
+  loader.join();
+  if (!days.strError.empty()) throw std::runtime_error("cannot read the day results: " + days.strError);
+  for (DayScan::Day& day : days.days) {
+    // Both scans are in id order, so one sweep matches each result with its player.
+    std::size_t kept = 0;
     std::uint32_t player = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      std::int64_t id = sqlite3_column_int64(st, 0);
-      while (player < m_players.Size() && m_players.Id(player) < id) ++player;
-      if (player == m_players.Size() || m_players.Id(player) != id) continue;  // player not loaded
-      DayResult r;
-      r.nLevel = sqlite3_column_int64(st, 1);
-      r.nCharacter = sqlite3_column_int64(st, 2);
-      for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
-        r.nValue[static_cast<std::size_t>(t)] = sqlite3_column_int64(st, 3 + 2 * t);
-        r.tAt[static_cast<std::size_t>(t)] = sqlite3_column_int64(st, 4 + 2 * t);
-      }
-      rows.push_back(ResultRow::Pack(player, r));
+    for (std::size_t i = 0; i < day.rows.size(); ++i) {
+      while (player < m_players.Size() && m_players.Id(player) < day.ids[i]) ++player;
+      if (player == m_players.Size() || m_players.Id(player) != day.ids[i]) continue;  // player not loaded
+      day.rows[i].nPlayer = player;
+      day.rows[kept++] = day.rows[i];
     }
-    sqlite3_finalize(st);
-    if (!rows.empty()) {
-      rows.reserve(rows.size() + rows.size() / 4 + 1024);
-      m_days[day].Load(std::move(rows));
+    day.rows.resize(kept);
+    results += kept;
+    if (kept > 0) {
+      day.rows.reserve(kept + kept / 4 + 1024);
+      m_days[day.nDay].Load(std::move(day.rows));
     }
   }
   m_players.ShrinkToFit();
@@ -225,6 +280,10 @@ void SqliteStore::Rebuild() {
 #if defined(__GLIBC__)
   malloc_trim(0);  // the scan's buffers go back to the system
 #endif
+  using Seconds = std::chrono::duration<double>;
+  const auto done = std::chrono::steady_clock::now();
+  spdlog::info("sqlite: {} players loaded in {:.2f} s, {} results and their boards in {:.2f} s", m_players.Size(),
+               Seconds(playersLoaded - started).count(), results, Seconds(done - playersLoaded).count());
 }
 
 void SqliteStore::Enqueue(Job job) {

@@ -54,6 +54,8 @@ class SqliteStore final : public Store {
   void Migrate();
   void Prepare();
   void Rebuild();
+  struct DayScan;
+  void ScanDays(DayScan& scan) const;
   void Enqueue(Job job);
   void WriterLoop();
   bool CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes, Pending& pending);

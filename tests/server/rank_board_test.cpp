@@ -68,8 +68,8 @@ TEST(DayBoards, AgreesWithSortingAfterRandomUpdates) {
           if (present[p]) order.push_back(p);
         }
         std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-          return std::make_pair(-truth[a].nValue[t], truth[a].tAt[t]) <
-                 std::make_pair(-truth[b].nValue[t], truth[b].tAt[t]);
+          return std::make_tuple(-truth[a].nValue[t], truth[a].tAt[t], a) <
+                 std::make_tuple(-truth[b].nValue[t], truth[b].tAt[t], b);
         });
         ASSERT_EQ(boards.BoardSize(t), order.size());
         ASSERT_EQ(TopPlayers(boards, t, 49), std::vector<std::uint32_t>(order.begin(), order.begin() + std::min<std::size_t>(49, order.size())));
@@ -79,11 +79,12 @@ TEST(DayBoards, AgreesWithSortingAfterRandomUpdates) {
       }
     };
     for (int step = 0; step < 20000; ++step) {
-      // Values from a narrow range give many ties; the wide one moves entries far.
+      // Values from a narrow range and shared times give many ties, broken by the
+      // player; the wide range moves entries far.
       const std::int64_t range = step % 3 == 0 ? 1000000 : 40;
       auto p = static_cast<std::uint32_t>(rng() % (step < 10000 ? PLAYERS : PLAYERS / 3));
       DayResult sent = Result(static_cast<std::int64_t>(rng() % range), static_cast<std::int64_t>(rng() % range),
-                              static_cast<std::int64_t>(rng() % range), step);
+                              static_cast<std::int64_t>(rng() % range), step / 7);
       auto stored = day.Find(p);
       DayResult merged = MergeDayResult(stored ? &*stored : nullptr, sent);
       truth[p] = merged;
@@ -91,7 +92,6 @@ TEST(DayBoards, AgreesWithSortingAfterRandomUpdates) {
       day.Put(p, merged);
       if (step % 5000 == 4999) check(day);
     }
-    // Each step has its own time, so the model needs no tie-break beyond it.
     std::vector<ResultRow> rows;
     for (std::uint32_t p = 0; p < PLAYERS; ++p) {
       if (present[p]) rows.push_back(ResultRow::Pack(p, truth[p]));
@@ -100,7 +100,7 @@ TEST(DayBoards, AgreesWithSortingAfterRandomUpdates) {
     loaded.Load(std::move(rows));
     check(loaded);
     for (std::uint32_t p = 0; p < PLAYERS; p += 3) {
-      truth[p] = MergeDayResult(&truth[p], Result(2000000, 0, 50, 100000 + p));
+      truth[p] = MergeDayResult(&truth[p], Result(2000000, 0, 50, 99999));
       present[p] = true;
       loaded.Put(p, truth[p]);
     }
