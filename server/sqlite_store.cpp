@@ -48,6 +48,10 @@ std::string SqliteError(sqlite3* db, const std::string& what) {
   return what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
 }
 
+bool SameResult(const DayResult& a, const DayResult& b) {
+  return a.nLevel == b.nLevel && a.nCharacter == b.nCharacter && a.nValue == b.nValue && a.tAt == b.tAt;
+}
+
 void Bind(sqlite3_stmt* st, int i, std::int64_t v) { sqlite3_bind_int64(st, i, v); }
 void Bind(sqlite3_stmt* st, int i, const std::string& v) {
   sqlite3_bind_text(st, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
@@ -102,7 +106,9 @@ SqliteStore::SqliteStore(const std::string& strPath, const Clock& clock) : m_clo
 
 SqliteStore::~SqliteStore() {
   Shutdown();
-  for (sqlite3_stmt* st : {m_insertPlayer, m_insertReport, m_updateName, m_upsertResult}) sqlite3_finalize(st);
+  for (sqlite3_stmt* st : {m_insertPlayer, m_insertReport, m_updateName, m_upsertResult, m_updateResult}) {
+    sqlite3_finalize(st);
+  }
   sqlite3_close_v2(m_checkpointDb);
   sqlite3_close_v2(m_db);
 }
@@ -155,6 +161,10 @@ void SqliteStore::Prepare() {
       "INSERT OR REPLACE INTO day_results(day, player_id, level, character, score, score_at, kill, kill_at,"
       " time, time_at) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
       &m_upsertResult);
+  prepare(
+      "UPDATE day_results SET level = ?3, character = ?4, score = ?5, score_at = ?6, kill = ?7, kill_at = ?8,"
+      " time = ?9, time_at = ?10 WHERE day = ?1 AND player_id = ?2",
+      &m_updateResult);
 }
 
 struct SqliteStore::DayScan {
@@ -454,17 +464,26 @@ bool SqliteStore::CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes
           stored = day->second.Find(player.nPlayer);
         }
         const DayResult merged = MergeDayResult(stored ? &*stored : nullptr, u.result);
-        slot->second = merged;
-        sqlite3_reset(m_upsertResult);
-        Bind(m_upsertResult, 1, u.nDay);
-        Bind(m_upsertResult, 2, player.nId);
-        Bind(m_upsertResult, 3, merged.nLevel);
-        Bind(m_upsertResult, 4, merged.nCharacter);
-        for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
-          Bind(m_upsertResult, 5 + 2 * t, merged.nValue[static_cast<std::size_t>(t)]);
-          Bind(m_upsertResult, 6 + 2 * t, merged.tAt[static_cast<std::size_t>(t)]);
+        if (stored && SameResult(*stored, merged)) {
+          // Nothing better and nothing new: no row to write, no board to move.
+          if (fresh) pending.results.erase(slot);
+          continue;
         }
-        step(m_upsertResult, "store day result");
+        slot->second = merged;
+        // A row the day already has is changed where it lies, which costs one seek
+        // instead of the delete and insert of a replace.
+        sqlite3_stmt* st = stored ? m_updateResult : m_upsertResult;
+        sqlite3_reset(st);
+        Bind(st, 1, u.nDay);
+        Bind(st, 2, player.nId);
+        Bind(st, 3, merged.nLevel);
+        Bind(st, 4, merged.nCharacter);
+        for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+          Bind(st, 5 + 2 * t, merged.nValue[static_cast<std::size_t>(t)]);
+          Bind(st, 6 + 2 * t, merged.tAt[static_cast<std::size_t>(t)]);
+        }
+        step(st, "store day result");
+        if (stored && sqlite3_changes(m_db) != 1) throw std::runtime_error("day result row missing from the file");
       } else {
         const NameUpdate& u = job.name;
         const Resolved player = ResolvePlayer(u.strPlayer, u.tAt, pending);
