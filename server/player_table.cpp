@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "server/huge_pages.h"
+
 namespace gw::server {
 
 namespace {
@@ -57,7 +59,10 @@ std::optional<std::uint32_t> PlayerTable::Find(const Key& key) const {
 }
 
 void PlayerTable::Rehash(std::size_t nSlots) {
-  m_slots.assign(nSlots, 0);
+  std::vector<std::uint32_t> slots;
+  ReserveHuge(slots, nSlots);
+  slots.resize(nSlots, 0);
+  m_slots.swap(slots);
   for (std::size_t p = 0; p < m_keys.size(); ++p) {
     std::size_t s = SlotOf(m_keys[p]);
     while (m_slots[s] != 0) s = (s + 1) & (nSlots - 1);
@@ -66,20 +71,16 @@ void PlayerTable::Rehash(std::size_t nSlots) {
 }
 
 void PlayerTable::Reserve(std::size_t nPlayers) {
-  m_keys.reserve(nPlayers);
-  m_ids.reserve(nPlayers);
-  m_nameAt.reserve(nPlayers);
+  if (nPlayers <= m_keys.capacity()) return;
+  ReserveHuge(m_keys, nPlayers);
+  ReserveHuge(m_ids, nPlayers);
+  ReserveHuge(m_nameAt, nPlayers);
   std::size_t slots = 1024;
   while (slots < 2 * nPlayers) slots *= 2;
   if (slots > m_slots.size()) Rehash(slots);
 }
 
-void PlayerTable::ShrinkToFit() {
-  m_keys.shrink_to_fit();
-  m_ids.shrink_to_fit();
-  m_nameAt.shrink_to_fit();
-  m_names.shrink_to_fit();
-}
+void PlayerTable::ShrinkToFit() { m_names.shrink_to_fit(); }
 
 std::uint32_t PlayerTable::Add(const Key& key, std::int64_t nId) {
   // At most half full, so a miss ends after a probe or two.

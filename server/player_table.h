@@ -28,7 +28,7 @@ class PlayerTable {
   std::size_t Size() const { return m_ids.size(); }
   // Room for this many players without growing on the way (start-up).
   void Reserve(std::size_t nPlayers);
-  // Gives back what growing left unused.
+  // Gives back what growing the names left unused (the other arrays were reserved).
   void ShrinkToFit();
 
  private:

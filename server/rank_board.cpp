@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "server/huge_pages.h"
+
 namespace gw::server {
 
 DayResult MergeDayResult(const DayResult* pStored, const DayResult& sent) {
@@ -213,10 +215,14 @@ std::vector<const ResultRow*> DayBoards::Top(int nType, std::size_t nCount) cons
   return out;
 }
 
-void DayBoards::Load(std::vector<ResultRow> rows) {
-  m_rows = std::move(rows);
+void DayBoards::Load(const std::vector<ResultRow>& rows, std::size_t nRoom) {
+  m_rows.clear();
+  ReserveHuge(m_rows, std::max(nRoom, rows.size()));
+  m_rows.assign(rows.begin(), rows.end());
   std::uint32_t maxPlayer = 0;
   for (const ResultRow& r : m_rows) maxPlayer = std::max(maxPlayer, r.nPlayer);
+  m_rowOf.clear();
+  ReserveHuge(m_rowOf, m_rows.empty() ? 0 : std::size_t{maxPlayer} + 1);
   m_rowOf.assign(m_rows.empty() ? 0 : std::size_t{maxPlayer} + 1, 0);
   std::vector<std::uint32_t> order;
   order.reserve(m_rows.size());

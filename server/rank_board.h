@@ -109,9 +109,10 @@ class DayBoards {
   std::vector<const ResultRow*> Top(int nType, std::size_t nCount) const;
   std::size_t Players() const { return m_rows.size(); }
   std::size_t BoardSize(int nType) const { return m_boards[static_cast<std::size_t>(nType)].Size(); }
-  // Replaces the day with these results, one per player (start-up); the boards are
-  // sorted once instead of growing entry by entry.
-  void Load(std::vector<ResultRow> rows);
+  // Replaces the day with these results, one per player (start-up), with room for
+  // nRoom results before the table grows; the boards are sorted once instead of
+  // growing entry by entry.
+  void Load(const std::vector<ResultRow>& rows, std::size_t nRoom = 0);
   // For tests: smaller blocks, so few entries already split and merge them.
   explicit DayBoards(std::size_t nBlock);
 

@@ -279,10 +279,8 @@ void SqliteStore::Rebuild() {
     }
     day.rows.resize(kept);
     results += kept;
-    if (kept > 0) {
-      day.rows.reserve(kept + kept / 4 + 1024);
-      m_days[day.nDay].Load(std::move(day.rows));
-    }
+    if (kept > 0) m_days[day.nDay].Load(day.rows, kept + kept / 4 + 1024);
+    day = DayScan::Day{};
   }
   m_players.ShrinkToFit();
   // The writer reads mostly the recent pages of the report log and of the day's results.

@@ -6,6 +6,8 @@
 #   bench/server/sizes.sh [BUILD_DIR]      (default build/)
 #   SIZES="10000 100000 1000000 10000000" DURATION=10s CONNECTIONS=256
 #   SERVER_CPUS=0-4 WRK_CPUS=5-6 (taskset lists; the server gets one thread per CPU)
+#   SEED_DIR=DIR keeps the seeded files (gw-PLAYERS.db) there and reuses them; the
+#   reads change nothing in them (10M players take minutes to seed and 2.6 GB)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -62,13 +64,16 @@ sed -e "s/18475/$port/" -e "s/^worker_processes .*/worker_processes $threads;/" 
 rows=()
 echo "server CPUs $server_cpus ($threads threads), wrk CPUs $wrk_cpus, wrk -c$conns -d$duration, $(nproc) cores"
 for players in $sizes; do
-  rm -f "$tmp"/gw.db*
-  echo "== $players players: seeding"
-  "$seed" --db "sqlite:$tmp/gw.db" --players "$players" --direct
+  db="$tmp/gw.db"
+  [ -n "${SEED_DIR:-}" ] && db="$SEED_DIR/gw-$players.db"
+  if [ ! -f "$db" ]; then
+    echo "== $players players: seeding"
+    "$seed" --db "sqlite:$db" --players "$players" --direct
+  fi
   load_start="$(cut -d' ' -f1 /proc/loadavg)"
   t0="$(date +%s%N)"
   taskset -c "$server_cpus" "$server" --listen "127.0.0.1:$port" --threads "$threads" --access-log off \
-    --rate-ip 0 --rate-id 0 --db "sqlite:$tmp/gw.db" >"$tmp/server.log" 2>&1 &
+    --rate-ip 0 --rate-id 0 --db "sqlite:$db" >"$tmp/server.log" 2>&1 &
   pid=$!
   until curl -fs "http://127.0.0.1:$port/healthz" >/dev/null 2>&1; do
     kill -0 "$pid" 2>/dev/null || { cat "$tmp/server.log" >&2; exit 1; }
@@ -79,6 +84,7 @@ for players in $sizes; do
   read -r rps p99 cpu errors < <(measure "$here/ranklist.lua" "$players" "$pid")
   rss_after="$(awk '/VmRSS/ {printf "%.0f", $2 / 1024}' "/proc/$pid/status")"
   kill -TERM "$pid"; wait "$pid" || true; pid=""
+  [ -z "${SEED_DIR:-}" ] && rm -f "$db"*
   # nginx on the same cores, right after, as the ceiling at this moment.
   taskset -c "$server_cpus" nginx -c "$tmp/nginx/nginx.conf" -p "$tmp/nginx" &
   pid=$!
