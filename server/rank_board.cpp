@@ -39,16 +39,39 @@ ResultRow ResultRow::Pack(std::uint32_t nPlayer, const DayResult& r) {
   return row;
 }
 
+std::uint64_t RankBoard::OrderOf(const EntryKey& key) const {
+  constexpr std::int64_t VALUE_LIMIT = (std::int64_t{1} << VALUE_BITS) - 1;
+  constexpr std::int64_t TIME_LIMIT = (std::int64_t{1} << TIME_BITS) - 1;  // keeps the top pattern free
+  const std::int64_t value = -key.nNegValue;
+  if (value < 0 || value >= VALUE_LIMIT) return UNPACKED;
+  if (key.tAt < m_tBase || key.tAt - m_tBase >= TIME_LIMIT) return UNPACKED;
+  return static_cast<std::uint64_t>(VALUE_LIMIT - 1 - value) << TIME_BITS | static_cast<std::uint64_t>(key.tAt - m_tBase);
+}
+
 std::size_t RankBoard::BlockOf(const EntryKey& key) const {
   auto it = std::upper_bound(m_first.begin(), m_first.end(), key);
   return it == m_first.begin() ? 0 : static_cast<std::size_t>(it - m_first.begin()) - 1;
 }
 
-std::size_t RankBoard::PositionIn(std::size_t nBlock, const EntryKey& key, const std::vector<ResultRow>& rows) const {
-  const std::vector<std::uint32_t>& block = m_blocks[nBlock];
-  auto it = std::lower_bound(block.begin(), block.end(), key,
-                             [&](std::uint32_t r, const EntryKey& k) { return KeyOf(r, rows) < k; });
-  return static_cast<std::size_t>(it - block.begin());
+std::size_t RankBoard::PositionIn(std::size_t nBlock, const Probe& probe, const std::vector<ResultRow>& rows) const {
+  const Block& block = m_blocks[nBlock];
+  auto before = [&](std::size_t i) {
+    const std::uint64_t order = block.order[i];
+    if (order != UNPACKED && probe.nOrder != UNPACKED && order != probe.nOrder) return order < probe.nOrder;
+    return KeyOf(block.rows[i], rows) < probe.key;
+  };
+  std::size_t lo = 0;
+  std::size_t n = block.rows.size();
+  while (n > 0) {
+    std::size_t half = n / 2;
+    if (before(lo + half)) {
+      lo += half + 1;
+      n -= half + 1;
+    } else {
+      n = half;
+    }
+  }
+  return lo;
 }
 
 void RankBoard::AddSize(std::size_t nBlock, std::int64_t nDelta) {
@@ -64,58 +87,75 @@ std::int64_t RankBoard::SizeBefore(std::size_t nBlock) const {
 void RankBoard::Reindex() {
   m_fenwick.assign(m_blocks.size(), 0);
   for (std::size_t i = 0; i < m_blocks.size(); ++i) {
-    m_fenwick[i] += static_cast<std::int64_t>(m_blocks[i].size());
+    m_fenwick[i] += static_cast<std::int64_t>(m_blocks[i].rows.size());
     std::size_t parent = (i + 1) + ((i + 1) & (~(i + 1) + 1));
     if (parent <= m_fenwick.size()) m_fenwick[parent - 1] += m_fenwick[i];
   }
 }
 
 void RankBoard::Insert(std::uint32_t nRow, const std::vector<ResultRow>& rows) {
-  const EntryKey key = KeyOf(nRow, rows);
   ++m_nSize;
   if (m_blocks.empty()) {
-    m_blocks.push_back({nRow});
-    m_first.push_back(key);
+    // Times of one day's results lie within hours of each other: count from well before the first.
+    m_tBase = KeyOf(nRow, rows).tAt - (std::int64_t{1} << (TIME_BITS - 1));
+    const Probe probe = ProbeOf(nRow, rows);
+    m_blocks.push_back(Block{{probe.nOrder}, {nRow}});
+    m_first.push_back(probe.key);
     Reindex();
     return;
   }
-  const std::size_t b = BlockOf(key);
-  std::vector<std::uint32_t>& block = m_blocks[b];
-  const std::size_t pos = PositionIn(b, key, rows);
-  block.insert(block.begin() + static_cast<std::ptrdiff_t>(pos), nRow);
-  if (pos == 0) m_first[b] = key;
-  if (block.size() <= 2 * m_nBlock) {
+  const Probe probe = ProbeOf(nRow, rows);
+  const std::size_t b = BlockOf(probe.key);
+  Block& block = m_blocks[b];
+  const std::size_t pos = PositionIn(b, probe, rows);
+  if (block.rows.size() == block.rows.capacity()) {
+    // Grown a little at a time: doubling would leave a million-entry board with
+    // megabytes of room it never uses, and copying one block is cheap.
+    const std::size_t room = block.rows.size() + std::max<std::size_t>(8, m_nBlock / 4);
+    block.order.reserve(room);
+    block.rows.reserve(room);
+  }
+  block.order.insert(block.order.begin() + static_cast<std::ptrdiff_t>(pos), probe.nOrder);
+  block.rows.insert(block.rows.begin() + static_cast<std::ptrdiff_t>(pos), nRow);
+  if (pos == 0) m_first[b] = probe.key;
+  if (block.rows.size() <= 2 * m_nBlock) {
     AddSize(b, 1);
     return;
   }
   // Split in halves, so both have room to grow before the next split.
-  std::vector<std::uint32_t> upper(block.begin() + static_cast<std::ptrdiff_t>(m_nBlock), block.end());
-  block.resize(m_nBlock);
-  m_first.insert(m_first.begin() + static_cast<std::ptrdiff_t>(b + 1), KeyOf(upper.front(), rows));
+  const auto half = static_cast<std::ptrdiff_t>(m_nBlock);
+  Block upper{{block.order.begin() + half, block.order.end()}, {block.rows.begin() + half, block.rows.end()}};
+  block.order.resize(m_nBlock);
+  block.rows.resize(m_nBlock);
+  m_first.insert(m_first.begin() + static_cast<std::ptrdiff_t>(b + 1), KeyOf(upper.rows.front(), rows));
   m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(b + 1), std::move(upper));
   Reindex();
 }
 
 void RankBoard::Erase(std::uint32_t nRow, const std::vector<ResultRow>& rows) {
   if (m_blocks.empty()) return;
-  const EntryKey key = KeyOf(nRow, rows);
-  const std::size_t b = BlockOf(key);
-  std::vector<std::uint32_t>& block = m_blocks[b];
-  const std::size_t pos = PositionIn(b, key, rows);
-  if (pos == block.size() || block[pos] != nRow) return;  // not on the board
-  block.erase(block.begin() + static_cast<std::ptrdiff_t>(pos));
+  const Probe probe = ProbeOf(nRow, rows);
+  const std::size_t b = BlockOf(probe.key);
+  Block& block = m_blocks[b];
+  const std::size_t pos = PositionIn(b, probe, rows);
+  if (pos == block.rows.size() || block.rows[pos] != nRow) return;  // not on the board
+  block.order.erase(block.order.begin() + static_cast<std::ptrdiff_t>(pos));
+  block.rows.erase(block.rows.begin() + static_cast<std::ptrdiff_t>(pos));
   --m_nSize;
-  if (block.empty()) {
+  if (block.rows.empty()) {
     m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(b));
     m_first.erase(m_first.begin() + static_cast<std::ptrdiff_t>(b));
     Reindex();
     return;
   }
-  if (pos == 0) m_first[b] = KeyOf(block.front(), rows);
+  if (pos == 0) m_first[b] = KeyOf(block.rows.front(), rows);
   // A block that has shrunk to a fraction joins its neighbour, so the directory
   // stays short however entries move.
-  if (block.size() < m_nBlock / 4 && b + 1 < m_blocks.size() && block.size() + m_blocks[b + 1].size() <= m_nBlock) {
-    block.insert(block.end(), m_blocks[b + 1].begin(), m_blocks[b + 1].end());
+  if (block.rows.size() < m_nBlock / 4 && b + 1 < m_blocks.size() &&
+      block.rows.size() + m_blocks[b + 1].rows.size() <= m_nBlock) {
+    Block& next = m_blocks[b + 1];
+    block.order.insert(block.order.end(), next.order.begin(), next.order.end());
+    block.rows.insert(block.rows.end(), next.rows.begin(), next.rows.end());
     m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(b + 1));
     m_first.erase(m_first.begin() + static_cast<std::ptrdiff_t>(b + 1));
     Reindex();
@@ -126,16 +166,16 @@ void RankBoard::Erase(std::uint32_t nRow, const std::vector<ResultRow>& rows) {
 
 std::int64_t RankBoard::RankOf(std::uint32_t nRow, const std::vector<ResultRow>& rows) const {
   if (m_blocks.empty()) return 0;
-  const EntryKey key = KeyOf(nRow, rows);
-  const std::size_t b = BlockOf(key);
-  return SizeBefore(b) + static_cast<std::int64_t>(PositionIn(b, key, rows)) + 1;
+  const Probe probe = ProbeOf(nRow, rows);
+  const std::size_t b = BlockOf(probe.key);
+  return SizeBefore(b) + static_cast<std::int64_t>(PositionIn(b, probe, rows)) + 1;
 }
 
 std::vector<std::uint32_t> RankBoard::Top(std::size_t nCount) const {
   std::vector<std::uint32_t> out;
   out.reserve(std::min(nCount, m_nSize));
-  for (const auto& block : m_blocks) {
-    for (std::uint32_t r : block) {
+  for (const Block& block : m_blocks) {
+    for (std::uint32_t r : block.rows) {
       if (out.size() == nCount) return out;
       out.push_back(r);
     }
@@ -144,23 +184,33 @@ std::vector<std::uint32_t> RankBoard::Top(std::size_t nCount) const {
 }
 
 void RankBoard::Build(std::vector<std::uint32_t> order, const std::vector<ResultRow>& rows) {
-  {
-    // Sorting the keys themselves reads each row once instead of at every comparison.
-    std::vector<EntryKey> keys;
-    keys.reserve(order.size());
-    for (std::uint32_t r : order) keys.push_back(KeyOf(r, rows));
-    std::sort(keys.begin(), keys.end());
-    for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].nRow;
-  }
+  // Sorting the keys themselves reads each row once instead of at every comparison.
+  std::vector<EntryKey> keys;
+  keys.reserve(order.size());
+  for (std::uint32_t r : order) keys.push_back(KeyOf(r, rows));
+  std::sort(keys.begin(), keys.end());
   m_blocks.clear();
-  m_nSize = order.size();
-  for (std::size_t i = 0; i < order.size(); i += m_nBlock) {
-    std::size_t end = std::min(order.size(), i + m_nBlock);
-    m_blocks.emplace_back(order.begin() + static_cast<std::ptrdiff_t>(i),
-                          order.begin() + static_cast<std::ptrdiff_t>(end));
-  }
   m_first.clear();
-  for (const auto& block : m_blocks) m_first.push_back(KeyOf(block.front(), rows));
+  m_nSize = keys.size();
+  if (!keys.empty()) {
+    std::int64_t earliest = keys.front().tAt;
+    for (const EntryKey& k : keys) earliest = std::min(earliest, k.tAt);
+    // A loaded day gets later results rather than earlier ones.
+    m_tBase = earliest - (std::int64_t{1} << (TIME_BITS - 3));
+  }
+  for (std::size_t i = 0; i < keys.size(); i += m_nBlock) {
+    std::size_t end = std::min(keys.size(), i + m_nBlock);
+    Block& block = m_blocks.emplace_back();
+    // Room for a quarter more, so that entries moving between blocks seldom make
+    // the writer copy one (and leave the old copy in another thread's heap).
+    block.order.reserve(end - i + m_nBlock / 4);
+    block.rows.reserve(end - i + m_nBlock / 4);
+    for (std::size_t k = i; k < end; ++k) {
+      block.order.push_back(OrderOf(keys[k]));
+      block.rows.push_back(keys[k].nRow);
+    }
+    m_first.push_back(keys[i]);
+  }
   Reindex();
 }
 

@@ -75,13 +75,35 @@ class RankBoard {
   void Build(std::vector<std::uint32_t> order, const std::vector<ResultRow>& rows);
 
  private:
+  // Each entry carries its value and time packed into 8 bytes that sort like the
+  // full key, so a search compares inside the block instead of reading a row at
+  // random per step; only equal or unpackable ones (a value of 2^26 or more, a
+  // time far from the board's) look at the rows.
+  static constexpr std::uint64_t UNPACKED = ~std::uint64_t{0};
+  static constexpr int TIME_BITS = 38;  // about 76 hours of microseconds
+  static constexpr int VALUE_BITS = 64 - TIME_BITS;
+  struct Block {
+    std::vector<std::uint64_t> order;
+    std::vector<std::uint32_t> rows;
+  };
+  struct Probe {
+    EntryKey key;
+    std::uint64_t nOrder;
+  };
+
   EntryKey KeyOf(std::uint32_t nRow, const std::vector<ResultRow>& rows) const {
     const ResultRow::Entry& e = rows[nRow].entry[static_cast<std::size_t>(m_nType)];
     return EntryKey{-e.nValue, e.tAt, rows[nRow].nPlayer, nRow};
   }
+  std::uint64_t OrderOf(const EntryKey& key) const;
+  Probe ProbeOf(std::uint32_t nRow, const std::vector<ResultRow>& rows) const {
+    EntryKey key = KeyOf(nRow, rows);
+    return Probe{key, OrderOf(key)};
+  }
   // The block a key belongs in (the last one whose first key is not above it).
   std::size_t BlockOf(const EntryKey& key) const;
-  std::size_t PositionIn(std::size_t nBlock, const EntryKey& key, const std::vector<ResultRow>& rows) const;
+  // Entries of the block that sort before the probe.
+  std::size_t PositionIn(std::size_t nBlock, const Probe& probe, const std::vector<ResultRow>& rows) const;
   void AddSize(std::size_t nBlock, std::int64_t nDelta);
   std::int64_t SizeBefore(std::size_t nBlock) const;
   // Rebuilds the size tree after blocks were split, merged or dropped.
@@ -90,7 +112,8 @@ class RankBoard {
   int m_nType;
   std::size_t m_nBlock;
   std::size_t m_nSize = 0;
-  std::vector<std::vector<std::uint32_t>> m_blocks;
+  std::int64_t m_tBase = 0;  // time the packed times count from, fixed while the board has entries
+  std::vector<Block> m_blocks;
   std::vector<EntryKey> m_first;        // first key of each block
   std::vector<std::int64_t> m_fenwick;  // block sizes, 1-based Fenwick tree
 };

@@ -283,8 +283,9 @@ void SqliteStore::Rebuild() {
     day = DayScan::Day{};
   }
   m_players.ShrinkToFit();
-  // The writer reads mostly the recent pages of the report log and of the day's results.
-  Exec("PRAGMA cache_size=-16384");
+  // Results are updated at random across the whole day, so a bigger cache would
+  // hit little more often; the operating system's page cache serves the rest.
+  Exec("PRAGMA cache_size=-8192");
 #if defined(__GLIBC__)
   malloc_trim(0);  // the scan's buffers go back to the system
 #endif

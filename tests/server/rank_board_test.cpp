@@ -81,10 +81,13 @@ TEST(DayBoards, AgreesWithSortingAfterRandomUpdates) {
     for (int step = 0; step < 20000; ++step) {
       // Values from a narrow range and shared times give many ties, broken by the
       // player; the wide range moves entries far.
-      const std::int64_t range = step % 3 == 0 ? 1000000 : 40;
+      // Values past 2^26 and times days apart cannot be packed into an entry's
+      // order word and take the slow comparison.
+      const std::int64_t range = step % 11 == 0 ? std::int64_t{1} << 40 : step % 3 == 0 ? 1000000 : 40;
+      const std::int64_t at = 1'800'000'000'000'000 + step / 7 + (step % 13 == 0 ? std::int64_t{1} << 40 : 0);
       auto p = static_cast<std::uint32_t>(rng() % (step < 10000 ? PLAYERS : PLAYERS / 3));
       DayResult sent = Result(static_cast<std::int64_t>(rng() % range), static_cast<std::int64_t>(rng() % range),
-                              static_cast<std::int64_t>(rng() % range), step / 7);
+                              static_cast<std::int64_t>(rng() % range), at);
       auto stored = day.Find(p);
       DayResult merged = MergeDayResult(stored ? &*stored : nullptr, sent);
       truth[p] = merged;
@@ -100,7 +103,7 @@ TEST(DayBoards, AgreesWithSortingAfterRandomUpdates) {
     loaded.Load(std::move(rows));
     check(loaded);
     for (std::uint32_t p = 0; p < PLAYERS; p += 3) {
-      truth[p] = MergeDayResult(&truth[p], Result(2000000, 0, 50, 99999));
+      truth[p] = MergeDayResult(&truth[p], Result(2000000, 0, 50, 1'800'000'000'099'999));
       present[p] = true;
       loaded.Put(p, truth[p]);
     }
