@@ -106,7 +106,7 @@ SqliteStore::SqliteStore(const std::string& strPath, const Clock& clock) : m_clo
 
 SqliteStore::~SqliteStore() {
   Shutdown();
-  for (sqlite3_stmt* st : {m_insertPlayer, m_insertReport, m_updateName, m_upsertResult, m_updateResult}) {
+  for (sqlite3_stmt* st : {m_insertPlayer, m_insertReport, m_updateName, m_upsertResult, m_updateResult, m_nameOwner}) {
     sqlite3_finalize(st);
   }
   sqlite3_close_v2(m_checkpointDb);
@@ -161,6 +161,7 @@ void SqliteStore::Prepare() {
       "INSERT OR REPLACE INTO day_results(day, player_id, level, character, score, score_at, kill, kill_at,"
       " time, time_at) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
       &m_upsertResult);
+  prepare("SELECT player_id FROM players WHERE name_key = ?1", &m_nameOwner);
   prepare(
       "UPDATE day_results SET level = ?3, character = ?4, score = ?5, score_at = ?6, kill = ?7, kill_at = ?8,"
       " time = ?9, time_at = ?10 WHERE day = ?1 AND player_id = ?2",
@@ -485,14 +486,33 @@ bool SqliteStore::CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes
         if (stored && sqlite3_changes(m_db) != 1) throw std::runtime_error("day result row missing from the file");
       } else {
         const NameUpdate& u = job.name;
+        // The file's unique index knows who owns a name, counting the names changed
+        // earlier in this group, so no copy of it is kept in memory. A taken name is
+        // refused before the player is created.
+        sqlite3_reset(m_nameOwner);
+        Bind(m_nameOwner, 1, u.name.strKey);
+        std::int64_t owner = 0;
+        if (int rc = sqlite3_step(m_nameOwner); rc == SQLITE_ROW) {
+          owner = sqlite3_column_int64(m_nameOwner, 0);
+        } else if (rc != SQLITE_DONE) {
+          throw std::runtime_error(SqliteError(m_db, "find name owner"));
+        }
+        sqlite3_reset(m_nameOwner);
+        if (owner != 0) {
+          std::int64_t known = 0;
+          if (auto found = m_players.Find(u.strPlayer)) known = m_players.Id(*found);
+          if (auto it = pending.newPlayers.find(u.strPlayer); it != pending.newPlayers.end()) known = it->second.nId;
+          if (owner != known) {
+            outcomes[i] = 1;
+            continue;
+          }
+        }
         const Resolved player = ResolvePlayer(u.strPlayer, u.tAt, pending);
         sqlite3_reset(m_updateName);
         Bind(m_updateName, 1, u.name.strName);
         Bind(m_updateName, 2, u.name.strKey);
         Bind(m_updateName, 3, player.nId);
-        // The unique index on the lower-cased name says whether another player has
-        // it, counting the names changed earlier in this group; only this statement
-        // is undone, the group goes on.
+        // The index has the last word; only this statement is undone, the group goes on.
         if (int rc = sqlite3_step(m_updateName); rc == SQLITE_CONSTRAINT) {
           if (sqlite3_extended_errcode(m_db) != SQLITE_CONSTRAINT_UNIQUE) {
             throw std::runtime_error(SqliteError(m_db, "store name"));

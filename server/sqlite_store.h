@@ -75,6 +75,7 @@ class SqliteStore final : public Store {
   sqlite3_stmt* m_updateName = nullptr;
   sqlite3_stmt* m_upsertResult = nullptr;
   sqlite3_stmt* m_updateResult = nullptr;
+  sqlite3_stmt* m_nameOwner = nullptr;
 
   mutable std::mutex m_queueMutex;
   std::condition_variable m_queueCv;
