@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <spdlog/spdlog.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <set>
 #include <stdexcept>
@@ -50,6 +52,10 @@ std::string SqliteError(sqlite3* db, const std::string& what) {
   return what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
 }
 
+bool SameResult(const DayResult& a, const DayResult& b) {
+  return a.nLevel == b.nLevel && a.nCharacter == b.nCharacter && a.nValue == b.nValue && a.tAt == b.tAt;
+}
+
 void Bind(sqlite3_stmt* st, int i, std::int64_t v) { sqlite3_bind_int64(st, i, v); }
 void Bind(sqlite3_stmt* st, int i, const std::string& v) {
   sqlite3_bind_text(st, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
@@ -58,10 +64,11 @@ void Bind(sqlite3_stmt* st, int i, const std::string& v) {
 }  // namespace
 
 struct SqliteStore::Pending {
-  std::unordered_map<std::string, std::int64_t> newPlayers;
-  std::unordered_map<std::int64_t, PlayerInfo> names;
-  std::unordered_map<std::string, std::int64_t> nameOwners;  // 0: released
-  std::map<std::pair<int, std::int64_t>, DayResult> results;
+  // Players first seen in this group, numbered after those in the table.
+  std::unordered_map<std::string, Resolved> newPlayers;
+  std::vector<std::pair<PlayerTable::Key, std::int64_t>> added;
+  std::unordered_map<std::uint32_t, std::string> names;
+  std::unordered_map<std::uint64_t, DayResult> results;  // by day << 32 | player
 };
 
 SqliteStore::SqliteStore(const std::string& strPath, const Clock& clock) : m_clock(clock), m_strPath(strPath) {
@@ -103,7 +110,9 @@ SqliteStore::SqliteStore(const std::string& strPath, const Clock& clock) : m_clo
 
 SqliteStore::~SqliteStore() {
   Shutdown();
-  for (sqlite3_stmt* st : {m_insertPlayer, m_insertReport, m_updateName, m_upsertResult}) sqlite3_finalize(st);
+  for (sqlite3_stmt* st : {m_insertPlayer, m_insertReport, m_updateName, m_upsertResult, m_updateResult, m_nameOwner}) {
+    sqlite3_finalize(st);
+  }
   sqlite3_close_v2(m_db);
 }
 
@@ -199,50 +208,141 @@ void SqliteStore::Prepare() {
       "INSERT OR REPLACE INTO day_results(day, player_id, level, character, score, score_at, kill, kill_at,"
       " time, time_at) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
       &m_upsertResult);
+  prepare("SELECT player_id FROM players WHERE name_key = ?1", &m_nameOwner);
+  prepare(
+      "UPDATE day_results SET level = ?3, character = ?4, score = ?5, score_at = ?6, kill = ?7, kill_at = ?8,"
+      " time = ?9, time_at = ?10 WHERE day = ?1 AND player_id = ?2",
+      &m_updateResult);
+}
+
+struct SqliteStore::DayScan {
+  struct Day {
+    int nDay;
+    std::vector<std::int64_t> ids;  // player row id of each result
+    std::vector<ResultRow> rows;
+  };
+  std::vector<Day> days;
+  std::string strError;
+};
+
+void SqliteStore::ScanDays(DayScan& scan) const {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(m_strPath.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    scan.strError = SqliteError(db, "open");
+    sqlite3_close_v2(db);
+    return;
+  }
+  sqlite3_exec(db, "PRAGMA cache_size=-1024", nullptr, nullptr, nullptr);
+  for (DayScan::Day& day : scan.days) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT player_id, level, character, score, score_at, kill, kill_at, time, time_at"
+                           " FROM day_results WHERE day = ?1 ORDER BY player_id",
+                           -1, &st, nullptr) != SQLITE_OK) {
+      scan.strError = SqliteError(db, "prepare");
+      break;
+    }
+    Bind(st, 1, day.nDay);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      DayResult r;
+      r.nLevel = sqlite3_column_int64(st, 1);
+      r.nCharacter = sqlite3_column_int64(st, 2);
+      for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+        r.nValue[static_cast<std::size_t>(t)] = sqlite3_column_int64(st, 3 + 2 * t);
+        r.tAt[static_cast<std::size_t>(t)] = sqlite3_column_int64(st, 4 + 2 * t);
+      }
+      day.ids.push_back(sqlite3_column_int64(st, 0));
+      day.rows.push_back(ResultRow::Pack(0, r));
+    }
+    if (rc != SQLITE_DONE) scan.strError = SqliteError(db, "scan");
+    sqlite3_finalize(st);
+  }
+  sqlite3_close_v2(db);
 }
 
 void SqliteStore::Rebuild() {
   std::unique_lock lock(m_stateMutex);
-  m_playerIds.clear();
-  m_players.clear();
-  m_nameOwners.clear();
+  const auto started = std::chrono::steady_clock::now();
+#if defined(__GLIBC__)
+  // Large buffers (the scans, the sorts) always get pages of their own, which go
+  // back to the system when freed; otherwise glibc raises the threshold after the
+  // first one and keeps their memory in the heaps of the threads that sorted.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+  m_players = PlayerTable();
   m_days.clear();
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(m_db, "SELECT player_id, player_key, name, name_key FROM players", -1, &st, nullptr);
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    std::int64_t id = sqlite3_column_int64(st, 0);
-    m_playerIds.emplace(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), id);
-    if (sqlite3_column_type(st, 2) != SQLITE_NULL) {
-      // A name without a key is shown but owns nothing (see RekeyNames).
-      const bool bOwned = sqlite3_column_type(st, 3) != SQLITE_NULL;
-      PlayerInfo info{reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
-                      bOwned ? reinterpret_cast<const char*>(sqlite3_column_text(st, 3)) : ""};
-      if (bOwned) m_nameOwners.emplace(info.strNameKey, id);
-      m_players.emplace(id, std::move(info));
-    }
-  }
-  sqlite3_finalize(st);
-
+  // One pass over each table in key order, the day results on a connection of
+  // their own meanwhile; a scan needs no page cache.
+  Exec("PRAGMA cache_size=-1024");
   std::int64_t now = m_clock.NowMicros();
-  int today = LocalDay(now);
-  int yesterday = LocalDay(now - MICROS_PER_DAY);
-  sqlite3_prepare_v2(m_db,
-                     "SELECT day, player_id, level, character, score, score_at, kill, kill_at, time, time_at"
-                     " FROM day_results WHERE day IN (?1, ?2)",
-                     -1, &st, nullptr);
-  Bind(st, 1, today);
-  Bind(st, 2, yesterday);
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    DayResult r;
-    r.nLevel = sqlite3_column_int64(st, 2);
-    r.nCharacter = sqlite3_column_int64(st, 3);
-    for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
-      r.nValue[static_cast<std::size_t>(t)] = sqlite3_column_int64(st, 4 + 2 * t);
-      r.tAt[static_cast<std::size_t>(t)] = sqlite3_column_int64(st, 5 + 2 * t);
+  DayScan days;
+  for (int day : {LocalDay(now - MICROS_PER_DAY), LocalDay(now)}) days.days.push_back({day, {}, {}});
+  std::thread loader([this, &days] { ScanDays(days); });
+  struct Joiner {
+    std::thread& thread;
+    ~Joiner() {
+      if (thread.joinable()) thread.join();
     }
-    m_days[sqlite3_column_int(st, 0)].Put(sqlite3_column_int64(st, 1), r);
+  } joiner{loader};
+  sqlite3_stmt* st = nullptr;
+  // Ids are handed out one after another, so the highest tells the count without a scan.
+  sqlite3_prepare_v2(m_db, "SELECT coalesce(max(player_id), 0) FROM players", -1, &st, nullptr);
+  if (sqlite3_step(st) == SQLITE_ROW) {
+    m_players.Reserve(static_cast<std::size_t>(sqlite3_column_int64(st, 0)));
   }
   sqlite3_finalize(st);
+  sqlite3_prepare_v2(m_db, "SELECT player_id, player_key, name FROM players ORDER BY player_id", -1, &st, nullptr);
+  std::int64_t skipped = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    auto key = PlayerTable::ParseKey(
+        {reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), static_cast<std::size_t>(sqlite3_column_bytes(st, 1))});
+    // No request can name a key that is not a hash the service made.
+    if (!key) {
+      ++skipped;
+      continue;
+    }
+    std::uint32_t player = m_players.Add(*key, sqlite3_column_int64(st, 0));
+    // Only the shown name is loaded: who owns a name is asked of the file's index, so a
+    // name left without a key (see RekeyNames) is shown like any other but owns nothing.
+    if (sqlite3_column_type(st, 2) != SQLITE_NULL) {
+      m_players.SetName(player, {reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                                 static_cast<std::size_t>(sqlite3_column_bytes(st, 2))});
+    }
+  }
+  sqlite3_finalize(st);
+  if (skipped > 0) spdlog::warn("sqlite: {} players with a malformed key are not loaded", skipped);
+
+  const auto playersLoaded = std::chrono::steady_clock::now();
+  std::size_t results = 0;
+  loader.join();
+  if (!days.strError.empty()) throw std::runtime_error("cannot read the day results: " + days.strError);
+  for (DayScan::Day& day : days.days) {
+    // Both scans are in id order, so one sweep matches each result with its player.
+    std::size_t kept = 0;
+    std::uint32_t player = 0;
+    for (std::size_t i = 0; i < day.rows.size(); ++i) {
+      while (player < m_players.Size() && m_players.Id(player) < day.ids[i]) ++player;
+      if (player == m_players.Size() || m_players.Id(player) != day.ids[i]) continue;  // player not loaded
+      day.rows[i].nPlayer = player;
+      day.rows[kept++] = day.rows[i];
+    }
+    day.rows.resize(kept);
+    results += kept;
+    if (kept > 0) m_days[day.nDay].Load(day.rows, kept + kept / 4 + 1024);
+    day = DayScan::Day{};
+  }
+  m_players.ShrinkToFit();
+  // Results are updated at random across the whole day, so a bigger cache would
+  // hit little more often; the operating system's page cache serves the rest.
+  Exec("PRAGMA cache_size=-8192");
+#if defined(__GLIBC__)
+  malloc_trim(0);  // the scan's buffers go back to the system
+#endif
+  using Seconds = std::chrono::duration<double>;
+  const auto done = std::chrono::steady_clock::now();
+  spdlog::info("sqlite: {} players loaded in {:.2f} s, {} results and their boards in {:.2f} s", m_players.Size(),
+               Seconds(playersLoaded - started).count(), results, Seconds(done - playersLoaded).count());
 }
 
 void SqliteStore::Enqueue(Job job) {
@@ -376,24 +476,19 @@ bool SqliteStore::Checkpoint(int nMode) {
   return true;
 }
 
-std::int64_t SqliteStore::ResolvePlayer(const std::string& strKey, std::int64_t tAt, Pending& pending) {
-  if (auto it = m_playerIds.find(strKey); it != m_playerIds.end()) return it->second;
+SqliteStore::Resolved SqliteStore::ResolvePlayer(const std::string& strKey, std::int64_t tAt, Pending& pending) {
+  auto key = PlayerTable::ParseKey(strKey);
+  if (!key) throw std::runtime_error("malformed player key");
+  if (auto player = m_players.Find(*key)) return Resolved{*player, m_players.Id(*player)};
   if (auto it = pending.newPlayers.find(strKey); it != pending.newPlayers.end()) return it->second;
   sqlite3_reset(m_insertPlayer);
   Bind(m_insertPlayer, 1, strKey);
   Bind(m_insertPlayer, 2, tAt);
   if (sqlite3_step(m_insertPlayer) != SQLITE_DONE) throw std::runtime_error(SqliteError(m_db, "insert player"));
-  std::int64_t id = sqlite3_last_insert_rowid(m_db);
-  pending.newPlayers.emplace(strKey, id);
-  return id;
-}
-
-const SqliteStore::PlayerInfo* SqliteStore::FindInfo(std::int64_t nPlayer, const Pending* pending) const {
-  if (pending) {
-    if (auto it = pending->names.find(nPlayer); it != pending->names.end()) return &it->second;
-  }
-  auto it = m_players.find(nPlayer);
-  return it == m_players.end() ? nullptr : &it->second;
+  Resolved resolved{static_cast<std::uint32_t>(m_players.Size() + pending.added.size()), sqlite3_last_insert_rowid(m_db)};
+  pending.newPlayers.emplace(strKey, resolved);
+  pending.added.emplace_back(*key, resolved.nId);
+  return resolved;
 }
 
 bool SqliteStore::CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes, Pending& pending) {
@@ -406,7 +501,7 @@ bool SqliteStore::CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes
       Job& job = jobs[i];
       if (job.eKind == Job::Kind::e_REPORT) {
         const ReportRow& r = job.report;
-        std::int64_t player = ResolvePlayer(r.strPlayer, r.tAt, pending);
+        std::int64_t player = ResolvePlayer(r.strPlayer, r.tAt, pending).nId;
         sqlite3_reset(m_insertReport);
         Bind(m_insertReport, 1, player);
         Bind(m_insertReport, 2, static_cast<std::int64_t>(r.eKind));
@@ -421,59 +516,77 @@ bool SqliteStore::CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes
         step(m_insertReport, "insert report");
       } else if (job.eKind == Job::Kind::e_RANK) {
         const RankUpdate& u = job.rank;
-        std::int64_t player = ResolvePlayer(u.strPlayer, u.result.tAt[0], pending);
-        auto key = std::make_pair(u.nDay, player);
-        const DayResult* stored = nullptr;
-        if (auto it = pending.results.find(key); it != pending.results.end()) {
-          stored = &it->second;
+        const Resolved player = ResolvePlayer(u.strPlayer, u.result.tAt[0], pending);
+        const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(u.nDay)) << 32 | player.nPlayer;
+        auto [slot, fresh] = pending.results.try_emplace(key);
+        std::optional<DayResult> stored;
+        if (!fresh) {
+          stored = slot->second;
         } else if (auto day = m_days.find(u.nDay); day != m_days.end()) {
-          stored = day->second.Find(player);
+          stored = day->second.Find(player.nPlayer);
         }
-        DayResult merged = MergeDayResult(stored, u.result);
-        pending.results[key] = merged;
-        sqlite3_reset(m_upsertResult);
-        Bind(m_upsertResult, 1, u.nDay);
-        Bind(m_upsertResult, 2, player);
-        Bind(m_upsertResult, 3, merged.nLevel);
-        Bind(m_upsertResult, 4, merged.nCharacter);
+        const DayResult merged = MergeDayResult(stored ? &*stored : nullptr, u.result);
+        if (stored && SameResult(*stored, merged)) {
+          // Nothing better and nothing new: no row to write, no board to move.
+          if (fresh) pending.results.erase(slot);
+          continue;
+        }
+        slot->second = merged;
+        // A row the day already has is changed where it lies, which costs one seek
+        // instead of the delete and insert of a replace.
+        sqlite3_stmt* st = stored ? m_updateResult : m_upsertResult;
+        sqlite3_reset(st);
+        Bind(st, 1, u.nDay);
+        Bind(st, 2, player.nId);
+        Bind(st, 3, merged.nLevel);
+        Bind(st, 4, merged.nCharacter);
         for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
-          Bind(m_upsertResult, 5 + 2 * t, merged.nValue[static_cast<std::size_t>(t)]);
-          Bind(m_upsertResult, 6 + 2 * t, merged.tAt[static_cast<std::size_t>(t)]);
+          Bind(st, 5 + 2 * t, merged.nValue[static_cast<std::size_t>(t)]);
+          Bind(st, 6 + 2 * t, merged.tAt[static_cast<std::size_t>(t)]);
         }
-        step(m_upsertResult, "store day result");
+        step(st, "store day result");
+        if (stored && sqlite3_changes(m_db) != 1) throw std::runtime_error("day result row missing from the file");
       } else {
         const NameUpdate& u = job.name;
+        // The file's unique index knows who owns a name, counting the names changed
+        // earlier in this group, so no copy of it is kept in memory. A taken name is
+        // refused before the player is created.
+        sqlite3_reset(m_nameOwner);
+        Bind(m_nameOwner, 1, u.name.strKey);
         std::int64_t owner = 0;
-        if (auto it = pending.nameOwners.find(u.name.strKey); it != pending.nameOwners.end()) {
-          owner = it->second;
-        } else if (auto it2 = m_nameOwners.find(u.name.strKey); it2 != m_nameOwners.end()) {
-          owner = it2->second;
+        if (int rc = sqlite3_step(m_nameOwner); rc == SQLITE_ROW) {
+          owner = sqlite3_column_int64(m_nameOwner, 0);
+        } else if (rc != SQLITE_DONE) {
+          throw std::runtime_error(SqliteError(m_db, "find name owner"));
         }
+        sqlite3_reset(m_nameOwner);
         if (owner != 0) {
-          // Taken by someone else: refused before the player is created, so a player
-          // first seen with a taken name leaves no row.
           std::int64_t known = 0;
-          if (auto it = m_playerIds.find(u.strPlayer); it != m_playerIds.end()) known = it->second;
-          if (auto it = pending.newPlayers.find(u.strPlayer); it != pending.newPlayers.end()) known = it->second;
+          if (auto found = m_players.Find(u.strPlayer)) known = m_players.Id(*found);
+          if (auto it = pending.newPlayers.find(u.strPlayer); it != pending.newPlayers.end()) known = it->second.nId;
           if (owner != known) {
             outcomes[i] = 1;
             continue;
           }
         }
-        std::int64_t player = ResolvePlayer(u.strPlayer, u.tAt, pending);
-        const PlayerInfo* old = FindInfo(player, &pending);
-        if (old && !old->strNameKey.empty() && old->strNameKey != u.name.strKey) {
-          pending.nameOwners[old->strNameKey] = 0;
-        }
-        pending.nameOwners[u.name.strKey] = player;
-        pending.names[player] = PlayerInfo{u.name.strName, u.name.strKey};
+        const Resolved player = ResolvePlayer(u.strPlayer, u.tAt, pending);
         sqlite3_reset(m_updateName);
         Bind(m_updateName, 1, u.name.strName);
         Bind(m_updateName, 2, u.name.strKey);
-        Bind(m_updateName, 3, player);
-        step(m_updateName, "store name");
+        Bind(m_updateName, 3, player.nId);
+        // The index has the last word; only this statement is undone, the group goes on.
+        if (int rc = sqlite3_step(m_updateName); rc == SQLITE_CONSTRAINT) {
+          if (sqlite3_extended_errcode(m_db) != SQLITE_CONSTRAINT_UNIQUE) {
+            throw std::runtime_error(SqliteError(m_db, "store name"));
+          }
+          outcomes[i] = 1;
+          continue;
+        } else if (rc != SQLITE_DONE) {
+          throw std::runtime_error(SqliteError(m_db, "store name"));
+        }
+        pending.names[player.nPlayer] = u.name.strName;
         sqlite3_reset(m_insertReport);
-        Bind(m_insertReport, 1, player);
+        Bind(m_insertReport, 1, player.nId);
         Bind(m_insertReport, 2, static_cast<std::int64_t>(ReportKind::e_NAME));
         Bind(m_insertReport, 3, std::int64_t{0});
         Bind(m_insertReport, 4, std::int64_t{0});
@@ -490,16 +603,11 @@ bool SqliteStore::CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes
   }
 
   std::unique_lock lock(m_stateMutex);
-  for (auto& [key, id] : pending.newPlayers) m_playerIds.emplace(key, id);
-  for (auto& [key, owner] : pending.nameOwners) {
-    if (owner == 0) {
-      m_nameOwners.erase(key);
-    } else {
-      m_nameOwners[key] = owner;
-    }
+  for (auto& [key, id] : pending.added) m_players.Add(key, id);
+  for (auto& [player, name] : pending.names) m_players.SetName(player, name);
+  for (auto& [key, result] : pending.results) {
+    m_days[static_cast<int>(key >> 32)].Put(static_cast<std::uint32_t>(key), result);
   }
-  for (auto& [id, info] : pending.names) m_players[id] = std::move(info);
-  for (auto& [key, result] : pending.results) m_days[key.first].Put(key.second, result);
   if (!pending.results.empty() || !pending.names.empty()) ++m_nGeneration;
   while (m_days.size() > static_cast<std::size_t>(BOARD_DAYS)) m_days.erase(m_days.begin());
   return true;
@@ -517,11 +625,9 @@ std::shared_ptr<const std::string> SqliteStore::TopOf(int nDay, int nType, std::
   std::vector<RankLine> lines;
   if (auto day = m_days.find(nDay); day != m_days.end()) {
     std::int64_t rank = 0;
-    for (std::int64_t id : day->second.Board(nType).Top(nLines)) {
-      const DayResult& r = *day->second.Find(id);
-      const PlayerInfo* info = FindInfo(id, nullptr);
-      lines.push_back(RankLine{++rank, info ? info->strName : std::string(), r.nLevel, r.nCharacter, r.nValue[0],
-                               r.nValue[1], r.nValue[2]});
+    for (const ResultRow* r : day->second.Top(nType, nLines)) {
+      lines.push_back(RankLine{++rank, std::string(m_players.Name(r->nPlayer)), r->nLevel, r->nCharacter,
+                               r->entry[0].nValue, r->entry[1].nValue, r->entry[2].nValue});
     }
   }
   auto text = std::make_shared<const std::string>(FormatRankLines(lines));
@@ -535,14 +641,12 @@ void SqliteStore::ReadRankList(RankQuery query, RankAck done) {
   {
     std::shared_lock lock(m_stateMutex);
     RankLine own;
-    std::int64_t player = 0;
-    if (auto it = m_playerIds.find(query.strPlayer); it != m_playerIds.end()) player = it->second;
-    if (const PlayerInfo* info = player ? FindInfo(player, nullptr) : nullptr) own.strName = info->strName;
+    std::optional<std::uint32_t> player = m_players.Find(query.strPlayer);
+    if (player) own.strName = m_players.Name(*player);
     auto day = m_days.find(query.nDay);
     if (day != m_days.end() && player) {
-      if (const DayResult* r = day->second.Find(player)) {
-        const auto t = static_cast<std::size_t>(query.nType);
-        own.nRank = day->second.Board(query.nType).RankOf(player, r->nValue[t], r->tAt[t]);
+      if (auto r = day->second.Find(*player)) {
+        own.nRank = day->second.RankOf(query.nType, *player);
         own.nLevel = r->nLevel;
         own.nCharacter = r->nCharacter;
         own.nScore = r->nValue[0];

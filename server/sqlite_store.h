@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/player_table.h"
 #include "server/store.h"
 
 struct sqlite3;
@@ -52,10 +53,6 @@ class SqliteStore final : public Store {
     Ack ack;
     NameAck nameAck;
   };
-  struct PlayerInfo {
-    std::string strName;
-    std::string strNameKey;
-  };
   // What one group of writes changes in memory; applied only after its commit.
   struct Pending;
 
@@ -63,10 +60,16 @@ class SqliteStore final : public Store {
   void RekeyNames();
   void Prepare();
   void Rebuild();
+  struct DayScan;
+  void ScanDays(DayScan& scan) const;
   void Enqueue(Job job);
   void WriterLoop();
   bool CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes, Pending& pending);
-  std::int64_t ResolvePlayer(const std::string& strKey, std::int64_t tAt, Pending& pending);
+  struct Resolved {
+    std::uint32_t nPlayer;  // number in the player table
+    std::int64_t nId;       // row id in the file
+  };
+  Resolved ResolvePlayer(const std::string& strKey, std::int64_t tAt, Pending& pending);
   void Exec(const char* sql);
   std::int64_t QueryInt(const char* sql);
   // The log is folded into the file and restarted from the writer, between groups:
@@ -74,7 +77,6 @@ class SqliteStore final : public Store {
   // appending, so the log would grow without end.
   void CheckpointIfDue();
   bool Checkpoint(int nMode);
-  const PlayerInfo* FindInfo(std::int64_t nPlayer, const Pending* pending) const;
 
   const Clock& m_clock;
   sqlite3* m_db = nullptr;
@@ -82,6 +84,8 @@ class SqliteStore final : public Store {
   sqlite3_stmt* m_insertReport = nullptr;
   sqlite3_stmt* m_updateName = nullptr;
   sqlite3_stmt* m_upsertResult = nullptr;
+  sqlite3_stmt* m_updateResult = nullptr;
+  sqlite3_stmt* m_nameOwner = nullptr;
 
   mutable std::mutex m_queueMutex;
   std::condition_variable m_queueCv;
@@ -98,9 +102,8 @@ class SqliteStore final : public Store {
 
   // Memory state: read under a shared lock, changed by the writer under an exclusive one.
   mutable std::shared_mutex m_stateMutex;
-  std::unordered_map<std::string, std::int64_t> m_playerIds;
-  std::unordered_map<std::int64_t, PlayerInfo> m_players;  // only players with a name
-  std::unordered_map<std::string, std::int64_t> m_nameOwners;
+  // Who owns a name is left to the file's unique index, so names live here once.
+  PlayerTable m_players;
   std::map<int, DayBoards> m_days;
   // Formatted top of each board, reused until a commit changes results or names.
   struct TopText {

@@ -64,9 +64,12 @@ case "$action" in
     started=""
     for _ in 1 2 3 4 5; do
       pgport="$(free_port)"
-      # fsync off: the tests kill server processes, never this cluster, so it needs no disk flushes.
+      # fsync off: the tests kill server processes, never this cluster, so it needs no disk
+      # flushes. GW_SERVICES_DURABLE=1 (the load benchmark) keeps every commit on disk.
+      durability="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+      [ "${GW_SERVICES_DURABLE:-}" = 1 ] && durability="-c fsync=on -c synchronous_commit=on -c full_page_writes=on"
       if as_pg "$pgbin/pg_ctl" -D "$tmp/pg" -l "$tmp/pg/server.log" -w -t 60 \
-        -o "-p $pgport -k $tmp/sock -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+        -o "-p $pgport -k $tmp/sock -c listen_addresses=127.0.0.1 $durability" \
         start >/dev/null; then
         started=1
         break

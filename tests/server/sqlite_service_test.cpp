@@ -163,6 +163,12 @@ TEST_F(SqliteService, OlderFilesGetUnicodeNameKeys) {
   EXPECT_EQ(Query("SELECT max(version) FROM schema_version"), 2);
   EXPECT_EQ(Query("SELECT count(*) FROM players WHERE name_key IS NULL"), 1);
   EXPECT_EQ(Query("SELECT count(*) FROM players WHERE name IS NOT NULL"), 2);  // both still shown
+  // The name without a key is loaded and shown, at start and after a restart.
+  const std::string unkeyed = "1001|0!V\u0456ctim!0!0!0!0!0\n";
+  EXPECT_EQ(Call(List("devB", 0)).strBody.substr(0, unkeyed.size()), unkeyed);
+  Restart();
+  EXPECT_EQ(Call(List("devB", 0)).strBody.substr(0, unkeyed.size()), unkeyed);
+  EXPECT_EQ(Call(Name("devC", "VICTIM")).strBody, "1003|");
   EXPECT_EQ(Call(Name("devB", "Other")).strBody, "1002|");
   EXPECT_EQ(Call(Name("devA", "victim")).strBody, "1002|");
 }

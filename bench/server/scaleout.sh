@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Scale-out of gravewick-server on one PostgreSQL and one Redis (run by hand, not in
+# the suite): its own durable PostgreSQL cluster (fsync=on, synchronous_commit=on)
+# and a redis-server, PLAYERS players seeded on today's board, then for each count in
+# INSTANCES that many servers, each driven by its own wrk at the same time: readRankList,
+# then updateRank; the summed rate, each one's p99 and non-2xx, and whether every
+# instance shows the same board. Redis's own ZREVRANK on the same board, and nginx's
+# fixed reply, are measured in the same run for comparison.
+#   bench/server/scaleout.sh [BUILD_DIR]
+#   PLAYERS=1000000 INSTANCES="1 2 4" DURATION=10s CONNECTIONS=128 SERVER_THREADS=4 PG_CONNECTIONS=8
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+players="${PLAYERS:-1000000}"
+instances="${INSTANCES:-1 2 4}"
+duration="${DURATION:-10s}"
+conns="${CONNECTIONS:-128}"
+sthreads="${SERVER_THREADS:-4}"
+pgconns="${PG_CONNECTIONS:-8}"
+server="$build/src/app/gravewick-server/gravewick-server"
+seed="$build/bench/server/gravewick-server-seed"
+for tool in "$server" "$seed"; do [ -x "$tool" ] || { echo "build $tool first" >&2; exit 1; }; done
+for tool in wrk redis-benchmark curl; do command -v $tool >/dev/null || { echo "$tool missing" >&2; exit 1; }; done
+export GW_PLAYERS="$players"
+tmp="$(mktemp -d "${TMPDIR:-/tmp}/gw-scaleout.XXXXXX")"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  [ -f "$tmp/svc/services.env" ] && "$root/tests/server/services.sh" stop "$tmp/svc" || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+base=18480
+
+echo "== a durable PostgreSQL cluster of its own (fsync=on, synchronous_commit=on, full_page_writes=on) and redis-server"
+GW_SERVICES_DURABLE=1 "$root/tests/server/services.sh" start "$tmp/svc"
+# shellcheck disable=SC1091
+. "$tmp/svc/services.env"
+echo "== seeding $players players"
+"$seed" --db "$GW_TEST_PG" --redis "$GW_TEST_REDIS" --players "$players" --names
+redis_port="${GW_TEST_REDIS##*:}"
+summary=()
+
+# Runs one wrk per instance at once; prints "sum_rps worst_p99_ms non2xx".
+drive() {  # count script
+  local n="$1" script="$2" i wrks=()
+  for ((i = 0; i < n; i++)); do
+    wrk -t2 -c"$conns" -d"$duration" --latency -s "$script" "http://127.0.0.1:$((base + i))" >"$tmp/wrk.$i" &
+    wrks+=($!)
+  done
+  wait "${wrks[@]}"
+  for ((i = 0; i < n; i++)); do cat "$tmp/wrk.$i"; done | awk '
+    function ms(v) { if (v ~ /us$/) return v / 1000; if (v ~ /ms$/) return v + 0; if (v ~ /s$/) return v * 1000; return v }
+    /Requests\/sec/ { sum += $2 }
+    $1 == "99%" { v = ms($2); if (v > worst) worst = v }
+    /Non-2xx/ { bad += $4 }
+    END { printf "%.0f %.2f %d\n", sum, worst, bad }'
+}
+
+for n in $instances; do
+  pids=()
+  for ((i = 0; i < n; i++)); do
+    "$server" --listen "127.0.0.1:$((base + i))" --threads "$sthreads" --access-log off --rate-ip 0 --rate-id 0 \
+      --db "$GW_TEST_PG" --redis "$GW_TEST_REDIS" --pg-connections "$pgconns" >"$tmp/server.$i.log" 2>&1 &
+    pids+=($!)
+  done
+  for ((i = 0; i < n; i++)); do
+    until curl -fs "http://127.0.0.1:$((base + i))/healthz" >/dev/null 2>&1; do sleep 0.1; done
+  done
+  read -r rps p99 bad < <(drive "$n" "$here/ranklist.lua")
+  summary+=("$(printf '%d instance(s)  readRankList %10.0f req/s  worst p99 %7.2f ms  non-2xx %s' "$n" "$rps" "$p99" "$bad")")
+  read -r rps p99 bad < <(drive "$n" "$here/ranks.lua")
+  summary+=("$(printf '%d instance(s)  updateRank   %10.0f req/s  worst p99 %7.2f ms  non-2xx %s' "$n" "$rps" "$p99" "$bad")")
+  same="yes"
+  first="$(curl -fs "http://127.0.0.1:$base/gravewick/readRankList.php?id=p1&option=0")"
+  for ((i = 1; i < n; i++)); do
+    [ "$(curl -fs "http://127.0.0.1:$((base + i))/gravewick/readRankList.php?id=p1&option=0")" = "$first" ] || same="no"
+  done
+  summary+=("$n instance(s)  every instance shows the same board: $same")
+  echo "${summary[-3]}"; echo "${summary[-2]}"; echo "${summary[-1]}"
+  for p in "${pids[@]}"; do kill -TERM "$p"; wait "$p" || true; done
+  pids=()
+done
+
+# Redis alone: the rank of a member of today's score board, as the read needs it.
+day="$(date +%Y%m%d)"
+member="$(redis-cli -p "$redis_port" zrange "gw:board:$day:0" 0 0)"
+zrank="$(redis-benchmark -p "$redis_port" -c 128 -n 1000000 -q ZREVRANK "gw:board:$day:0" "$member" | tr '\r' '\n' |
+  sed -n 's/.*: \([0-9.]*\) requests per second.*/\1/p' | tail -1)"
+summary+=("redis-server ZREVRANK alone: $zrank req/s")
+
+echo
+echo "players $players, wrk -t2 -c$conns -d$duration per instance, --threads $sthreads --pg-connections $pgconns,"
+echo "PostgreSQL durable (fsync=on, synchronous_commit=on), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%s\n' "${summary[@]}"
