@@ -1,3 +1,4 @@
+#include "actors/zombie_manager.h"
 #include "platform/camera/camera.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -88,6 +89,39 @@ TEST_F(Adapter, CamerasCarryTheirSettings) {
   const glm::vec3 forward = c.rotation * glm::vec3(0, 0, 1);
   EXPECT_LT(forward.x, -0.5f);
   EXPECT_LT(forward.y, -0.5f);
+}
+
+TEST_F(Adapter, AZombieJustHitFlashesWhiteForAMoment) {
+  // Two zombies with a body each; only the one whose hit points drop flashes.
+  std::shared_ptr<MeshData> box = MeshData::Box(Vector3(1.0f));
+  ZombieManager* zombies[2];
+  for (ZombieManager*& z : zombies) {
+    GameObjectRef root = m_World.CreateGameObject("Zombie");
+    root->SetTag("Enemy");
+    z = root->AddComponent<ZombieManager>();
+    z->m_fHP = z->m_fMaxHP = 24.0f;
+    AddMesh("Body", box)->transform().SetParent(&root->transform());
+  }
+  const auto flashing = [&] {
+    RenderScene scene;
+    m_Adapter.Collect(m_World, scene);
+    EXPECT_EQ(scene.items.size(), 2u);
+    std::vector<bool> lit;
+    for (const RenderItem& item : scene.items) lit.push_back((item.flags & kItemHitFlash) != 0);
+    return lit;
+  };
+  EXPECT_EQ(flashing(), (std::vector<bool>{false, false})) << "first sight is no hit";
+  zombies[0]->m_fHP = 17.0f;
+  EXPECT_EQ(flashing(), (std::vector<bool>{true, false})) << "the frame its hit points drop";
+  const int flashFrames = static_cast<int>(SceneGraphAdapter::kHitFlashTime * 60.0f);  // frames advance 1/60 s
+  for (int f = 1; f < flashFrames - 1; ++f) EXPECT_EQ(flashing(), (std::vector<bool>{true, false})) << f;
+  for (int f = 0; f < 3; ++f) flashing();
+  EXPECT_EQ(flashing(), (std::vector<bool>{false, false})) << "back to normal after the flash";
+  // Healing or standing still is no hit; the next hit flashes again.
+  zombies[1]->m_fHP = 30.0f;
+  EXPECT_EQ(flashing(), (std::vector<bool>{false, false}));
+  zombies[1]->m_fHP = 0.0f;
+  EXPECT_EQ(flashing(), (std::vector<bool>{false, true}));
 }
 
 TEST(ConvertMesh, MakesUpNormalsAndDropsBadTriangles) {

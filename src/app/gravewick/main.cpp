@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     options.saveAccount = [] { return gw::DataManager::Instance().SaveGame(); };
   }
 
-  if (graphics) data.GetAccount().m_nGraphics = *graphics;
+  if (graphics) data.GetAccount().m_nGraphics = options.graphicsLevel = *graphics;
 
   // Which half of a story day the game scenes play; the lobby sets it before a game.
   data.m_bNight = night;

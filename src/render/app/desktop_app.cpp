@@ -425,10 +425,12 @@ int RunDesktop(const DesktopOptions& options) {
       ui.Clear();
       scene->Build(renderScene, ui, meshes, canvas);
       // The game's screens cost what the account's graphics level allows.
-      const int level = scene->GraphicsLevel();
+      // The built-in scenes have no account: --graphics, when given, sets their level.
+      const int level = scene->GraphicsLevel() >= 0 ? scene->GraphicsLevel() : options.graphicsLevel;
       const GraphicsLevelSettings cost = level >= 0 ? GraphicsLevelFor(level) : GraphicsLevelSettings{};
       if (level >= 0) {
         sceneRenderer.SetShadowMapSize(cost.shadowMapSize);
+        sceneRenderer.SetSoftShadows(cost.shadowTaps > 1);
         if (!cost.shadows) renderScene.environment.shadows = false;
         for (RenderCamera& cam : renderScene.cameras) {
           cam.farClip *= cost.drawDistance;

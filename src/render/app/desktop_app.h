@@ -29,6 +29,7 @@ struct DesktopOptions {
   std::function<bool()> saveAccount;
   bool shadows = true;
   int shadowMapSize = 1024;
+  int graphicsLevel = -1;      // >= 0: the built-in scenes are drawn at this graphics level
 };
 
 // Frame-time figures of a benchmark run.

@@ -3,7 +3,7 @@
 // draw on the desktop. The game's own rule lowers the screen resolution and turns off
 // image effects; a desktop window keeps its size, so the 3D view is drawn at a share of
 // the window's pixels instead and scaled up (the UI stays sharp), and the shadow map
-// and the draw distance shrink. The draw distance only ever shortens the cameras'
+// and the draw distance shrink and the shadows' edges harden. The draw distance only ever shortens the cameras'
 // culling, so nothing the rules cull is drawn.
 namespace gw::render {
 
@@ -11,6 +11,7 @@ struct GraphicsLevelSettings {
   float renderScale = 1.0f;   // share of the window's width and height the 3D view is drawn at
   bool shadows = true;
   int shadowMapSize = 512;    // texels a side
+  int shadowTaps = 4;         // shadow-map texels a lookup compares: 4 filters the edges soft, 1 leaves them hard
   float drawDistance = 1.0f;  // share of each camera's cull distances
 };
 

@@ -56,6 +56,8 @@ inline constexpr std::uint8_t kItemRim = 1;
 inline constexpr std::uint8_t kItemFaded = 2;
 // Drawn only by the minimap camera (flat marks of the neighbourhood).
 inline constexpr std::uint8_t kItemMinimap = 4;
+// A zombie just hit: drawn washed white for a moment.
+inline constexpr std::uint8_t kItemHitFlash = 8;
 
 // A light that falls off to nothing at `range` (street lamps, muzzle flashes).
 struct PointLight {

@@ -1,5 +1,6 @@
 #include "render/scene/scene_graph_adapter.h"
 
+#include "actors/zombie_manager.h"
 #include "platform/camera/camera.h"
 #include "platform/core/world.h"
 #include "platform/scene/mesh_renderer.h"
@@ -46,6 +47,25 @@ std::unique_ptr<Model> SceneGraphAdapter::ConvertMesh(const ::gw::MeshData& src)
   m->boundsRadius = std::max(glm::length(hi - lo) * 0.5f, 1e-3f);
   m->castsShadow = hi.y - lo.y > 0.05f;
   return m;
+}
+
+bool SceneGraphAdapter::Flashing(const GameObject& root, float now) {
+  if (root.tag() != "Enemy") return false;
+  HitWatch& w = m_Hits[&root];
+  if (w.seenFrame != m_nFrame) {
+    ::gw::ZombieManager* zombie = w.zombie.get();
+    if (zombie == nullptr || &zombie->gameObject() != &root) {
+      // First sight (or a new figure where a freed one was): nothing to compare with yet.
+      zombie = root.GetComponentInChildren<::gw::ZombieManager>();
+      w = HitWatch{zombie != nullptr ? root.ref(zombie) : Ref<::gw::ZombieManager>(), zombie != nullptr ? zombie->GetHP() : 0.0f,
+                   -1.0f, m_nFrame};
+    } else {
+      if (zombie->GetHP() < w.hp) w.hitAt = now;
+      w.hp = zombie->GetHP();
+      w.seenFrame = m_nFrame;
+    }
+  }
+  return w.hitAt >= 0.0f && now - w.hitAt < kHitFlashTime;
 }
 
 void SceneGraphAdapter::Collect(World& world, RenderScene& out) {
@@ -106,6 +126,9 @@ void SceneGraphAdapter::Collect(World& world, RenderScene& out) {
       const Model* model = entry.dressing.model != nullptr ? entry.dressing.model : entry.model.get();
       const size_t i = out.Add(model, world, colour, object->layer());
       out.items[i].flags = entry.dressing.flags;
+      const GameObject* root = object;
+      while (root->transform().parent() != nullptr) root = &root->transform().parent()->gameObject();
+      if (Flashing(*root, now)) out.items[i].flags |= kItemHitFlash;
       if (entry.dressing.mark != Dressing::Mark::e_NONE) m_Dresser.NoteMark(entry.dressing.mark, t.position());
     }
   }
@@ -136,6 +159,7 @@ void SceneGraphAdapter::Collect(World& world, RenderScene& out) {
     out.cameras.push_back(c);
   }
   m_Dresser.Finish(out);
+  std::erase_if(m_Hits, [&](const auto& hit) { return hit.second.seenFrame != m_nFrame; });
   // Now and then, let go of meshes nobody holds any more.
   if (++m_nFrame % 120 == 0) {
     for (auto it = m_Meshes.begin(); it != m_Meshes.end();) {

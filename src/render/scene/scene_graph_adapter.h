@@ -4,10 +4,14 @@
 // transform, in its material colour, on its object's layer) and every enabled
 // camera a camera. Engine meshes are converted once and kept while anyone
 // still holds them; a mesh nobody holds any more is handed back through
-// TakeRetired so the renderer can free its GPU copy first.
+// TakeRetired so the renderer can free its GPU copy first. A zombie whose
+// hit points dropped since the last frame is drawn flashing white for a moment
+// (read only: the adapter never touches the game's state).
 #include "content/mesh/engine_mesh.h"
 #include "render/scene/render_scene.h"
 #include "render/scene/scene_dressing.h"
+
+#include "platform/core/object_ref.h"
 
 #include <map>
 #include <memory>
@@ -16,6 +20,7 @@
 
 namespace gw {
 class World;
+class ZombieManager;
 struct MeshData;
 }  // namespace gw
 
@@ -27,6 +32,8 @@ class SceneGraphAdapter {
   // Models whose engine mesh is gone; free their GPU copies, then drop them.
   std::vector<std::unique_ptr<Model>> TakeRetired();
   size_t CachedMeshes() const { return m_Meshes.size(); }
+  // How long a hit zombie flashes white, in seconds.
+  static constexpr float kHitFlashTime = 0.1f;
   const SceneDresser& Dresser() const { return m_Dresser; }
 
   // An engine mesh as a renderer model (one joint; flat normals made up when the
@@ -40,7 +47,18 @@ class SceneGraphAdapter {
     Dressing dressing;
     float born = 0.0f;             // when it was first seen (effects grow and fade with age)
   };
+  // A zombie's hit points as last seen, and when they last dropped.
+  struct HitWatch {
+    Ref<::gw::ZombieManager> zombie;
+    float hp = 0.0f;
+    float hitAt = -1.0f;
+    int seenFrame = -1;
+  };
+  // True while the figure `root` belongs to flashes from a hit.
+  bool Flashing(const GameObject& root, float now);
+
   SceneDresser m_Dresser;
+  std::map<const GameObject*, HitWatch> m_Hits;
   std::map<const ::gw::MeshData*, Entry> m_Meshes;
   std::vector<std::unique_ptr<Model>> m_Retired;
   int m_nFrame = 0;

@@ -86,10 +86,8 @@ bool SceneRenderer::Init(const RendererOptions& options) {
   // renderer reads and compares it much faster than 24-bit depth.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, m_nShadowSize, m_nShadowSize, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_SHORT, nullptr);
-  // Filtered comparisons soften the edges but cost four lookups a pixel.
-  const GLint filter = options.softShadows ? GL_LINEAR : GL_NEAREST;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  m_bSoftShadows = !options.softShadows;  // so the call below sets the filter
+  SetSoftShadows(options.softShadows);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -394,6 +392,16 @@ void SceneRenderer::SetShadowMapSize(int size) {
   glBindTexture(GL_TEXTURE_2D, m_nShadowTex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   m_bShadowValid = false;
+}
+
+void SceneRenderer::SetSoftShadows(bool soft) {
+  if (soft == m_bSoftShadows || m_nShadowTex == 0) return;
+  m_bSoftShadows = soft;
+  // Filtered comparisons soften the edges but cost four lookups a pixel.
+  const GLint filter = soft ? GL_LINEAR : GL_NEAREST;
+  glBindTexture(GL_TEXTURE_2D, m_nShadowTex);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 }
 
 void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {

@@ -53,6 +53,8 @@ class SceneRenderer {
   const SceneStats& Stats() const { return m_Stats; }
   // Resizes the shadow map (256 to 4096 texels a side); the next frame redraws it.
   void SetShadowMapSize(int size);
+  // Reads the shadow map filtered (soft edges, four texels a lookup) or not (one texel).
+  void SetSoftShadows(bool soft);
   // Frees the GPU copy of a model that is about to go away.
   void Forget(const Model* model);
 
@@ -112,6 +114,7 @@ class SceneRenderer {
   unsigned int m_nPaletteTex = 0, m_nInstanceVbo = 0;
   int m_nPaletteRows = 0;
   int m_nShadowSize = 0;
+  bool m_bSoftShadows = false;
   std::unordered_map<const Model*, GpuMesh> m_Meshes;
   std::unordered_map<const Model*, std::vector<glm::mat4>> m_RestJoints;
   // Per frame: each item's first palette entry (-1 when it has no model),

@@ -73,6 +73,11 @@ void main() {
     diffuse = 0.0;
   }
   vDirect = colour * uLightColour * diffuse;
+  if ((flags & 8) != 0) {
+    // Just hit: washed white, with a trace of its shading so the figure keeps its form.
+    vBase = mix(vBase, vec3(1.0), 0.8);
+    vDirect *= 0.2;
+  }
 #ifdef GW_LIGHTS
   vAlbedo = colour;
   vNormal = n;
