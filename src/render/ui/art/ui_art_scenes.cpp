@@ -1,5 +1,5 @@
 // Large pictures: the world map of the five stages, a preview per stage, the infinity
-// arena, the logos and the loading backdrop.
+// arena, the logos and the title and loading backdrops.
 
 #include "render/ui/art/ui_art_parts.h"
 
@@ -269,6 +269,91 @@ void LoadingBackdrop(Canvas& c) {
   c.FillGradient([=](glm::vec2 p) { return size.y * 0.7f - p.y; }, glm::vec4(0, 0, 0, 0.0f), glm::vec4(0, 0, 0, 0.75f), size.y * 0.7f, size.y);
 }
 
+// The title: a street at dusk, the dead shambling in from the left towards a survivor
+// who stands in the lamp light on the right with a rifle raised. The centre stays dark
+// and quiet for the logo, the bottom for the prompt.
+void Survivor(Canvas& c, glm::vec2 feet, float h, const glm::vec4& colour, const glm::vec4& rim) {
+  const float u = h / 10.0f;
+  const glm::vec2 hip = feet + glm::vec2(0, -4.6f * u), neck = feet + glm::vec2(0.3f * u, -8.2f * u);
+  Sdf body = Capsule(feet + glm::vec2(-1.4f * u, 0), hip, u * 0.65f);
+  body = Union(body, Capsule(feet + glm::vec2(1.3f * u, 0), hip, u * 0.65f));
+  body = Union(body, Capsule(hip, neck, u * 1.15f));
+  body = Union(body, Disc(neck + glm::vec2(-0.2f * u, -1.1f * u), u * 0.85f));
+  // Both arms forward to the rifle, which points at the crowd.
+  const glm::vec2 stock = neck + glm::vec2(-0.6f * u, 0.6f * u), muzzle = stock + glm::vec2(-5.2f * u, 0.2f * u);
+  body = Union(body, Capsule(neck + glm::vec2(0.4f * u, 0.3f * u), stock + glm::vec2(-1.4f * u, 0.2f * u), u * 0.45f));
+  body = Union(body, Capsule(neck + glm::vec2(-0.2f * u, 0.6f * u), stock + glm::vec2(-3.2f * u, 0.3f * u), u * 0.42f));
+  body = Union(body, Capsule(stock, muzzle, u * 0.28f));
+  body = Union(body, RoundBox(stock + glm::vec2(-2.6f * u, 0), stock + glm::vec2(-1.9f * u, 1.2f * u), 1));
+  c.Fill(Moved(body, {u * 0.35f, 0}), rim);
+  c.Fill(body, colour);
+}
+
+void TitleBackdrop(Canvas& c) {
+  const glm::vec2 size = c.Size();
+  const float horizon = size.y * 0.66f;
+  // A bruised dusk sky, warm at the horizon, with a pale low moon behind haze.
+  c.FillGradient(kAll, Hex(0x141828), Hex(0x6a3b2e), 0, horizon);
+  c.FillBy(kAll, [=](glm::vec2 p) {
+    const float n = Fbm(glm::vec2(p.x / 220.0f, p.y / 60.0f));
+    return glm::vec4(0.05f, 0.04f, 0.07f, std::clamp(n - 0.45f, 0.0f, 1.0f) * 1.2f * (1.0f - p.y / horizon));
+  });
+  c.Fill(Disc({size.x * 0.3f, horizon - size.y * 0.2f}, 90), Hex(0xe8a33d, 0.08f));
+  c.Fill(Disc({size.x * 0.3f, horizon - size.y * 0.2f}, 28), Hex(0xf2d9b0, 0.85f));
+  // Two rows of roofs: the far one hazy, the near one black with a few lit windows.
+  for (int row = 0; row < 2; ++row) {
+    const float base = horizon + static_cast<float>(row) * 6.0f;
+    const int n = row == 0 ? 22 : 14;
+    const float w = size.x / static_cast<float>(n - 2);
+    for (int k = 0; k < n; ++k) {
+      const float x = static_cast<float>(k) * w - w * 0.5f;
+      const float h = (row == 0 ? 50.0f : 90.0f) + Hash({static_cast<float>(k), 7.0f + row}) * (row == 0 ? 90.0f : 140.0f);
+      c.Fill(RoundBox({x, base - h}, {x + w * 0.96f, base}, 1), row == 0 ? Hex(0x2a2230) : Hex(0x0f1016));
+      if (row == 1) {
+        for (float wy = base - h + 12; wy < base - 12; wy += 18) {
+          for (float wx = x + 8; wx < x + w - 14; wx += 16) {
+            if (Hash({wx, wy}) > 0.86f) c.Fill(RoundBox({wx, wy}, {wx + 6, wy + 8}, 1), Hex(0xffb347, 0.75f));
+          }
+        }
+      }
+    }
+  }
+  // The street, fading up into haze, and a wrecked car.
+  c.FillGradient(RoundBox({0, horizon}, {size.x, size.y}, 0), Hex(0x1a1816), Hex(0x08090b), horizon, size.y);
+  c.FillGradient(RoundBox({0, horizon - 30}, {size.x, horizon + 20}, 0), Hex(0x6a3b2e, 0.0f), Hex(0x6a3b2e, 0.25f), horizon - 30,
+                 horizon + 20);
+  c.Fill(Poly({{size.x * 0.36f, horizon + 26}, {size.x * 0.39f, horizon + 6}, {size.x * 0.48f, horizon + 4}, {size.x * 0.52f, horizon + 24}}),
+         Hex(0x0b0c10));
+  // The street lamp and its amber pool of light.
+  const glm::vec2 lamp{size.x * 0.86f, size.y * 0.3f};
+  c.Fill(Disc(lamp, size.y * 0.32f), Hex(0xe8a33d, 0.06f));
+  c.Fill(Disc(lamp, size.y * 0.16f), Hex(0xffb347, 0.1f));
+  c.FillBy(kAll, [=](glm::vec2 p) {
+    const glm::vec2 q = (p - glm::vec2(lamp.x, size.y * 0.93f)) / glm::vec2(size.x * 0.22f, size.y * 0.07f);
+    return Hex(0xe8a33d, std::clamp(1.0f - glm::length(q), 0.0f, 1.0f) * 0.35f);
+  });
+  c.Fill(Capsule({lamp.x + 26, size.y * 0.95f}, {lamp.x + 26, lamp.y + 6}, 4), Hex(0x121318));
+  c.Fill(Capsule({lamp.x + 26, lamp.y + 6}, lamp + glm::vec2(0, 2), 3), Hex(0x121318));
+  c.Fill(Disc(lamp + glm::vec2(0, 8), 8), Hex(0xffd27a));
+  // The dead: small and far near the horizon, larger as they come.
+  for (int k = 0; k < 9; ++k) {
+    const float t = static_cast<float>(k) / 8.0f;
+    const float x = size.x * (0.04f + 0.55f * t) + (Hash({static_cast<float>(k), 11.0f}) - 0.5f) * 60.0f;
+    const float y = horizon + 14.0f + (1.0f - std::fabs(t - 0.45f)) * size.y * 0.2f * Hash({static_cast<float>(k), 13.0f});
+    const float h = 24.0f + (y - horizon) * 1.1f;
+    // A dull red edge from the dusk sky keeps them apart from the dark street.
+    Zombie(c, {x + 2.0f, y - 2.0f}, h, Hex(0x9a4a32, 0.7f));
+    Zombie(c, {x, y}, h, Hex(0x07080b));
+  }
+  // The survivor in the foreground, rim-lit by the lamp behind.
+  Survivor(c, {size.x * 0.76f, size.y * 0.98f}, size.y * 0.44f, Hex(0x050608), Hex(0xe8a33d, 0.8f));
+  Grain(c, 0.08f, 3.0f);
+  Vignette(c, 0.7f);
+  // Darker at the bottom so the prompt reads.
+  c.FillGradient([=](glm::vec2 p) { return size.y * 0.78f - p.y; }, glm::vec4(0, 0, 0, 0.0f), glm::vec4(0, 0, 0, 0.5f), size.y * 0.78f,
+                 size.y);
+}
+
 void InfinityArena(Canvas& c, const Fonts& f) {
   const glm::vec2 size = c.Size();
   c.FillGradient(kAll, Hex(0x2a1414), Hex(0x0e0f13), 0, size.y);
@@ -314,6 +399,12 @@ bool PaintScene(const std::string& name, const Fonts& fonts, AtlasPiece& out) {
   if (name == "logo_company" || name == "logo_company_2") {
     Canvas c(512, 256);
     CompanyLogo(c, fonts, name == "logo_company_2");
+    out = Take(name, c);
+    return true;
+  }
+  if (name == "title_bg") {
+    Canvas c(960, 540);
+    TitleBackdrop(c);
     out = Take(name, c);
     return true;
   }
