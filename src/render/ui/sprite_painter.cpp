@@ -1,5 +1,7 @@
 #include "render/ui/sprite_painter.h"
 
+#include "render/ui/art/paint.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -68,17 +70,7 @@ class Canvas {
 
  private:
   void Blend(int x, int y, const glm::vec4& c, float cover) {
-    std::uint8_t* px = &m_Image.rgba[static_cast<size_t>((y * kSpriteSize + x) * 4)];
-    const float a = std::clamp(c.a * cover, 0.0f, 1.0f);
-    const float dstA = static_cast<float>(px[3]) / 255.0f;
-    const float outA = a + dstA * (1.0f - a);
-    for (int k = 0; k < 3; ++k) {
-      const float src = std::clamp(c[k], 0.0f, 1.0f);
-      const float dst = static_cast<float>(px[k]) / 255.0f;
-      const float out = outA > 0.0f ? (src * a + dst * dstA * (1.0f - a)) / outA : 0.0f;
-      px[k] = static_cast<std::uint8_t>(std::lround(out * 255.0f));
-    }
-    px[3] = static_cast<std::uint8_t>(std::lround(outA * 255.0f));
+    art::BlendPixel(&m_Image.rgba[static_cast<size_t>((y * kSpriteSize + x) * 4)], c, cover);
   }
   Image m_Image;
 };

@@ -80,6 +80,22 @@ UiRenderer::~UiRenderer() {
   if (m_nVao != 0) glDeleteVertexArrays(1, &m_nVao);
 }
 
+// Atlas pages and painted sprites alike. Plain bilinear: sprites are drawn near their
+// painted size, and trilinear filtering costs a software renderer several times as
+// much per pixel.
+static unsigned int UploadSpriteTexture(const Image& img) {
+  unsigned int tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return tex;
+}
+
 bool UiRenderer::Init(const std::string& fontDir) {
   if (!m_Program.Build("ui", kUiVs, kUiFs)) return false;
   m_uScreen = m_Program.Uniform("uScreen");
@@ -104,18 +120,7 @@ bool UiRenderer::Init(const std::string& fontDir) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   std::string atlasError;
   if (m_Atlas.Load(AtlasDir(), atlasError)) {
-    for (const Image& page : m_Atlas.Pages()) {
-      unsigned int tex = 0;
-      glGenTextures(1, &tex);
-      glBindTexture(GL_TEXTURE_2D, tex);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, page.rgba.data());
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      m_AtlasPages.push_back(tex);
-    }
+    for (const Image& page : m_Atlas.Pages()) m_AtlasPages.push_back(UploadSpriteTexture(page));
   } else {
     // Without the atlas every sprite falls back to the stand-in painter (and is counted).
     spdlog::error("interface art: {}", atlasError);
@@ -130,18 +135,7 @@ bool UiRenderer::Init(const std::string& fontDir) {
 unsigned int UiRenderer::SpriteTexture(const std::string& name) {
   auto it = m_Sprites.find(name);
   if (it != m_Sprites.end()) return it->second;
-  const Image img = PaintSprite(name);
-  unsigned int tex = 0;
-  glGenTextures(1, &tex);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-  // Plain bilinear: sprites are drawn near their painted size, and trilinear
-  // filtering costs a software renderer several times as much per pixel.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const unsigned int tex = UploadSpriteTexture(PaintSprite(name));
   m_Sprites.emplace(name, tex);
   return tex;
 }

@@ -92,8 +92,7 @@ Canvas::Canvas(int width, int height) {
   m_Image.rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
 }
 
-void Canvas::Blend(int x, int y, const glm::vec4& c, float cover) {
-  std::uint8_t* px = &m_Image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(Width()) + static_cast<size_t>(x)) * 4];
+void BlendPixel(std::uint8_t* px, const glm::vec4& c, float cover) {
   const float a = std::clamp(c.a * cover, 0.0f, 1.0f);
   if (a <= 0.0f) return;
   const float dstA = static_cast<float>(px[3]) / 255.0f;
@@ -105,6 +104,10 @@ void Canvas::Blend(int x, int y, const glm::vec4& c, float cover) {
     px[k] = static_cast<std::uint8_t>(std::lround(out * 255.0f));
   }
   px[3] = static_cast<std::uint8_t>(std::lround(outA * 255.0f));
+}
+
+void Canvas::Blend(int x, int y, const glm::vec4& c, float cover) {
+  BlendPixel(&m_Image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(Width()) + static_cast<size_t>(x)) * 4], c, cover);
 }
 
 void Canvas::FillBy(const Sdf& shape, const std::function<glm::vec4(glm::vec2)>& colour) {

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@
 typedef struct _TTF_Font TTF_Font;
 
 namespace gw::render::art {
+
+// Source-over blend of colour c, at coverage `cover`, into one RGBA8 pixel.
+void BlendPixel(std::uint8_t* px, const glm::vec4& c, float cover);
 
 using Sdf = std::function<float(glm::vec2)>;  // negative inside, in pixels
 
