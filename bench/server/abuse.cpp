@@ -27,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -65,6 +66,12 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
   bool Open() const { return m_fd >= 0; }
   int Fd() const { return m_fd; }
+  // Closing with a reset leaves no TIME_WAIT behind, so a reader that connects afresh
+  // for every request does not run out of local ports (about 28k) within a minute.
+  void ResetOnClose() const {
+    linger reset{1, 0};
+    if (m_fd >= 0) ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  }
   void Close() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
@@ -305,15 +312,20 @@ int RunIdle(const std::string& exe, int idle, int duration, int threads) {
               static_cast<long long>(opened.load()), duration);
   std::vector<std::int64_t> micros;
   std::int64_t notOk = 0;
+  std::map<int, std::int64_t> byStatus;  // 0: the connection itself failed (e.g. no local port left)
   auto end = Clock::now() + std::chrono::seconds(duration);
   std::mt19937_64 rng(3);
   while (Clock::now() < end) {
     // A new connection for every read: a player's game connects afresh.
     auto t0 = Clock::now();
     Connection c("127.0.0.3", server.port);
+    c.ResetOnClose();
     int status = c.Get("/gravewick/readRankList.php?id=p" + std::to_string(rng() % 200 + 1) + "&option=0");
     micros.push_back(Micros(Clock::now() - t0));
-    if (status != 200) ++notOk;
+    if (status != 200) {
+      ++notOk;
+      ++byStatus[status];
+    }
   }
   stop = true;
   attacker.join();
@@ -321,6 +333,10 @@ int RunIdle(const std::string& exe, int idle, int duration, int threads) {
               "max %.2f ms, %lld not 200\n",
               static_cast<long long>(opened.load()), micros.size(), Percentile(micros, 0.5),
               Percentile(micros, 0.99), Percentile(micros, 1.0), static_cast<long long>(notOk));
+  for (const auto& [status, count] : byStatus) {
+    std::printf("  status %d%s: %lld\n", status, status == 0 ? " (no connection or no reply)" : "",
+                static_cast<long long>(count));
+  }
   StopServer(server);
   fs::remove_all(dir);
   return 0;
