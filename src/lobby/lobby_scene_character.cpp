@@ -83,8 +83,8 @@ void LobbyScene::OnPressCharacterSelect() {
   if (n > 0 && !DataManager::Instance().GetAccount().m_bOpenCharacter[n]) {
     if (GameObject* f = CharacterFigure(n)) f->SetActive(false);
     ShowW(m_objCharacterPopupInfo, false);
-    m_strMessage = Text(1014) + "\n" + Text(kOffers[n].nQuestion);
-    SetMessageBox(true, MessageBoxType::e_YESNO, m_strMessage, MESSAGE_TYPE::e_BuyChar);
+    m_MessageBox.m_strMessage = Text(1014) + "\n" + Text(kOffers[n].nQuestion);
+    SetMessageBox(true, MessageBoxType::e_YESNO, m_MessageBox.m_strMessage, MESSAGE_TYPE::e_BuyChar);
     return;
   }
   OnPressCharacterInfoClose();

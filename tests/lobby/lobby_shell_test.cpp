@@ -54,7 +54,7 @@ TEST_F(LobbyShell, CashPaymentSpendsFreeCashFirstAndReportsBothParts) {
     ASSERT_EQ(money.size(), c.reports.size()) << c.nCash << "+" << c.nFree;
     for (std::size_t i = 0; i < money.size(); ++i) EXPECT_NE(money[i].find(c.reports[i]), std::string::npos) << money[i];
     if (!c.bOk) {
-      EXPECT_EQ(lobby().m_strMessage, dm().GetText(1010));
+      EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1010));
     }
   }
 }
@@ -66,7 +66,7 @@ TEST_F(LobbyShell, GoldPaymentTakesExactlyWhatIsHeld) {
   EXPECT_EQ(account().GetGold(), 0);
   EXPECT_EQ(Matching(TakeRequests(), "type=0&money=-1000").size(), 1u);
   EXPECT_FALSE(lobby().CalcBuyItem(1, false));
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1009));
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1009));
   EXPECT_TRUE(TakeRequests().empty());
 }
 
@@ -90,8 +90,8 @@ TEST_F(LobbyShell, QuestionKeepsItsTypeAfterClosing) {
   EXPECT_FALSE(UiVisible("ib_OK"));
   Press("ib_No");
   EXPECT_FALSE(UiVisible("MessageBox"));
-  EXPECT_EQ(lobby().m_eMessageType, MESSAGE_TYPE::e_BuyGold);
-  EXPECT_EQ(lobby().m_eMessagBoxType, MessageBoxType::e_Disable);
+  EXPECT_EQ(lobby().m_MessageBox.m_eMessageType, MESSAGE_TYPE::e_BuyGold);
+  EXPECT_EQ(lobby().m_MessageBox.m_eMessagBoxType, MessageBoxType::e_Disable);
 }
 
 TEST_F(LobbyShell, PressingTheShownTabChangesNothing) {
@@ -122,7 +122,7 @@ TEST_F(LobbyShell, UnlockWithoutCashChangesNothingAndSendsNothing) {
   EXPECT_EQ(account().GetPlayer(2).m_EquipWeapon[0].nID, 0);
   EXPECT_TRUE(Matching(TakeRequests(), "insertCharacter").empty());
   EXPECT_TRUE(UiVisible("obj_CharacterPopupInfo"));
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1010));
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1010));
 }
 
 TEST_F(LobbyShell, UnlockForGoldGivesTheTwoStarterWeaponsAndSelectsAtOnce) {
@@ -176,7 +176,7 @@ TEST_F(LobbyShell, StagesAndDaysFollowProgress) {
     account().m_nNight = c.nNight;
     dm().m_bNight = c.bNight;
     lobby().SetSelectWorld();
-    EXPECT_EQ(lobby().m_nStage, c.nOpenStages);
+    EXPECT_EQ(lobby().m_World.m_nStage, c.nOpenStages);
     for (int s = 1; s <= 5; ++s) EXPECT_EQ(UiEnabled("ib_Stage0" + std::to_string(s)), s <= c.nOpenStages);
     lobby().EnableMapPreview(true, c.nStage);
     for (int d = 1; d <= 5; ++d) {
@@ -228,19 +228,19 @@ TEST_F(LobbyShell, StartChecksStaminaAndWeapons) {
   Press("ib_Stage01");
   account().SetStamina(0);
   Cmd({{"cmd", "call"}, {"handler", "OnPressStartButton"}});
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1001));
-  EXPECT_EQ(lobby().m_eMessagBoxType, MessageBoxType::e_None);
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1001));
+  EXPECT_EQ(lobby().m_MessageBox.m_eMessagBoxType, MessageBoxType::e_None);
   account().SetStamina(5);
   Player& p = account().GetPlayer(0);
   const EquipedWeapons saved = p.m_EquipWeapon[0];
   p.m_EquipWeapon[0].nDurability = 1;
   Cmd({{"cmd", "call"}, {"handler", "OnPressStartButton"}});
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1002));
-  EXPECT_EQ(lobby().m_eMessagBoxType, MessageBoxType::e_OK);
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1002));
+  EXPECT_EQ(lobby().m_MessageBox.m_eMessagBoxType, MessageBoxType::e_OK);
   EXPECT_EQ(account().GetStamina(), 5);
   p.m_EquipWeapon = {};
   Cmd({{"cmd", "call"}, {"handler", "OnPressStartButton"}});
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1003));
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1003));
   // A weapon at exactly 2 may start and ends at 0.
   p.m_EquipWeapon[0] = saved;
   p.m_EquipWeapon[0].nDurability = 2;
@@ -319,7 +319,7 @@ TEST_F(LobbyShell, ADamagedSaveIsSetAsideAndThePlayerIsTold) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path, std::ios::binary) << "not a save file";
   Open();
-  EXPECT_EQ(lobby().m_eMessagBoxType, MessageBoxType::e_OK);
+  EXPECT_EQ(lobby().m_MessageBox.m_eMessagBoxType, MessageBoxType::e_OK);
   EXPECT_EQ(UiText("lb_Message"), dm().GetText(TextId::SAVE_DAMAGED));
   bool bKept = false;
   for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
