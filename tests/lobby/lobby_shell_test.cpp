@@ -4,10 +4,12 @@
 #include "lobby_fixture.h"
 
 #include <fstream>
+#include <functional>
 
 #include "account/save_data.h"
 
 #include "platform/clock/clock.h"
+#include "platform/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/widgets.h"
 
@@ -336,6 +338,70 @@ TEST_F(LobbyShell, ANewAccountIsSavedWithTheDeviceIdentifier) {
   EXPECT_EQ(saved->GetAccount().m_strdeviceUniqueIdentifier.value_or(""), dm().GetIdentifier());
   EXPECT_FALSE(dm().GetIdentifier().empty());
 }
+
+// The lobby's state sits in parts, but tools and scripts reach every field by its own
+// name under "LobbyScene", and a write lands in the part that owns the field.
+TEST_F(LobbyShell, DriverPathsReachTheFieldsOfEveryPart) {
+  Open();
+  const char* const names[] = {
+      "m_eLobbyStatus", "m_nCharacterID", "m_eMessagBoxType", "m_eMessageType", "m_fMessageTime", "m_strMessage",
+      "m_bAttendanceNotifyBlink", "m_bAttendCheckNotifyBlink", "m_bAttendRewardNotifyBlink",
+      "m_bRandomBoxNotifyBlink", "m_nStage", "m_nDay", "m_nClearDay", "m_bPressDayButton", "m_fMapPointerPosCount",
+      "m_tStaminaUsedTime", "m_tRandomBoxTime", "m_tAddCashTime", "m_tAddGoldTime", "m_nStaminaRecoverTime",
+      "m_strStaminaRecoverTime", "m_nRandomBoxRecoverTime", "m_nAddCashRecoverTime", "m_nAddGoldRecoverTime",
+      "m_strRandomBoxRecoverTime", "m_strAddCashRecoverTime", "m_strAddGoldRecoverTime", "m_bRandomBoxRecover",
+      "m_bAddCashRecover", "m_bAddGoldRecover", "m_fAddCashRecoverViewTime", "m_fAddGoldRecoverViewTime",
+      "m_eBuyItemType", "m_bStoreWeponListEnable", "m_nBuyWeaponID", "m_nLastBoxItemID", "m_nSelectedSlot",
+      "m_nInvenSelectItemID", "m_nEnchantID", "m_nRepairCost", "m_nSelectCharacter", "m_bEnableAttendance",
+      "m_bOptionMenu", "m_ads_appId", "m_ads_reward_id", "m_ads_interstitial_id", "m_eADS_RewardType",
+      "m_bADSReward", "m_bADSinterstitial", "m_nADSButtonCount", "m_bADSMessage", "m_strADSMessage",
+      "m_strPendingName", "m_strRequestedScene"};
+  for (const char* name : names) {
+    EXPECT_TRUE(Cmd({{"cmd", "get"}, {"path", std::string("LobbyScene.") + name}}).value("ok", false)) << name;
+  }
+
+  struct Case {
+    const char* name;
+    nlohmann::json value;
+    std::function<nlohmann::json(const LobbyScene&)> member;
+  };
+  const Case cases[] = {
+      {"m_eMessagBoxType", 1, [](const LobbyScene& s) { return static_cast<int>(s.m_MessageBox.m_eMessagBoxType); }},
+      {"m_strMessage", "hello", [](const LobbyScene& s) { return s.m_MessageBox.m_strMessage; }},
+      {"m_nStage", 3, [](const LobbyScene& s) { return s.m_World.m_nStage; }},
+      {"m_nBuyWeaponID", 1203, [](const LobbyScene& s) { return s.m_Store.m_nBuyWeaponID; }},
+      {"m_nInvenSelectItemID", 2001, [](const LobbyScene& s) { return s.m_Inventory.m_nInvenSelectItemID; }},
+      {"m_nRepairCost", 77, [](const LobbyScene& s) { return s.m_Enchant.m_nRepairCost; }},
+      {"m_bAttendRewardNotifyBlink", false, [](const LobbyScene& s) { return s.m_Attendance.m_bAttendRewardNotifyBlink; }},
+      {"m_bOptionMenu", true, [](const LobbyScene& s) { return s.m_Options.m_bOptionMenu; }},
+      {"m_strPendingName", "Ghoul", [](const LobbyScene& s) { return s.m_Ranks.m_strPendingName; }},
+      {"m_nADSButtonCount", 2, [](const LobbyScene& s) { return s.m_nADSButtonCount; }},
+  };
+  for (const Case& c : cases) {
+    const std::string path = std::string("LobbyScene.") + c.name;
+    ASSERT_TRUE(Cmd({{"cmd", "set"}, {"path", path}, {"value", c.value}}).value("ok", false)) << c.name;
+    EXPECT_EQ(c.member(lobby()), c.value) << c.name;
+    EXPECT_EQ(Cmd({{"cmd", "get"}, {"path", path}}).value("value", nlohmann::json()), c.value) << c.name;
+  }
+}
+
+// The widget tables name every widget once; a misspelt name would leave a screen silently
+// without it, so the shipped layout must answer every name the lobby looks for.
+TEST_F(LobbyShell, TheShippedLayoutHasEveryWidgetTheLobbyLooksFor) {
+  log::Capture capture;
+  Open();
+  EXPECT_FALSE(capture.Contains("the layout has no"));
+  const LobbyScene& s = lobby();
+  for (std::size_t i = 0; i < s.m_World.m_ibDay.size(); ++i) {
+    EXPECT_NE(s.m_World.m_ibDay[i], nullptr) << i;
+    EXPECT_NE(s.m_World.m_lbDayClear[i], nullptr) << i;
+  }
+  EXPECT_NE(s.m_Inventory.m_lbInvenWeaponState3[2], nullptr);
+  EXPECT_NE(s.m_Store.m_StoreWeaponList, nullptr);
+  EXPECT_NE(s.m_Ranks.m_RankList, nullptr);
+  EXPECT_NE(s.m_MessageBox.m_ibMessageOK, nullptr);
+}
+
 
 }  // namespace
 }  // namespace gw
