@@ -71,24 +71,28 @@ void BindWidgets(P& part, World& world, std::span<const WidgetSlot<P>> table) {
   for (const WidgetSlot<P>& slot : table) slot.bind(part, world, slot);
 }
 
-// Appends the reflected fields of the part `member` of O to O's table under their own
-// names, so the driver reaches them as fields of O ("LobbyScene.m_nStage").
+// Adds fields of the part `part` of O to O's reflection table under their own names,
+// so the driver reaches them as fields of O ("LobbyScene.m_nStage"):
+//   PartFields(table, &LobbyScene::m_World).Field("m_nStage", &LobbyWorldMap::m_nStage);
 template <class O, class P>
-void AddPartFields(reflect::TypeInfo& table, P O::*member) {
-  for (const reflect::FieldInfo& inner : reflect::TypeOf<P>().fields) {
-    reflect::FieldInfo f = inner;
-    if (inner.address) {
-      f.address = [member, at = inner.address](void* o) { return at(&(static_cast<O*>(o)->*member)); };
-    }
-    if (inner.get) {
-      f.get = [member, get = inner.get](const void* o) { return get(&(static_cast<const O*>(o)->*member)); };
-    }
-    if (inner.set) {
-      f.set = [member, set = inner.set](void* o, const reflect::Json& v) { return set(&(static_cast<O*>(o)->*member), v); };
-    }
-    table.fields.push_back(std::move(f));
+class PartFields {
+ public:
+  PartFields(reflect::TypeInfo& table, P O::*part) : table_(table), part_(part) {}
+
+  template <class M>
+  PartFields& Field(std::string name, M P::*member) {
+    reflect::FieldInfo f;
+    f.name = std::move(name);
+    f.type = &reflect::TypeOf<M>();
+    f.address = [part = part_, member](void* object) -> void* { return &((static_cast<O*>(object)->*part).*member); };
+    table_.fields.push_back(std::move(f));
+    return *this;
   }
-}
+
+ private:
+  reflect::TypeInfo& table_;
+  P O::*part_;
+};
 
 }  // namespace lobby
 }  // namespace gw

@@ -69,15 +69,4 @@ void LobbyMessageBox::OkNotice(const std::string& strMessage) {
   Set(true, MessageBoxType::e_OK, m_strMessage, MESSAGE_TYPE::e_None);
 }
 
-const reflect::TypeInfo& ReflectType(const LobbyMessageBox*) {
-  using M = LobbyMessageBox;
-  static const reflect::TypeInfo info = reflect::RecordBuilder<M>("LobbyMessageBox")
-      .Field("m_eMessagBoxType", &M::m_eMessagBoxType)
-      .Field("m_eMessageType", &M::m_eMessageType)
-      .Field("m_fMessageTime", &M::m_fMessageTime)
-      .Field("m_strMessage", &M::m_strMessage)
-      .Build();
-  return info;
-}
-
 }  // namespace gw

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "data/enums.h"
-#include "platform/reflect/type_info.h"
 
 namespace gw {
 
@@ -40,7 +39,5 @@ class LobbyMessageBox {
   Label* m_lbMessage = nullptr;
   Button *m_ibMessageYes = nullptr, *m_ibMessageNo = nullptr, *m_ibMessageOK = nullptr;
 };
-
-const reflect::TypeInfo& ReflectType(const LobbyMessageBox*);
 
 }  // namespace gw

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "data/enums.h"
-#include "platform/reflect/type_info.h"
 
 namespace gw {
 
@@ -162,13 +161,5 @@ struct LobbyRanks {
 
   void Bind(World& world);
 };
-
-const reflect::TypeInfo& ReflectType(const LobbyWorldMap*);
-const reflect::TypeInfo& ReflectType(const LobbyStore*);
-const reflect::TypeInfo& ReflectType(const LobbyInventory*);
-const reflect::TypeInfo& ReflectType(const LobbyEnchant*);
-const reflect::TypeInfo& ReflectType(const LobbyAttendance*);
-const reflect::TypeInfo& ReflectType(const LobbyOptions*);
-const reflect::TypeInfo& ReflectType(const LobbyRanks*);
 
 }  // namespace gw

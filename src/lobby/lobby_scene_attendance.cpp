@@ -15,13 +15,10 @@
 
 namespace gw {
 
-using lobby::ShowW;
-using lobby::EnableW;
-using lobby::TextW;
-using lobby::SpriteW;
+// The null-safe widget one-liners.
+using namespace lobby;
 
 namespace {
-
 
 enum class RewardKind { Gold, Cash, Item, Box, Weapon };
 struct DayReward {

@@ -10,13 +10,10 @@
 
 namespace gw {
 
-using lobby::ShowW;
-using lobby::EnableW;
-using lobby::TextW;
-using lobby::SpriteW;
+// The null-safe widget one-liners.
+using namespace lobby;
 
 namespace {
-
 
 const Vector3 kRosterPos[4] = {{-360, -210, -50}, {-120, -210, -50}, {120, -210, -50}, {360, -210, -50}};
 const Vector3 kPopupPos{-170, -150, -50};

@@ -11,13 +11,10 @@
 
 namespace gw {
 
-using lobby::ShowW;
-using lobby::EnableW;
-using lobby::TextW;
-using lobby::SpriteW;
+// The null-safe widget one-liners.
+using namespace lobby;
 
 namespace {
-
 
 InventoryWeapons* LastEntryOf(Account& a, int nID) {
   InventoryWeapons* entry = nullptr;

@@ -12,13 +12,10 @@
 
 namespace gw {
 
-using lobby::ShowW;
-using lobby::EnableW;
-using lobby::TextW;
-using lobby::SpriteW;
+// The null-safe widget one-liners.
+using namespace lobby;
 
 namespace {
-
 
 int SlotOfButton(const std::string& name) {
   if (name == "ib_Pistol_Info_bg" || name == "ib_ItemSlot_01") return 0;

@@ -11,13 +11,10 @@
 
 namespace gw {
 
-using lobby::ShowW;
-using lobby::EnableW;
-using lobby::TextW;
-using lobby::SpriteW;
+// The null-safe widget one-liners.
+using namespace lobby;
 
 namespace {
-
 
 const char* const kLevelEn[5] = {"Very Low", "Low", "Normal", "High", "Very High"};
 const char* const kLevelKr[5] = {"매우낮음", "낮음", "보통", "높음", "매우높음"};

@@ -116,14 +116,37 @@ const reflect::TypeInfo& ReflectType(const LobbyScene*) {
         .Field("m_strADSMessage", &L::m_strADSMessage)
         .Field("m_strRequestedScene", &L::m_strRequestedScene)
         .Build();
-    lobby::AddPartFields(t, &L::m_MessageBox);
-    lobby::AddPartFields(t, &L::m_World);
-    lobby::AddPartFields(t, &L::m_Store);
-    lobby::AddPartFields(t, &L::m_Inventory);
-    lobby::AddPartFields(t, &L::m_Enchant);
-    lobby::AddPartFields(t, &L::m_Attendance);
-    lobby::AddPartFields(t, &L::m_Options);
-    lobby::AddPartFields(t, &L::m_Ranks);
+    lobby::PartFields(t, &L::m_MessageBox)
+        .Field("m_eMessagBoxType", &LobbyMessageBox::m_eMessagBoxType)
+        .Field("m_eMessageType", &LobbyMessageBox::m_eMessageType)
+        .Field("m_fMessageTime", &LobbyMessageBox::m_fMessageTime)
+        .Field("m_strMessage", &LobbyMessageBox::m_strMessage);
+    lobby::PartFields(t, &L::m_World)
+        .Field("m_nStage", &LobbyWorldMap::m_nStage)
+        .Field("m_nDay", &LobbyWorldMap::m_nDay)
+        .Field("m_nClearDay", &LobbyWorldMap::m_nClearDay)
+        .Field("m_bPressDayButton", &LobbyWorldMap::m_bPressDayButton)
+        .Field("m_fMapPointerPosCount", &LobbyWorldMap::m_fMapPointerPosCount);
+    lobby::PartFields(t, &L::m_Store)
+        .Field("m_eBuyItemType", &LobbyStore::m_eBuyItemType)
+        .Field("m_bStoreWeponListEnable", &LobbyStore::m_bStoreWeponListEnable)
+        .Field("m_nBuyWeaponID", &LobbyStore::m_nBuyWeaponID)
+        .Field("m_nLastBoxItemID", &LobbyStore::m_nLastBoxItemID);
+    lobby::PartFields(t, &L::m_Inventory)
+        .Field("m_nSelectedSlot", &LobbyInventory::m_nSelectedSlot)
+        .Field("m_nInvenSelectItemID", &LobbyInventory::m_nInvenSelectItemID);
+    lobby::PartFields(t, &L::m_Enchant)
+        .Field("m_nEnchantID", &LobbyEnchant::m_nEnchantID)
+        .Field("m_nRepairCost", &LobbyEnchant::m_nRepairCost);
+    lobby::PartFields(t, &L::m_Attendance)
+        .Field("m_bEnableAttendance", &LobbyAttendance::m_bEnableAttendance)
+        .Field("m_bAttendanceNotifyBlink", &LobbyAttendance::m_bAttendanceNotifyBlink)
+        .Field("m_bAttendCheckNotifyBlink", &LobbyAttendance::m_bAttendCheckNotifyBlink)
+        .Field("m_bAttendRewardNotifyBlink", &LobbyAttendance::m_bAttendRewardNotifyBlink);
+    lobby::PartFields(t, &L::m_Options)
+        .Field("m_bOptionMenu", &LobbyOptions::m_bOptionMenu);
+    lobby::PartFields(t, &L::m_Ranks)
+        .Field("m_strPendingName", &LobbyRanks::m_strPendingName);
     return t;
   }();
   return info;

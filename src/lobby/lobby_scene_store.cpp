@@ -16,10 +16,8 @@
 
 namespace gw {
 
-using lobby::ShowW;
-using lobby::EnableW;
-using lobby::TextW;
-using lobby::SpriteW;
+// The null-safe widget one-liners.
+using namespace lobby;
 
 void LobbyScene::OnPressStoreSubTab(GameObject& button) {
   if (m_Store.m_ibRandomBoxTab != nullptr) m_Store.m_ibRandomBoxTab->Enable(true);

@@ -16,13 +16,10 @@
 
 namespace gw {
 
-using lobby::ShowW;
-using lobby::EnableW;
-using lobby::TextW;
-using lobby::SpriteW;
+// The null-safe widget one-liners.
+using namespace lobby;
 
 namespace {
-
 
 const Vector3 kPointerPos[5] = {{-450, 20, 0}, {-460, -180, 0}, {-64, -120, 0}, {270, -72, 0}, {400, 120, 0}};
 
