@@ -111,7 +111,8 @@ void LobbyScene::InitAttendance() {
   }
   const bool bNewDay = last.Year() != now.Year() || last.Month() != now.Month() || last.Day() != now.Day();
   if (bNewDay && a.m_nAttendanceCount < 28) {
-    if (m_Attendance.m_btnAttendance[a.m_nAttendanceCount] != nullptr) m_Attendance.m_btnAttendance[a.m_nAttendanceCount]->SetEnableButton(true);
+    if (m_Attendance.m_btnAttendance[a.m_nAttendanceCount] != nullptr)
+      m_Attendance.m_btnAttendance[a.m_nAttendanceCount]->SetEnableButton(true);
     EnableW(m_Attendance.m_btnAttendanceCheck, true);
     ShowW(m_Attendance.m_sprAttendanceNew, true);
     ShowW(m_Attendance.m_sprAttendCheckNew, true);

@@ -48,8 +48,10 @@ void LobbyScene::RefreshInvenInfoWeapon(int nID) {
     TextW(m_Enchant.m_lbEnchatCostCash, "Max Level");
     TextW(m_Enchant.m_lbEnchatCostMat, "Max Level");
   }
-  if (m_Enchant.m_sprEnachantMat != nullptr) m_Enchant.m_sprEnachantMat->SetSpriteName(EnchantMaterialSprite(weapons.GetType(nID)));
-  if (m_Enchant.m_sprInvenWeapon != nullptr) m_Enchant.m_sprInvenWeapon->SetSpriteName("Gun_" + weapons.GetPicture(nID));
+  if (m_Enchant.m_sprEnachantMat != nullptr)
+    m_Enchant.m_sprEnachantMat->SetSpriteName(EnchantMaterialSprite(weapons.GetType(nID)));
+  if (m_Enchant.m_sprInvenWeapon != nullptr)
+    m_Enchant.m_sprInvenWeapon->SetSpriteName("Gun_" + weapons.GetPicture(nID));
   TextW(m_Enchant.m_lbInvenWeaponName, weapons.GetName(nID));
   TextW(m_Enchant.m_lbInvenWeaponLv, "Lv." + std::to_string(L));
   TextW(m_Enchant.m_lbInvenWeaponDur, std::to_string(nDur) + "/" + std::to_string(nFull));
@@ -138,8 +140,10 @@ void LobbyScene::ComputeRepairCost() {
   DataManager& dm = DataManager::Instance();
   const WeaponData& weapons = dm.GetWeaponData();
   Account& a = dm.GetAccount();
-  const EquipedWeapons& w = a.GetPlayer(a.m_nCharSelectSlot).m_EquipWeapon[std::clamp(m_Inventory.m_nSelectedSlot, 0, 2)];
-  m_Enchant.m_nRepairCost = w.nID > 0 ? RepairCost(weapons.GetPrice(w.nID), weapons.GetDurability(w.nID), w.nDurability, w.nLevel) : 0;
+  const EquipedWeapons& w =
+      a.GetPlayer(a.m_nCharSelectSlot).m_EquipWeapon[std::clamp(m_Inventory.m_nSelectedSlot, 0, 2)];
+  m_Enchant.m_nRepairCost =
+      w.nID > 0 ? RepairCost(weapons.GetPrice(w.nID), weapons.GetDurability(w.nID), w.nDurability, w.nLevel) : 0;
   TextW(m_Enchant.m_lbRepairCost, std::to_string(m_Enchant.m_nRepairCost));
   TextW(m_Enchant.m_lbADRepairText, Text(1302));
   TextW(m_Enchant.m_lbRepairButton, Text(1303));

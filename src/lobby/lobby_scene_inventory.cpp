@@ -338,7 +338,8 @@ void LobbyScene::OnEquipItemInfo(GameObject& button) {
   SpriteW(m_Inventory.m_sprOverviewWeapon, "Gun_" + weapons.GetPicture(w.nID));
   TextW(m_Inventory.m_lbOverviewWeaponName, weapons.GetName(w.nID));
   TextW(m_Inventory.m_lbOverviewWeaponLv, "Lv." + std::to_string(w.nLevel));
-  TextW(m_Enchant.m_lbOverviewWeaponDur, std::to_string(w.nDurability) + "/" + std::to_string(weapons.GetDurability(w.nID)));
+  TextW(m_Enchant.m_lbOverviewWeaponDur,
+        std::to_string(w.nDurability) + "/" + std::to_string(weapons.GetDurability(w.nID)));
   const WeaponFigures f = FiguresAtLevel(weapons, w.nID, w.nLevel);
   TextW(m_Inventory.m_lbOverviewWeaponState,
         "- Max Bullet: " + std::to_string(f.nBullet) + "\n- Magagines: " + std::to_string(f.nMagazine) +

@@ -51,7 +51,8 @@ void LobbyScene::ShowRevealItem(int nItemID, bool bOwnSize) {
   if (m_Store.m_sprBuyItemPic != nullptr) {
     m_Store.m_sprBuyItemPic->SetSpriteName(items.GetPicture(nItemID));
     if (bOwnSize) {
-      m_Store.m_sprBuyItemPic->SetSize(static_cast<float>(items.GetWidth(nItemID)), static_cast<float>(items.GetHeight(nItemID)));
+      m_Store.m_sprBuyItemPic->SetSize(static_cast<float>(items.GetWidth(nItemID)),
+                                       static_cast<float>(items.GetHeight(nItemID)));
     }
   }
   TextW(m_Store.m_lbBuyItemName, Korean() ? items.GetNameKr(nItemID) : items.GetName(nItemID));
@@ -184,7 +185,8 @@ void LobbyScene::OnPressOpenWeaponItem(GameObject& button) {
   m_Store.m_nBuyWeaponID = weapons.GetID(strWeapon);
   const int id = m_Store.m_nBuyWeaponID;
   TextW(m_Store.m_lbStoreWeaponName, weapons.GetName(id));
-  if (m_Store.m_sprStoreWeaponPic != nullptr) m_Store.m_sprStoreWeaponPic->SetSpriteName("Gun_" + weapons.GetPicture(id));
+  if (m_Store.m_sprStoreWeaponPic != nullptr)
+    m_Store.m_sprStoreWeaponPic->SetSpriteName("Gun_" + weapons.GetPicture(id));
   const int nDamage = weapons.GetDamage(id);
   std::string s;
   s += "- Max Bullet : " + std::to_string(weapons.GetBullet(id)) + "\n";

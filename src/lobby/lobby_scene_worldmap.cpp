@@ -41,7 +41,8 @@ void LobbyScene::SetSelectWorld() {
     ShowW(m_World.m_lbStageName[i], i < m_World.m_nStage);
   }
   RefreshWorldTexts();
-  if (m_World.m_sprMapPointer != nullptr) m_World.m_sprMapPointer->transform().SetLocalPosition(kPointerPos[m_World.m_nStage - 1]);
+  if (m_World.m_sprMapPointer != nullptr)
+    m_World.m_sprMapPointer->transform().SetLocalPosition(kPointerPos[m_World.m_nStage - 1]);
   // A new player is shown where to begin until the first day is cleared.
   ShowW(ui::FindWidget(world(), "obj_StartHint"), a.m_nDay == 0);
 }
@@ -90,7 +91,8 @@ void LobbyScene::EnableMapPreview(bool bEnable, int nStage) {
   if (!bEnable) return;
   for (Sprite* o : m_World.m_sprDayOutline) ShowW(o, false);
   if (nStage > 0) m_World.m_nStage = std::clamp(nStage, 1, 5);
-  if (m_World.m_sprPreviewMap != nullptr) m_World.m_sprPreviewMap->SetSpriteName("stage0" + std::to_string(m_World.m_nStage) + "_preview");
+  if (m_World.m_sprPreviewMap != nullptr)
+    m_World.m_sprPreviewMap->SetSpriteName("stage0" + std::to_string(m_World.m_nStage) + "_preview");
   if (m_World.m_tgItemDrop != nullptr) m_World.m_tgItemDrop->SetValue(a.m_bADItemDrop2X);
   if (m_World.m_tgItemDropInfinity != nullptr) m_World.m_tgItemDropInfinity->SetValue(a.m_bADItemDrop2X);
   TextW(m_World.m_lbGameMapName, Text(1100 + m_World.m_nStage));
@@ -102,7 +104,8 @@ void LobbyScene::EnableMapPreview(bool bEnable, int nStage) {
   for (int i = 0; i < 5; ++i) {
     EnableW(m_World.m_ibDay[i], false);
     ShowW(m_World.m_lbDayClear[i], false);
-    TextW(m_World.m_lbDay[i], std::string(dm.m_bNight ? "Night " : "Day ") + std::to_string(m_World.m_nStage * 5 + i - 4));
+    TextW(m_World.m_lbDay[i],
+          std::string(dm.m_bNight ? "Night " : "Day ") + std::to_string(m_World.m_nStage * 5 + i - 4));
   }
   m_World.m_nClearDay = static_cast<int>(
       std::clamp<int64_t>(int64_t{dm.m_bNight ? a.m_nNight : a.m_nDay} - m_World.m_nStage * 5 + 5, 0, 5));
@@ -155,7 +158,8 @@ void LobbyScene::OnPressModeSelect(GameObject& button) {
     dm.m_nGameMode = 1;
     TextW(m_Ranks.m_lbRankName, dm.GetAccount().m_strName);
     if (m_World.m_tgItemDrop != nullptr) m_World.m_tgItemDrop->SetValue(dm.GetAccount().m_bADItemDrop2X);
-    if (m_World.m_tgItemDropInfinity != nullptr) m_World.m_tgItemDropInfinity->SetValue(dm.GetAccount().m_bADItemDrop2X);
+    if (m_World.m_tgItemDropInfinity != nullptr)
+      m_World.m_tgItemDropInfinity->SetValue(dm.GetAccount().m_bADItemDrop2X);
     TextW(m_World.m_lbItemDropInfinity, Text(1035));
     TextW(m_Ranks.m_lbRankButtonText, Text(1507));
   } else if (name == "ib_Rank") {
@@ -252,7 +256,8 @@ void LobbyScene::OnPressInfinityStart() {
   dm.m_nDay = 1;
   ClearRankCache(dm);
   StartCommon();
-  const bool bDrop2X = m_World.m_tgItemDropInfinity != nullptr ? m_World.m_tgItemDropInfinity->Value() : a.m_bADItemDrop2X;
+  const bool bDrop2X =
+      m_World.m_tgItemDropInfinity != nullptr ? m_World.m_tgItemDropInfinity->Value() : a.m_bADItemDrop2X;
   a.m_bADItemDrop2X = bDrop2X;
   if (m_World.m_tgItemDrop != nullptr) m_World.m_tgItemDrop->SetValue(bDrop2X);
   SaveAccount();
