@@ -1,8 +1,10 @@
 #pragma once
 
-// The lobby: one controller for the screens between games. The class is split by topic
-// over lobby_scene_*.cpp (shell, world map, recoveries, store, inventory, enchant and
-// repair, characters, attendance, options, adverts, rankings).
+// The lobby: one controller for the screens between games. Its handlers are split by
+// topic over lobby_scene_*.cpp (shell, world map, recoveries, store, inventory, enchant
+// and repair, characters, attendance, options, adverts, rankings); the state and widgets
+// of most topics live in parts it owns (lobby_parts.h), and every screen speaks through
+// the one message box (lobby_message_box.h).
 
 #include <array>
 #include <cstdint>
