@@ -28,9 +28,6 @@ class Widget;
 class Label;
 class Sprite;
 class Button;
-class Toggle;
-class Panel;
-class InputField;
 class InterstitialAd;
 
 class LobbyScene : public Behaviour {
