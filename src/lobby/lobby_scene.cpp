@@ -1,4 +1,5 @@
 #include "lobby/lobby_scene.h"
+#include "lobby/lobby_bind.h"
 #include "lobby/lobby_widget_ops.h"
 
 #include "account/save_data.h"
@@ -19,28 +20,20 @@
 
 namespace gw {
 
-using lobby::ShowW;
-using lobby::EnableW;
-using lobby::TextW;
-using lobby::SpriteW;
+// The null-safe widget one-liners.
+using namespace lobby;
 
 LobbyScene::LobbyScene() = default;
 LobbyScene::~LobbyScene() = default;
 
 template <class T>
 T* LobbyScene::W(std::string_view name) {
-  T* w = ui::Find<T>(world(), name);
-  if (w == nullptr) LogWarning("LobbyScene: the layout has no {} \"{}\"", typeid(T).name(), name);
-  return w;
+  return lobby::FindLayoutWidget<T>(world(), name);
 }
 template Label* LobbyScene::W<Label>(std::string_view);
 template Sprite* LobbyScene::W<Sprite>(std::string_view);
-template Button* LobbyScene::W<Button>(std::string_view);
-template Toggle* LobbyScene::W<Toggle>(std::string_view);
-template InputField* LobbyScene::W<InputField>(std::string_view);
-template Widget* LobbyScene::W<Widget>(std::string_view);
 
-Widget* LobbyScene::Obj(std::string_view name) { return W<Widget>(name); }
+Widget* LobbyScene::Obj(std::string_view name) { return lobby::FindLayoutWidget<Widget>(world(), name); }
 
 std::string LobbyScene::Text(int nID) { return DataManager::Instance().GetText(nID); }
 
@@ -57,15 +50,9 @@ void LobbyScene::LoadScene(const std::string& strScene) {
   world().LoadScene(strScene);
 }
 
-void LobbyScene::ShowNotice(int nTextID) {
-  m_strMessage = Text(nTextID);
-  SetMessageBox(true, MessageBoxType::e_None, m_strMessage, MESSAGE_TYPE::e_None);
-}
+void LobbyScene::ShowNotice(int nTextID) { m_MessageBox.Notice(Text(nTextID)); }
 
-void LobbyScene::ShowOkNotice(int nTextID) {
-  m_strMessage = Text(nTextID);
-  SetMessageBox(true, MessageBoxType::e_OK, m_strMessage, MESSAGE_TYPE::e_None);
-}
+void LobbyScene::ShowOkNotice(int nTextID) { m_MessageBox.OkNotice(Text(nTextID)); }
 
 void LobbyScene::Awake() { m_Root = reflect::ScopedRoot("LobbyScene", this); }
 
@@ -118,7 +105,7 @@ void LobbyScene::Update() {
   UpdateADSMessage();
   // A failed save is told once the box is free, so it never covers a message the player
   // has not read yet (the unreadable save, a question).
-  if (m_eMessagBoxType == MessageBoxType::e_Disable && SaveData::TakeSaveFailedNotice()) {
+  if (m_MessageBox.IsFree() && SaveData::TakeSaveFailedNotice()) {
     ShowOkNotice(TextId::SAVE_FAILED);
   }
 }
@@ -136,8 +123,8 @@ void LobbyScene::InitVariable() {
   ShowW(m_lbFreeStatminaCharge, false);
   dm.m_nItemDropRate = 1;
   m_nCharacterID = dm.GetAccount().SelectedCharacterId();
-  ShowW(m_objLoading, false);
-  ShowW(m_objRankNamePopup, false);
+  ShowW(m_Ranks.m_objLoading, false);
+  ShowW(m_Ranks.m_objRankNamePopup, false);
   InitOptionMenu();
   InitMessageBox();
   InitAttendance();
@@ -146,15 +133,9 @@ void LobbyScene::InitVariable() {
   InitTodayTopRank();
 }
 
-void LobbyScene::InitMessageBox() {
-  ShowW(m_objMessageBox, false);
-  ShowW(m_ibMessageYes, false);
-  ShowW(m_ibMessageNo, false);
-  ShowW(m_ibMessageOK, false);
-  ShowW(m_lbMessage, false);
-}
+void LobbyScene::InitMessageBox() { m_MessageBox.Hide(); }
 
-void LobbyScene::InitRandomBoxItem() { ShowW(m_objBuyRandomItem, false); }
+void LobbyScene::InitRandomBoxItem() { ShowW(m_Store.m_objBuyRandomItem, false); }
 
 void LobbyScene::InitNotify() {
   Account& a = DataManager::Instance().GetAccount();
@@ -189,10 +170,10 @@ void LobbyScene::SetLobbyStatus(LOBBY_STATUS eStatus) {
       f->SetActive(false);
     }
   }
-  ShowW(m_sprWorldmapBG, true);
-  ShowW(m_objInfinite, false);
-  ShowW(m_objInfinityMode, false);
-  ShowW(m_obRankingMode, false);
+  ShowW(m_World.m_sprWorldmapBG, true);
+  ShowW(m_World.m_objInfinite, false);
+  ShowW(m_World.m_objInfinityMode, false);
+  ShowW(m_World.m_obRankingMode, false);
   const int n = static_cast<int>(eStatus);
   if (n < 0 || n > 4) return;
   ShowW(menus[n], true);
@@ -201,21 +182,21 @@ void LobbyScene::SetLobbyStatus(LOBBY_STATUS eStatus) {
   switch (eStatus) {
     case LOBBY_STATUS::e_WORLDMAP:
       SetSelectWorld();
-      ShowW(m_objStoryMode, true);
-      EnableW(m_ibStoryMode, false);
-      EnableW(m_ibInfinite, true);
-      EnableW(m_ibRanking, true);
+      ShowW(m_World.m_objStoryMode, true);
+      EnableW(m_World.m_ibStoryMode, false);
+      EnableW(m_World.m_ibInfinite, true);
+      EnableW(m_World.m_ibRanking, true);
       break;
     case LOBBY_STATUS::e_OVERVIEW:
-      ShowW(m_objOverview, true);
-      ShowW(m_objOverviewPopup, false);
+      ShowW(m_Inventory.m_objOverview, true);
+      ShowW(m_Inventory.m_objOverviewPopup, false);
       if (GameObject* f = CharacterFigure(nSel)) f->SetActive(true);
       break;
     case LOBBY_STATUS::e_INVENTORY:
-      ShowW(m_objInvenItemEquipInfo, true);
-      ShowW(m_objInvenItemList, false);
-      ShowW(m_objInventoryWeaponInfoPopup, false);
-      ShowW(m_objInventoryItemInfoPopup, false);
+      ShowW(m_Inventory.m_objInvenItemEquipInfo, true);
+      ShowW(m_Inventory.m_objInvenItemList, false);
+      ShowW(m_Inventory.m_objInventoryWeaponInfoPopup, false);
+      ShowW(m_Inventory.m_objInventoryItemInfoPopup, false);
       if (GameObject* f = CharacterFigure(nSel)) f->SetActive(true);
       break;
     case LOBBY_STATUS::e_CHARACTER: {
@@ -239,10 +220,10 @@ void LobbyScene::SetLobbyStatus(LOBBY_STATUS eStatus) {
       break;
     }
     case LOBBY_STATUS::e_STORE:
-      ShowW(m_objStoreTabRandomBox, true);
-      EnableW(m_ibRandomBoxTab, false);
-      ShowW(m_objStoreTabBuyGold, false);
-      EnableW(m_ibBuyGoldTab, true);
+      ShowW(m_Store.m_objStoreTabRandomBox, true);
+      EnableW(m_Store.m_ibRandomBoxTab, false);
+      ShowW(m_Store.m_objStoreTabBuyGold, false);
+      EnableW(m_Store.m_ibBuyGoldTab, true);
       break;
   }
 }
@@ -297,56 +278,32 @@ void LobbyScene::UpdateAccountInfo() {
 
 void LobbyScene::SetMessageBox(bool bEnable, MessageBoxType Type, const std::string& strMessage,
                                MESSAGE_TYPE eMessageType) {
-  if (bEnable && m_objMessageBox != nullptr && !m_objMessageBox->IsVisible()) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayCue(SoundCue::Popup);
-  }
-  ShowW(m_objMessageBox, bEnable);
-  if (m_lbMessage != nullptr) {
-    m_lbMessage->Show(bEnable);
-    m_lbMessage->Enable(bEnable);
-  }
-  ShowW(m_ibMessageYes, false);
-  ShowW(m_ibMessageNo, false);
-  ShowW(m_ibMessageOK, false);
-  m_eMessagBoxType = Type;
-  m_fMessageTime = 0.0f;
-  if (!bEnable) return;
-  m_eMessageType = eMessageType;
-  if (Type == MessageBoxType::e_OK) ShowW(m_ibMessageOK, true);
-  if (Type == MessageBoxType::e_YESNO) {
-    ShowW(m_ibMessageNo, true);
-    ShowW(m_ibMessageYes, true);
-  }
-  if (m_lbMessage != nullptr) m_lbMessage->SetText(strMessage);
+  m_MessageBox.Set(bEnable, Type, strMessage, eMessageType);
 }
 
-void LobbyScene::UpdateMessageBox() {
-  if (m_eMessagBoxType != MessageBoxType::e_None || m_lbMessage == nullptr || !m_lbMessage->IsEnabled()) return;
-  m_fMessageTime += world().time().deltaTime();
-  if (m_fMessageTime > NOTICE_SECONDS) SetMessageBox(false, MessageBoxType::e_Disable, "", MESSAGE_TYPE::e_None);
-}
+void LobbyScene::UpdateMessageBox() { m_MessageBox.Update(world().time().deltaTime()); }
 
 void LobbyScene::OnPressMessageBoxButton(GameObject& button) {
-  SetMessageBox(false, MessageBoxType::e_Disable, "", MESSAGE_TYPE::e_None);
+  m_MessageBox.Close();
   const std::string& name = button.name();
   auto showCharacterPopupAgain = [this] {
     ShowW(m_objCharacterPopupInfo, true);
     if (GameObject* f = CharacterFigure(m_nSelectCharacter)) f->SetActive(true);
   };
   if (name == "ib_Yes") {
-    if (m_eMessageType == MESSAGE_TYPE::e_BuyGold) {
+    if (m_MessageBox.m_eMessageType == MESSAGE_TYPE::e_BuyGold) {
       static const int kGold[] = {0, 1200, 2500, 7000, 15000, 31000, 80000};
       static const int kCash[] = {0, 100, 200, 500, 1000, 2000, 5000};
-      const int n = static_cast<int>(m_eBuyItemType);
+      const int n = static_cast<int>(m_Store.m_eBuyItemType);
       if (n >= 1 && n <= 6) {
         CalcBuyGold(kGold[n], kCash[n]);
         SaveAccount();
       }
-    } else if (m_eMessageType == MESSAGE_TYPE::e_BuyChar) {
+    } else if (m_MessageBox.m_eMessageType == MESSAGE_TYPE::e_BuyChar) {
       BuyCharacter(m_nSelectCharacter);
       showCharacterPopupAgain();
     }
-  } else if (name == "ib_No" && m_eMessageType == MESSAGE_TYPE::e_BuyChar) {
+  } else if (name == "ib_No" && m_MessageBox.m_eMessageType == MESSAGE_TYPE::e_BuyChar) {
     showCharacterPopupAgain();
   }
 }
@@ -433,9 +390,9 @@ void LobbyScene::PulseMarker(Sprite* spr, bool& bBlink, float fDt) {
 
 void LobbyScene::UpdateNotify() {
   const float dt = world().time().deltaTime();
-  PulseMarker(m_sprAttendanceNew, m_bAttendanceNotifyBlink, dt);
-  PulseMarker(m_sprAttendCheckNew, m_bAttendCheckNotifyBlink, dt);
-  PulseMarker(m_sprAttendRewardNew, m_bAttendRewardNotifyBlink, dt);
+  PulseMarker(m_Attendance.m_sprAttendanceNew, m_Attendance.m_bAttendanceNotifyBlink, dt);
+  PulseMarker(m_Attendance.m_sprAttendCheckNew, m_Attendance.m_bAttendCheckNotifyBlink, dt);
+  PulseMarker(m_Attendance.m_sprAttendRewardNew, m_Attendance.m_bAttendRewardNotifyBlink, dt);
   if (m_sprRadomBoxNotify_Title == nullptr || !m_sprRadomBoxNotify_Title->IsVisible()) return;
   // The three free-box markers pulse as one; the title marker decides the turn.
   const float before = m_sprRadomBoxNotify_Title->Alpha();

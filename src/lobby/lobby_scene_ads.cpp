@@ -13,10 +13,8 @@
 
 namespace gw {
 
-using lobby::ShowW;
-using lobby::EnableW;
-using lobby::TextW;
-using lobby::SpriteW;
+// The null-safe widget one-liners.
+using namespace lobby;
 
 void LobbyScene::InitADS() {
   const BuildSettings& settings = CurrentBuildSettings();
@@ -116,10 +114,10 @@ void LobbyScene::UpdateADSReward() {
       break;
     case ADS_REWARD::e_ATTENDANCE:
       AttendanceReward();
-      if (m_btnAttendanceReward != nullptr) m_btnAttendanceReward->Enable(false);
-      ShowW(m_sprAttendRewardNew, false);
-      ShowW(m_sprAttendanceNew, false);
-      ShowW(m_sprAttendCheckNew, false);
+      if (m_Attendance.m_btnAttendanceReward != nullptr) m_Attendance.m_btnAttendanceReward->Enable(false);
+      ShowW(m_Attendance.m_sprAttendRewardNew, false);
+      ShowW(m_Attendance.m_sprAttendanceNew, false);
+      ShowW(m_Attendance.m_sprAttendCheckNew, false);
       a.m_bAttendanceReward2X = false;
       break;
     case ADS_REWARD::e_RANDOMBOX:

@@ -15,13 +15,10 @@
 
 namespace gw {
 
-using lobby::ShowW;
-using lobby::EnableW;
-using lobby::TextW;
-using lobby::SpriteW;
+// The null-safe widget one-liners.
+using namespace lobby;
 
 namespace {
-
 
 enum class RewardKind { Gold, Cash, Item, Box, Weapon };
 struct DayReward {
@@ -75,7 +72,7 @@ void LobbyScene::InitAttendance() {
   // The day buttons are made once, in the board's grid.
   Widget* grid = Obj("grid_Attendance");
   for (int i = 0; i < 28; ++i) {
-    if (m_btnAttendance[i] == nullptr && grid != nullptr) {
+    if (m_Attendance.m_btnAttendance[i] == nullptr && grid != nullptr) {
       GameObjectRef day = world().Instantiate("UI/Lobby/AttendanceDay", &grid->transform());
       if (day) {
         day->SetName("AttendanceDay" + Two(i + 1));
@@ -89,50 +86,51 @@ void LobbyScene::InitAttendance() {
           l->SetText(caption);
         }
         for (Button* b : CollectWidgets<Button>(*day)) b->gameObject().SetName("ib_Attendance" + Two(i + 1));
-        m_btnAttendance[i] = day->AddComponent<AttendanceButton>();
+        m_Attendance.m_btnAttendance[i] = day->AddComponent<AttendanceButton>();
       }
     }
-    if (m_btnAttendance[i] == nullptr) continue;
-    m_btnAttendance[i]->InitComponent();
-    m_btnAttendance[i]->SetItemIcon(RewardIcon(kRewards[i]));
-    m_btnAttendance[i]->SetItemName(RewardCaption(kRewards[i], Korean()));
-    m_btnAttendance[i]->SetEnableButton(false);
-    m_btnAttendance[i]->SetAttendanceCheck(false);
+    if (m_Attendance.m_btnAttendance[i] == nullptr) continue;
+    m_Attendance.m_btnAttendance[i]->InitComponent();
+    m_Attendance.m_btnAttendance[i]->SetItemIcon(RewardIcon(kRewards[i]));
+    m_Attendance.m_btnAttendance[i]->SetItemName(RewardCaption(kRewards[i], Korean()));
+    m_Attendance.m_btnAttendance[i]->SetEnableButton(false);
+    m_Attendance.m_btnAttendance[i]->SetAttendanceCheck(false);
   }
   if (grid != nullptr) {
     if (auto* g = grid->gameObject().GetComponent<Grid>()) g->Reposition();
   }
   EnableAttendance(false);
-  EnableW(m_btnAttendanceCheck, false);
+  EnableW(m_Attendance.m_btnAttendanceCheck, false);
   const bool b2X = a.m_bAttendanceReward2X;
-  EnableW(m_btnAttendanceReward, b2X);
-  ShowW(m_sprAttendRewardNew, b2X);
-  ShowW(m_sprAttendanceNew, b2X);
-  ShowW(m_sprAttendCheckNew, false);
+  EnableW(m_Attendance.m_btnAttendanceReward, b2X);
+  ShowW(m_Attendance.m_sprAttendRewardNew, b2X);
+  ShowW(m_Attendance.m_sprAttendanceNew, b2X);
+  ShowW(m_Attendance.m_sprAttendCheckNew, false);
   for (int i = 0; i < a.m_nAttendanceCount; ++i) {
-    if (m_btnAttendance[i] != nullptr) m_btnAttendance[i]->SetAttendanceCheck(true);
+    if (m_Attendance.m_btnAttendance[i] != nullptr) m_Attendance.m_btnAttendance[i]->SetAttendanceCheck(true);
   }
   const bool bNewDay = last.Year() != now.Year() || last.Month() != now.Month() || last.Day() != now.Day();
   if (bNewDay && a.m_nAttendanceCount < 28) {
-    if (m_btnAttendance[a.m_nAttendanceCount] != nullptr) m_btnAttendance[a.m_nAttendanceCount]->SetEnableButton(true);
-    EnableW(m_btnAttendanceCheck, true);
-    ShowW(m_sprAttendanceNew, true);
-    ShowW(m_sprAttendCheckNew, true);
+    if (m_Attendance.m_btnAttendance[a.m_nAttendanceCount] != nullptr)
+      m_Attendance.m_btnAttendance[a.m_nAttendanceCount]->SetEnableButton(true);
+    EnableW(m_Attendance.m_btnAttendanceCheck, true);
+    ShowW(m_Attendance.m_sprAttendanceNew, true);
+    ShowW(m_Attendance.m_sprAttendCheckNew, true);
     a.m_bAttendanceReward2X = false;
-    ShowW(m_sprAttendRewardNew, false);
-    EnableW(m_btnAttendanceReward, false);
+    ShowW(m_Attendance.m_sprAttendRewardNew, false);
+    EnableW(m_Attendance.m_btnAttendanceReward, false);
   }
 }
 
-void LobbyScene::OnPressAttendance() { EnableAttendance(!m_bEnableAttendance); }
+void LobbyScene::OnPressAttendance() { EnableAttendance(!m_Attendance.m_bEnableAttendance); }
 
 void LobbyScene::EnableAttendance(bool bEnable) {
-  m_bEnableAttendance = bEnable;
-  ShowW(m_objAttendance, bEnable);
-  TextW(m_lbAttendance, Text(1314));
-  TextW(m_lbAttendanceCheck, Text(1315));
-  TextW(m_lbAttendanceReward2X, Text(1316));
-  TextW(m_lbAttendanceClose, Text(1305));
+  m_Attendance.m_bEnableAttendance = bEnable;
+  ShowW(m_Attendance.m_objAttendance, bEnable);
+  TextW(m_Attendance.m_lbAttendance, Text(1314));
+  TextW(m_Attendance.m_lbAttendanceCheck, Text(1315));
+  TextW(m_Attendance.m_lbAttendanceReward2X, Text(1316));
+  TextW(m_Attendance.m_lbAttendanceClose, Text(1305));
 }
 
 void LobbyScene::OnPressAttendanceCheck() {
@@ -144,17 +142,17 @@ void LobbyScene::OnPressAttendanceCheck() {
   const DateTime& last = a.m_tAttendanceDate;
   if (last.Year() == now.Year() && last.Month() == now.Month() && last.Day() == now.Day()) return;
   const int nNext = a.m_nAttendanceCount;
-  if (m_btnAttendance[nNext] != nullptr) {
-    m_btnAttendance[nNext]->SetAttendanceCheck(true);
-    m_btnAttendance[nNext]->SetEnableButton(false);
+  if (m_Attendance.m_btnAttendance[nNext] != nullptr) {
+    m_Attendance.m_btnAttendance[nNext]->SetAttendanceCheck(true);
+    m_Attendance.m_btnAttendance[nNext]->SetEnableButton(false);
   }
-  EnableW(m_btnAttendanceCheck, false);
-  EnableW(m_btnAttendanceReward, true);
-  ShowW(m_sprAttendRewardNew, true);
+  EnableW(m_Attendance.m_btnAttendanceCheck, false);
+  EnableW(m_Attendance.m_btnAttendanceReward, true);
+  ShowW(m_Attendance.m_sprAttendRewardNew, true);
   a.m_nAttendanceCount += 1;
   a.m_bAttendanceReward2X = true;
   a.m_tAttendanceDate = now;
-  ShowW(m_sprAttendCheckNew, false);
+  ShowW(m_Attendance.m_sprAttendCheckNew, false);
   AttendanceReward();
   SaveAccount();
   SendUpdateAttendance();
@@ -164,9 +162,9 @@ void LobbyScene::OnPressAttendanceReward() { OnClickShowRewardVideo(ADS_REWARD::
 
 void LobbyScene::AttendanceReward() {
   const int nCount = DataManager::Instance().GetAccount().m_nAttendanceCount;
-  ShowW(m_objBuyRandomItem, true);
-  if (m_sprBuyItemPic != nullptr) m_sprBuyItemPic->SetSize(255.0f, 255.0f);
-  TextW(m_lbBuyItemClose, Text(1305));
+  ShowW(m_Store.m_objBuyRandomItem, true);
+  if (m_Store.m_sprBuyItemPic != nullptr) m_Store.m_sprBuyItemPic->SetSize(255.0f, 255.0f);
+  TextW(m_Store.m_lbBuyItemClose, Text(1305));
   if (nCount < 1 || nCount > 28) return;
   const DayReward& r = kRewards[nCount - 1];
   switch (r.eKind) {
@@ -181,18 +179,18 @@ void LobbyScene::AttendanceReward() {
 void LobbyScene::AttendRewardGold(int nGold) {
   DataManager::Instance().GetAccount().AddGold(nGold);
   SendUpdateMoney(requests::e_MONEY_GOLD, nGold);
-  m_nLastBoxItemID = 0;
-  if (m_sprBuyItemPic != nullptr) m_sprBuyItemPic->SetSpriteName("ui_gold");
-  TextW(m_lbBuyItemName, std::to_string(nGold) + " Golds");
-  TextW(m_lbBuyItemComment, "");
+  m_Store.m_nLastBoxItemID = 0;
+  if (m_Store.m_sprBuyItemPic != nullptr) m_Store.m_sprBuyItemPic->SetSpriteName("ui_gold");
+  TextW(m_Store.m_lbBuyItemName, std::to_string(nGold) + " Golds");
+  TextW(m_Store.m_lbBuyItemComment, "");
 }
 
 void LobbyScene::AttendRewardCash(int nCash) {
   DataManager::Instance().GetAccount().AddFreeCash(nCash);
-  m_nLastBoxItemID = 0;
-  if (m_sprBuyItemPic != nullptr) m_sprBuyItemPic->SetSpriteName("ui_cash");
-  TextW(m_lbBuyItemName, std::to_string(nCash) + " Cash-Point");
-  TextW(m_lbBuyItemComment, "");
+  m_Store.m_nLastBoxItemID = 0;
+  if (m_Store.m_sprBuyItemPic != nullptr) m_Store.m_sprBuyItemPic->SetSpriteName("ui_cash");
+  TextW(m_Store.m_lbBuyItemName, std::to_string(nCash) + " Cash-Point");
+  TextW(m_Store.m_lbBuyItemComment, "");
 }
 
 void LobbyScene::AttendRewardItem(int nItemID) {

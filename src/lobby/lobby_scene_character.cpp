@@ -10,13 +10,10 @@
 
 namespace gw {
 
-using lobby::ShowW;
-using lobby::EnableW;
-using lobby::TextW;
-using lobby::SpriteW;
+// The null-safe widget one-liners.
+using namespace lobby;
 
 namespace {
-
 
 const Vector3 kRosterPos[4] = {{-360, -210, -50}, {-120, -210, -50}, {120, -210, -50}, {360, -210, -50}};
 const Vector3 kPopupPos{-170, -150, -50};
@@ -83,8 +80,8 @@ void LobbyScene::OnPressCharacterSelect() {
   if (n > 0 && !DataManager::Instance().GetAccount().m_bOpenCharacter[n]) {
     if (GameObject* f = CharacterFigure(n)) f->SetActive(false);
     ShowW(m_objCharacterPopupInfo, false);
-    m_strMessage = Text(1014) + "\n" + Text(kOffers[n].nQuestion);
-    SetMessageBox(true, MessageBoxType::e_YESNO, m_strMessage, MESSAGE_TYPE::e_BuyChar);
+    m_MessageBox.m_strMessage = Text(1014) + "\n" + Text(kOffers[n].nQuestion);
+    SetMessageBox(true, MessageBoxType::e_YESNO, m_MessageBox.m_strMessage, MESSAGE_TYPE::e_BuyChar);
     return;
   }
   OnPressCharacterInfoClose();

@@ -12,13 +12,10 @@
 
 namespace gw {
 
-using lobby::ShowW;
-using lobby::EnableW;
-using lobby::TextW;
-using lobby::SpriteW;
+// The null-safe widget one-liners.
+using namespace lobby;
 
 namespace {
-
 
 int SlotOfButton(const std::string& name) {
   if (name == "ib_Pistol_Info_bg" || name == "ib_ItemSlot_01") return 0;
@@ -57,10 +54,10 @@ void LobbyScene::FillWeaponSlotTexts(bool bOverview) {
   Account& a = dm.GetAccount();
   const Player& p = a.GetPlayer(a.m_nCharSelectSlot);
   for (int i = 0; i < 3; ++i) {
-    Sprite* spr = bOverview ? m_sprOverWeapon3[i] : m_sprInvenWeapon3[i];
-    Label* lv = bOverview ? m_lbOverWeaponLv3[i] : m_lbInvenWeaponLv3[i];
-    Label* dur = bOverview ? m_lbOverWeaponDur3[i] : m_lbInvenWeaponDur3[i];
-    Label* state = bOverview ? m_lbOverWeaponState3[i] : m_lbInvenWeaponState3[i];
+    Sprite* spr = bOverview ? m_Inventory.m_sprOverWeapon3[i] : m_Inventory.m_sprInvenWeapon3[i];
+    Label* lv = bOverview ? m_Inventory.m_lbOverWeaponLv3[i] : m_Inventory.m_lbInvenWeaponLv3[i];
+    Label* dur = bOverview ? m_Inventory.m_lbOverWeaponDur3[i] : m_Inventory.m_lbInvenWeaponDur3[i];
+    Label* state = bOverview ? m_Inventory.m_lbOverWeaponState3[i] : m_Inventory.m_lbInvenWeaponState3[i];
     SpriteW(spr, "Gun_Empty");
     TextW(lv, "Not Equiped");
     TextW(dur, "");
@@ -82,14 +79,14 @@ void LobbyScene::RefreshIventroyEquipedItemInfo() {
   Account& a = dm.GetAccount();
   const Player& p = a.GetPlayer(a.m_nCharSelectSlot);
   for (int i = 0; i < 3; ++i) {
-    SpriteW(m_sprItemSlotPic[i], "Gun_Empty");
-    TextW(m_lbItemSlotStacks[i], "");
-    TextW(m_lbItemSlotName[i], Text(1306));
+    SpriteW(m_Inventory.m_sprItemSlotPic[i], "Gun_Empty");
+    TextW(m_Inventory.m_lbItemSlotStacks[i], "");
+    TextW(m_Inventory.m_lbItemSlotName[i], Text(1306));
     const EquipedItems& it = p.m_EquipedItems[i];
     if (it.nID <= 0) continue;
-    SpriteW(m_sprItemSlotPic[i], items.GetPicture(it.nID));
-    TextW(m_lbItemSlotName[i], Korean() ? items.GetNameKr(it.nID) : items.GetName(it.nID));
-    TextW(m_lbItemSlotStacks[i], std::to_string(it.nStack) + "/" + std::to_string(items.GetStack(it.nID)));
+    SpriteW(m_Inventory.m_sprItemSlotPic[i], items.GetPicture(it.nID));
+    TextW(m_Inventory.m_lbItemSlotName[i], Korean() ? items.GetNameKr(it.nID) : items.GetName(it.nID));
+    TextW(m_Inventory.m_lbItemSlotStacks[i], std::to_string(it.nStack) + "/" + std::to_string(items.GetStack(it.nID)));
   }
 }
 
@@ -100,23 +97,23 @@ void LobbyScene::OnPressInventoryInfo(GameObject& button) {
   for (int i = 0; i < 4; ++i) {
     if (GameObject* f = CharacterFigure(i)) f->SetActive(false);
   }
-  ShowW(m_objInvenItemEquipInfo, false);
-  ShowW(m_objInvenItemList, true);
-  TextW(m_lbInvenClose, Text(1305));
-  if (m_InvenList == nullptr) return;
-  m_InvenList->RemoveAllInventoryList();
-  m_nSelectedSlot = nSlot;
+  ShowW(m_Inventory.m_objInvenItemEquipInfo, false);
+  ShowW(m_Inventory.m_objInvenItemList, true);
+  TextW(m_Inventory.m_lbInvenClose, Text(1305));
+  if (m_Inventory.m_InvenList == nullptr) return;
+  m_Inventory.m_InvenList->RemoveAllInventoryList();
+  m_Inventory.m_nSelectedSlot = nSlot;
   if (name.rfind("ib_ItemSlot_", 0) == 0) {
-    m_InvenList->SetInventoryItemList();
+    m_Inventory.m_InvenList->SetInventoryItemList();
   } else {
-    m_InvenList->SetInventoryWeaponList(nSlot == 0);
+    m_Inventory.m_InvenList->SetInventoryWeaponList(nSlot == 0);
   }
 }
 
 void LobbyScene::OnPressInvenListClose() {
-  if (m_InvenList != nullptr) m_InvenList->RemoveAllInventoryList();
-  ShowW(m_objInvenItemList, false);
-  ShowW(m_objInvenItemEquipInfo, true);
+  if (m_Inventory.m_InvenList != nullptr) m_Inventory.m_InvenList->RemoveAllInventoryList();
+  ShowW(m_Inventory.m_objInvenItemList, false);
+  ShowW(m_Inventory.m_objInvenItemEquipInfo, true);
   if (GameObject* f = CharacterFigure(DataManager::Instance().GetAccount().m_nCharSelectSlot)) f->SetActive(true);
 }
 
@@ -153,7 +150,7 @@ void LobbyScene::OnPressInvenEquipWeapon(GameObject& button) {
     return;
   }
   if (entry->nChar != 0 && entry->nChar != nCharID) return;  // the list never offers this
-  const int nSlot = std::clamp(m_nSelectedSlot, 0, 2);
+  const int nSlot = std::clamp(m_Inventory.m_nSelectedSlot, 0, 2);
   const int nOld = p.m_EquipWeapon[nSlot].nID;
   for (InventoryWeapons& w : a.m_InventoryWeapons) {
     if (nOld > 0 && w.nID == nOld) {
@@ -180,7 +177,7 @@ void LobbyScene::OnPressInvenEquipItem(GameObject& button) {
   Account& a = dm.GetAccount();
   const std::string strName = NameFromButton(button.name());
   const bool bFromPopup = strName == "ItemEquip_Button";
-  const int nItem = bFromPopup ? m_nInvenSelectItemID : dm.GetItemData().GetID(strName);
+  const int nItem = bFromPopup ? m_Inventory.m_nInvenSelectItemID : dm.GetItemData().GetID(strName);
   if (nItem <= 0) return;
   InventoryItems* entry = nullptr;
   for (InventoryItems& it : a.m_InventoryItems) {
@@ -212,7 +209,7 @@ void LobbyScene::OnPressInvenEquipItem(GameObject& button) {
     ShowNotice(1007);
     return;
   }
-  const int nSlot = std::clamp(m_nSelectedSlot, 0, 2);
+  const int nSlot = std::clamp(m_Inventory.m_nSelectedSlot, 0, 2);
   const int nOld = p.m_EquipedItems[nSlot].nID;
   for (InventoryItems& it : a.m_InventoryItems) {
     if (nOld > 0 && it.nID == nOld) {
@@ -230,8 +227,8 @@ void LobbyScene::OnPressInvenEquipItem(GameObject& button) {
   SaveAccount();
   RefreshIventroyEquipedItemInfo();
   if (bFromPopup) {
-    ShowW(m_objInventoryItemInfoPopup, false);
-    ShowW(m_objInvenItemEquipInfo, true);
+    ShowW(m_Inventory.m_objInventoryItemInfoPopup, false);
+    ShowW(m_Inventory.m_objInvenItemEquipInfo, true);
     if (GameObject* f = CharacterFigure(a.m_nCharSelectSlot)) f->SetActive(true);
   } else {
     OnPressInvenListClose();
@@ -241,8 +238,8 @@ void LobbyScene::OnPressInvenEquipItem(GameObject& button) {
 void LobbyScene::OnPressInvenInfoWeapon(GameObject& button) {
   const int nID = DataManager::Instance().GetWeaponData().GetID(NameFromButton(button.name()));
   if (nID <= 0) return;
-  ShowW(m_objInvenItemList, false);
-  ShowW(m_objInventoryWeaponInfoPopup, true);
+  ShowW(m_Inventory.m_objInvenItemList, false);
+  ShowW(m_Inventory.m_objInventoryWeaponInfoPopup, true);
   RefreshInvenInfoWeapon(nID);
 }
 
@@ -252,27 +249,27 @@ void LobbyScene::OnPressInvenInfoItem(GameObject& button) {
   const std::string strName = NameFromButton(button.name());
   const int nID = items.GetID(strName);
   if (nID <= 0) return;
-  ShowW(m_objInvenItemList, false);
-  ShowW(m_objInventoryItemInfoPopup, true);
-  m_nInvenSelectItemID = nID;
+  ShowW(m_Inventory.m_objInvenItemList, false);
+  ShowW(m_Inventory.m_objInventoryItemInfoPopup, true);
+  m_Inventory.m_nInvenSelectItemID = nID;
   for (InventoryItems& it : dm.GetAccount().m_InventoryItems) {
     if (it.nID == nID) it.bNew = false;
   }
-  SpriteW(m_sprInvenItem, items.GetPicture(nID));
-  TextW(m_lbInvenItemName, strName);
+  SpriteW(m_Inventory.m_sprInvenItem, items.GetPicture(nID));
+  TextW(m_Inventory.m_lbInvenItemName, strName);
   const int nMax = items.GetStack(nID);
-  TextW(m_lbInvenItemStack, nMax >= 2 ? "1/" + std::to_string(nMax) : "");
-  TextW(m_lbInvenItemState, Korean() ? items.GetComment_kr(nID) : items.GetComment(nID));
-  TextW(m_lbInvenItemEquip, Text(1309));
-  TextW(m_lbInvenItemClose, Text(1305));
+  TextW(m_Inventory.m_lbInvenItemStack, nMax >= 2 ? "1/" + std::to_string(nMax) : "");
+  TextW(m_Inventory.m_lbInvenItemState, Korean() ? items.GetComment_kr(nID) : items.GetComment(nID));
+  TextW(m_Inventory.m_lbInvenItemEquip, Text(1309));
+  TextW(m_Inventory.m_lbInvenItemClose, Text(1305));
 }
 
 void LobbyScene::OnPressItemInfoClose() {
-  ShowW(m_objInvenItemList, true);
-  ShowW(m_objInventoryItemInfoPopup, false);
-  if (m_InvenList != nullptr) {
-    m_InvenList->RemoveAllInventoryList();
-    m_InvenList->SetInventoryItemList();
+  ShowW(m_Inventory.m_objInvenItemList, true);
+  ShowW(m_Inventory.m_objInventoryItemInfoPopup, false);
+  if (m_Inventory.m_InvenList != nullptr) {
+    m_Inventory.m_InvenList->RemoveAllInventoryList();
+    m_Inventory.m_InvenList->SetInventoryItemList();
   }
 }
 
@@ -299,8 +296,8 @@ void LobbyScene::RefreshOverviewEquipInfo() {
     plain += (i ? "/" : "") + TwoDecimals(fPlain);
     crit += (i ? "/" : "") + TwoDecimals(fCrit);
   }
-  TextW(m_lbDps01, plain);
-  TextW(m_lbDps02, crit);
+  TextW(m_Inventory.m_lbDps01, plain);
+  TextW(m_Inventory.m_lbDps02, crit);
   const int L = p.m_nLevel;
   const int E = p.m_nExp;
   std::string exp;
@@ -311,7 +308,7 @@ void LobbyScene::RefreshOverviewEquipInfo() {
   } else {
     exp = std::to_string(E - a.GetMaxExp(L - 1)) + "/" + std::to_string(a.GetMaxExp(L) - a.GetMaxExp(L - 1));
   }
-  TextW(m_lbExp01, exp);
+  TextW(m_Inventory.m_lbExp01, exp);
   const PlayerData& pd = dm.GetPlayerData();
   const float hp = static_cast<float>(pd.GetHP(m_nCharacterID));
   const float fl = static_cast<float>(L);
@@ -320,14 +317,14 @@ void LobbyScene::RefreshOverviewEquipInfo() {
   const float sp = pd.GetSpeed(m_nCharacterID);
   const int nEndurance = static_cast<int>(en + (fl - 1.0f) * en * 0.1f);
   const int nSpeed = static_cast<int>(sp + (fl - 1.0f) * sp * 0.015f);
-  TextW(m_lbHealth01, "HP : " + std::to_string(nHP));
-  TextW(m_lbHealth02, "Endurance: " + std::to_string(nEndurance) + " / Speed: " + std::to_string(nSpeed));
+  TextW(m_Inventory.m_lbHealth01, "HP : " + std::to_string(nHP));
+  TextW(m_Inventory.m_lbHealth02, "Endurance: " + std::to_string(nEndurance) + " / Speed: " + std::to_string(nSpeed));
 }
 
 void LobbyScene::OnEquipItemInfo(GameObject& button) {
   const int nSlot = SlotOfButton(button.name());
   if (nSlot < 0) return;
-  m_nSelectedSlot = nSlot;
+  m_Inventory.m_nSelectedSlot = nSlot;
   DataManager& dm = DataManager::Instance();
   const WeaponData& weapons = dm.GetWeaponData();
   Account& a = dm.GetAccount();
@@ -336,14 +333,15 @@ void LobbyScene::OnEquipItemInfo(GameObject& button) {
     ShowNotice(1004);
     return;
   }
-  ShowW(m_objOverview, false);
-  ShowW(m_objOverviewPopup, true);
-  SpriteW(m_sprOverviewWeapon, "Gun_" + weapons.GetPicture(w.nID));
-  TextW(m_lbOverviewWeaponName, weapons.GetName(w.nID));
-  TextW(m_lbOverviewWeaponLv, "Lv." + std::to_string(w.nLevel));
-  TextW(m_lbOverviewWeaponDur, std::to_string(w.nDurability) + "/" + std::to_string(weapons.GetDurability(w.nID)));
+  ShowW(m_Inventory.m_objOverview, false);
+  ShowW(m_Inventory.m_objOverviewPopup, true);
+  SpriteW(m_Inventory.m_sprOverviewWeapon, "Gun_" + weapons.GetPicture(w.nID));
+  TextW(m_Inventory.m_lbOverviewWeaponName, weapons.GetName(w.nID));
+  TextW(m_Inventory.m_lbOverviewWeaponLv, "Lv." + std::to_string(w.nLevel));
+  TextW(m_Enchant.m_lbOverviewWeaponDur,
+        std::to_string(w.nDurability) + "/" + std::to_string(weapons.GetDurability(w.nID)));
   const WeaponFigures f = FiguresAtLevel(weapons, w.nID, w.nLevel);
-  TextW(m_lbOverviewWeaponState,
+  TextW(m_Inventory.m_lbOverviewWeaponState,
         "- Max Bullet: " + std::to_string(f.nBullet) + "\n- Magagines: " + std::to_string(f.nMagazine) +
             "\n- Reload: " + TwoDecimals(f.fReload) + "\n- Refire: " + TwoDecimals(f.fRefire) +
             "\n- Damage: " + std::to_string(f.nDamageLow) + "-" + std::to_string(f.nDamageHigh) +
@@ -353,8 +351,8 @@ void LobbyScene::OnEquipItemInfo(GameObject& button) {
 }
 
 void LobbyScene::OnEquipItemInfoClose() {
-  ShowW(m_objOverview, true);
-  ShowW(m_objOverviewPopup, false);
+  ShowW(m_Inventory.m_objOverview, true);
+  ShowW(m_Inventory.m_objOverviewPopup, false);
 }
 
 }  // namespace gw

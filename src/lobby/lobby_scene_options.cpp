@@ -11,13 +11,10 @@
 
 namespace gw {
 
-using lobby::ShowW;
-using lobby::EnableW;
-using lobby::TextW;
-using lobby::SpriteW;
+// The null-safe widget one-liners.
+using namespace lobby;
 
 namespace {
-
 
 const char* const kLevelEn[5] = {"Very Low", "Low", "Normal", "High", "Very High"};
 const char* const kLevelKr[5] = {"매우낮음", "낮음", "보통", "높음", "매우높음"};
@@ -30,59 +27,59 @@ std::string GraphicsLevelName(int nLevel, bool bKorean) {
 }
 
 void LobbyScene::InitOptionMenu() {
-  m_bOptionMenu = false;
-  ShowW(m_objOptionMenu, false);
+  m_Options.m_bOptionMenu = false;
+  ShowW(m_Options.m_objOptionMenu, false);
 }
 
 void LobbyScene::RefreshGraphicsLabel() {
-  TextW(m_lbGraphics, GraphicsLevelName(DataManager::Instance().GetAccount().m_nGraphics, Korean()));
+  TextW(m_Options.m_lbGraphics, GraphicsLevelName(DataManager::Instance().GetAccount().m_nGraphics, Korean()));
 }
 
 void LobbyScene::OnPressOptionMenuButton() {
   const Account& a = DataManager::Instance().GetAccount();
-  ShowW(m_objOptionMenu, true);
-  m_bOptionMenu = true;
-  TextW(m_lbSound, a.m_bSoundOption ? "ON" : "OFF");
-  TextW(m_lbMusic, a.m_bMusicOption ? "ON" : "OFF");
-  TextW(m_lbLanguage, Korean() ? "한국어" : "English");
-  if (m_tgControlEasy != nullptr) m_tgControlEasy->SetValue(a.m_nController == 0);
-  if (m_tgControlNormal != nullptr) m_tgControlNormal->SetValue(a.m_nController == 1);
+  ShowW(m_Options.m_objOptionMenu, true);
+  m_Options.m_bOptionMenu = true;
+  TextW(m_Options.m_lbSound, a.m_bSoundOption ? "ON" : "OFF");
+  TextW(m_Options.m_lbMusic, a.m_bMusicOption ? "ON" : "OFF");
+  TextW(m_Options.m_lbLanguage, Korean() ? "한국어" : "English");
+  if (m_Options.m_tgControlEasy != nullptr) m_Options.m_tgControlEasy->SetValue(a.m_nController == 0);
+  if (m_Options.m_tgControlNormal != nullptr) m_Options.m_tgControlNormal->SetValue(a.m_nController == 1);
   RefreshGraphicsLabel();
-  TextW(m_lbControl, Text(1503));
-  TextW(m_lbControlEasy, Text(1504));
-  TextW(m_lbControlNormal, Text(1505));
+  TextW(m_Options.m_lbControl, Text(1503));
+  TextW(m_Options.m_lbControlEasy, Text(1504));
+  TextW(m_Options.m_lbControlNormal, Text(1505));
 }
 
 void LobbyScene::OnPressOptionClose() {
-  ShowW(m_objOptionMenu, false);
-  m_bOptionMenu = false;
+  ShowW(m_Options.m_objOptionMenu, false);
+  m_Options.m_bOptionMenu = false;
   SaveAccount();
 }
 
 void LobbyScene::OnPressSoundControl() {
   Account& a = DataManager::Instance().GetAccount();
   a.m_bSoundOption = !a.m_bSoundOption;
-  TextW(m_lbSound, a.m_bSoundOption ? "ON" : "OFF");
+  TextW(m_Options.m_lbSound, a.m_bSoundOption ? "ON" : "OFF");
 }
 
 void LobbyScene::OnPressMusicControl() {
   Account& a = DataManager::Instance().GetAccount();
   a.m_bMusicOption = !a.m_bMusicOption;
-  TextW(m_lbMusic, a.m_bMusicOption ? "ON" : "OFF");
+  TextW(m_Options.m_lbMusic, a.m_bMusicOption ? "ON" : "OFF");
 }
 
 void LobbyScene::OnPressChangeLanguage() {
   Account& a = DataManager::Instance().GetAccount();
   if (a.m_eLanguageOption == SystemLanguage::Korean) {
     a.m_eLanguageOption = SystemLanguage::Unknown;
-    TextW(m_lbLanguage, "English");
+    TextW(m_Options.m_lbLanguage, "English");
   } else {
     a.m_eLanguageOption = SystemLanguage::Korean;
-    TextW(m_lbLanguage, "한국어");
+    TextW(m_Options.m_lbLanguage, "한국어");
   }
   RefreshGraphicsLabel();
   RefreshWorldTexts();
-  if (m_bMapPreview) EnableMapPreview(true, m_nStage);
+  if (m_World.m_bMapPreview) EnableMapPreview(true, m_World.m_nStage);
 }
 
 void LobbyScene::OnPressChangeGraphics(GameObject& button) {
@@ -95,10 +92,10 @@ void LobbyScene::OnPressChangeGraphics(GameObject& button) {
 void LobbyScene::OnPressFaceBook() { Device::OpenURL(CurrentBuildSettings().strSocialPage); }
 
 void LobbyScene::UpdateOption() {
-  if (!m_bOptionMenu) return;
+  if (!m_Options.m_bOptionMenu) return;
   Account& a = DataManager::Instance().GetAccount();
-  if (m_tgControlEasy != nullptr && m_tgControlEasy->Value()) a.m_nController = 0;
-  if (m_tgControlNormal != nullptr && m_tgControlNormal->Value()) a.m_nController = 1;
+  if (m_Options.m_tgControlEasy != nullptr && m_Options.m_tgControlEasy->Value()) a.m_nController = 0;
+  if (m_Options.m_tgControlNormal != nullptr && m_Options.m_tgControlNormal->Value()) a.m_nController = 1;
 }
 
 void LobbyScene::InitGraphicsOption() { ApplyGraphicsOption(GraphicsScreen::e_Lobby, world()); }

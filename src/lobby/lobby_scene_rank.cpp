@@ -13,10 +13,8 @@
 
 namespace gw {
 
-using lobby::ShowW;
-using lobby::EnableW;
-using lobby::TextW;
-using lobby::SpriteW;
+// The null-safe widget one-liners.
+using namespace lobby;
 
 void LobbyScene::OnPressRankListButton(GameObject& button) {
   DataManager& dm = DataManager::Instance();
@@ -33,25 +31,25 @@ void LobbyScene::OnPressRankListButton(GameObject& button) {
 
 void LobbyScene::ShowRankTable() {
   DataManager& dm = DataManager::Instance();
-  if (m_RankList != nullptr && m_RankList->GetListCount() > 0) m_RankList->RemoveAllList();
+  if (m_Ranks.m_RankList != nullptr && m_Ranks.m_RankList->GetListCount() > 0) m_Ranks.m_RankList->RemoveAllList();
   if (!IsRankRowEmpty(dm, dm.m_eRankType)) {
-    if (m_RankList != nullptr) m_RankList->SetRankUserList();
+    if (m_Ranks.m_RankList != nullptr) m_Ranks.m_RankList->SetRankUserList();
     return;
   }
   SendUpdateRank();
-  ShowW(m_objLoading, true);
+  ShowW(m_Ranks.m_objLoading, true);
 }
 
 void LobbyScene::OnPressNameChangePopup() {
-  ShowW(m_objRankNamePopup, true);
-  TextW(m_lbRankNameMessage, Text(2002));
+  ShowW(m_Ranks.m_objRankNamePopup, true);
+  TextW(m_Ranks.m_lbRankNameMessage, Text(2002));
 }
 
 void LobbyScene::OnPressNameRegButton() {
-  m_strPendingName = m_inputRankName != nullptr ? m_inputRankName->GetText() : "";
-  ShowW(m_objRankNamePopup, false);
-  ShowW(m_objLoading, true);
-  SendUpdateName(m_strPendingName);
+  m_Ranks.m_strPendingName = m_Ranks.m_inputRankName != nullptr ? m_Ranks.m_inputRankName->GetText() : "";
+  ShowW(m_Ranks.m_objRankNamePopup, false);
+  ShowW(m_Ranks.m_objLoading, true);
+  SendUpdateName(m_Ranks.m_strPendingName);
 }
 
 void LobbyScene::InitTodayTopRank() {
@@ -63,7 +61,7 @@ void LobbyScene::UpdateNetwork() {
   if (php == nullptr) return;
   if (php->m_bNoAnswer) {
     php->m_bNoAnswer = false;
-    ShowW(m_objLoading, false);
+    ShowW(m_Ranks.m_objLoading, false);
     ShowOkNotice(2001);
   }
   if (!php->m_bRecvComplete) return;
@@ -71,25 +69,25 @@ void LobbyScene::UpdateNetwork() {
   DataManager& dm = DataManager::Instance();
   switch (php->m_nMsgID) {
     case 1001:
-      ShowW(m_objLoading, false);
-      if (m_RankList != nullptr) {
-        m_RankList->RemoveAllList();
-        m_RankList->SetRankUserList();
+      ShowW(m_Ranks.m_objLoading, false);
+      if (m_Ranks.m_RankList != nullptr) {
+        m_Ranks.m_RankList->RemoveAllList();
+        m_Ranks.m_RankList->SetRankUserList();
       }
       break;
     case 1002:
-      ShowW(m_objLoading, false);
-      dm.GetAccount().SetName(m_strPendingName);
-      TextW(m_lbRankName, m_strPendingName);
+      ShowW(m_Ranks.m_objLoading, false);
+      dm.GetAccount().SetName(m_Ranks.m_strPendingName);
+      TextW(m_Ranks.m_lbRankName, m_Ranks.m_strPendingName);
       SaveAccount();
       break;
     case 1003:
-      ShowW(m_objLoading, false);
-      ShowW(m_objRankNamePopup, true);
-      TextW(m_lbRankNameMessage, Text(2003));
+      ShowW(m_Ranks.m_objLoading, false);
+      ShowW(m_Ranks.m_objRankNamePopup, true);
+      TextW(m_Ranks.m_lbRankNameMessage, Text(2003));
       break;
     case 1004:
-      ShowW(m_objLoading, true);
+      ShowW(m_Ranks.m_objLoading, true);
       SendReadRankList(dm.m_eRankType);
       break;
     default:

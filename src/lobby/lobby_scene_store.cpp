@@ -16,23 +16,21 @@
 
 namespace gw {
 
-using lobby::ShowW;
-using lobby::EnableW;
-using lobby::TextW;
-using lobby::SpriteW;
+// The null-safe widget one-liners.
+using namespace lobby;
 
 void LobbyScene::OnPressStoreSubTab(GameObject& button) {
-  if (m_ibRandomBoxTab != nullptr) m_ibRandomBoxTab->Enable(true);
-  if (m_ibBuyGoldTab != nullptr) m_ibBuyGoldTab->Enable(true);
+  if (m_Store.m_ibRandomBoxTab != nullptr) m_Store.m_ibRandomBoxTab->Enable(true);
+  if (m_Store.m_ibBuyGoldTab != nullptr) m_Store.m_ibBuyGoldTab->Enable(true);
   const std::string& name = button.name();
   if (name == "ib_storeRandomBox") {
-    ShowW(m_objStoreTabRandomBox, true);
-    ShowW(m_objStoreTabBuyGold, false);
-    if (m_ibRandomBoxTab != nullptr) m_ibRandomBoxTab->Enable(false);
+    ShowW(m_Store.m_objStoreTabRandomBox, true);
+    ShowW(m_Store.m_objStoreTabBuyGold, false);
+    if (m_Store.m_ibRandomBoxTab != nullptr) m_Store.m_ibRandomBoxTab->Enable(false);
   } else if (name == "ib_storeGold") {
-    ShowW(m_objStoreTabRandomBox, false);
-    ShowW(m_objStoreTabBuyGold, true);
-    if (m_ibBuyGoldTab != nullptr) m_ibBuyGoldTab->Enable(false);
+    ShowW(m_Store.m_objStoreTabRandomBox, false);
+    ShowW(m_Store.m_objStoreTabBuyGold, true);
+    if (m_Store.m_ibBuyGoldTab != nullptr) m_Store.m_ibBuyGoldTab->Enable(false);
   }
 }
 
@@ -49,23 +47,24 @@ void LobbyScene::OnPressBuyRandomBox(GameObject& button) {
 
 void LobbyScene::ShowRevealItem(int nItemID, bool bOwnSize) {
   const ItemData& items = DataManager::Instance().GetItemData();
-  m_nLastBoxItemID = nItemID;
-  if (m_sprBuyItemPic != nullptr) {
-    m_sprBuyItemPic->SetSpriteName(items.GetPicture(nItemID));
+  m_Store.m_nLastBoxItemID = nItemID;
+  if (m_Store.m_sprBuyItemPic != nullptr) {
+    m_Store.m_sprBuyItemPic->SetSpriteName(items.GetPicture(nItemID));
     if (bOwnSize) {
-      m_sprBuyItemPic->SetSize(static_cast<float>(items.GetWidth(nItemID)), static_cast<float>(items.GetHeight(nItemID)));
+      m_Store.m_sprBuyItemPic->SetSize(static_cast<float>(items.GetWidth(nItemID)),
+                                       static_cast<float>(items.GetHeight(nItemID)));
     }
   }
-  TextW(m_lbBuyItemName, Korean() ? items.GetNameKr(nItemID) : items.GetName(nItemID));
-  TextW(m_lbBuyItemComment, Korean() ? items.GetComment_kr(nItemID) : items.GetComment(nItemID));
+  TextW(m_Store.m_lbBuyItemName, Korean() ? items.GetNameKr(nItemID) : items.GetName(nItemID));
+  TextW(m_Store.m_lbBuyItemComment, Korean() ? items.GetComment_kr(nItemID) : items.GetComment(nItemID));
 }
 
 void LobbyScene::OpenRandomBoxItem(int /*nType*/) {
   DataManager& dm = DataManager::Instance();
   Account& a = dm.GetAccount();
-  ShowW(m_objStoreTabRandomBox, false);
-  ShowW(m_objBuyRandomItem, true);
-  TextW(m_lbBuyItemClose, Text(1305));
+  ShowW(m_Store.m_objStoreTabRandomBox, false);
+  ShowW(m_Store.m_objBuyRandomItem, true);
+  TextW(m_Store.m_lbBuyItemClose, Text(1305));
   const int r = Random::Int(0, 99);
   int nItem = 0;
   if (r <= 14) {
@@ -137,13 +136,13 @@ int LobbyScene::OpenRandomBoxWeapon(bool bViewAquireImg) {
 }
 
 void LobbyScene::OnPressBuyItemClose() {
-  ShowW(m_objBuyRandomItem, false);
-  ShowW(m_objStoreTabRandomBox, true);
+  ShowW(m_Store.m_objBuyRandomItem, false);
+  ShowW(m_Store.m_objStoreTabRandomBox, true);
 }
 
 void LobbyScene::UpdateRandomItemBoxEffect() {
-  if (m_sprBuyItemEffect == nullptr) return;
-  Transform& t = m_sprBuyItemEffect->transform();
+  if (m_Store.m_sprBuyItemEffect == nullptr) return;
+  Transform& t = m_Store.m_sprBuyItemEffect->transform();
   t.SetLocalRotation(t.localRotation() * AngleAxis(world().time().deltaTime() * 100.0f, Vector3(0, 0, 1)));
 }
 
@@ -157,9 +156,9 @@ void LobbyScene::OnPressBuyGoldButton(GameObject& button) {
   int n = 0;
   if (name.size() == 19 && name.rfind("ib_Gold0", 0) == 0 && name.substr(9) == "_BuyButton") n = name[8] - '0';
   if (n < 1 || n > 6) return;
-  m_eBuyItemType = static_cast<BUY_ITEM>(n);
-  m_strMessage = Text(1014 + n) + "\n" + Text(1021);
-  SetMessageBox(true, MessageBoxType::e_YESNO, m_strMessage, MESSAGE_TYPE::e_BuyGold);
+  m_Store.m_eBuyItemType = static_cast<BUY_ITEM>(n);
+  m_MessageBox.m_strMessage = Text(1014 + n) + "\n" + Text(1021);
+  SetMessageBox(true, MessageBoxType::e_YESNO, m_MessageBox.m_strMessage, MESSAGE_TYPE::e_BuyGold);
 }
 
 void LobbyScene::CalcBuyGold(int nAddGold, int nRemoveCash) {
@@ -178,15 +177,16 @@ void LobbyScene::CalcBuyGold(int nAddGold, int nRemoveCash) {
 
 void LobbyScene::OnPressOpenWeaponItem(GameObject& button) {
   const WeaponData& weapons = DataManager::Instance().GetWeaponData();
-  ShowW(m_objStoreWeaponList, false);
-  ShowW(m_objStoreWeaponPopup, true);
-  m_bStoreWeponListEnable = false;
+  ShowW(m_Store.m_objStoreWeaponList, false);
+  ShowW(m_Store.m_objStoreWeaponPopup, true);
+  m_Store.m_bStoreWeponListEnable = false;
   const std::string& name = button.name();
   const std::string strWeapon = name.size() > 3 ? name.substr(3) : "";
-  m_nBuyWeaponID = weapons.GetID(strWeapon);
-  const int id = m_nBuyWeaponID;
-  TextW(m_lbStoreWeaponName, weapons.GetName(id));
-  if (m_sprStoreWeaponPic != nullptr) m_sprStoreWeaponPic->SetSpriteName("Gun_" + weapons.GetPicture(id));
+  m_Store.m_nBuyWeaponID = weapons.GetID(strWeapon);
+  const int id = m_Store.m_nBuyWeaponID;
+  TextW(m_Store.m_lbStoreWeaponName, weapons.GetName(id));
+  if (m_Store.m_sprStoreWeaponPic != nullptr)
+    m_Store.m_sprStoreWeaponPic->SetSpriteName("Gun_" + weapons.GetPicture(id));
   const int nDamage = weapons.GetDamage(id);
   std::string s;
   s += "- Max Bullet : " + std::to_string(weapons.GetBullet(id)) + "\n";
@@ -197,14 +197,14 @@ void LobbyScene::OnPressOpenWeaponItem(GameObject& button) {
   s += "- Accurate : " + std::to_string(weapons.GetAccurate(id)) + "\n";
   s += "- Critical : " + ShortestFloatText(weapons.GetCritical(id)) + "%\n";
   s += "- Range : " + std::to_string(weapons.GetDamageRange(id)) + "%";
-  TextW(m_lbStoreWeaponState, s);
-  TextW(m_lbStoreWeaponPrice, "[ffcc33]" + FormatInteger(weapons.GetPrice(id), "N0"));
+  TextW(m_Store.m_lbStoreWeaponState, s);
+  TextW(m_Store.m_lbStoreWeaponPrice, "[ffcc33]" + FormatInteger(weapons.GetPrice(id), "N0"));
 }
 
 void LobbyScene::OnPressCloseWeponItem() {
-  ShowW(m_objStoreWeaponPopup, false);
-  ShowW(m_objStoreWeaponList, true);
-  m_bStoreWeponListEnable = true;
+  ShowW(m_Store.m_objStoreWeaponPopup, false);
+  ShowW(m_Store.m_objStoreWeaponList, true);
+  m_Store.m_bStoreWeponListEnable = true;
 }
 
 void LobbyScene::OnPressBuyWeaponItem() { OnPressCloseWeponItem(); }

@@ -16,50 +16,48 @@
 
 namespace gw {
 
-using lobby::ShowW;
-using lobby::EnableW;
-using lobby::TextW;
-using lobby::SpriteW;
+// The null-safe widget one-liners.
+using namespace lobby;
 
 namespace {
-
 
 const Vector3 kPointerPos[5] = {{-450, 20, 0}, {-460, -180, 0}, {-64, -120, 0}, {270, -72, 0}, {400, 120, 0}};
 
 }  // namespace
 
 void LobbyScene::RefreshWorldTexts() {
-  for (int i = 0; i < 5; ++i) TextW(m_lbStageName[i], Text(1101 + i));
-  TextW(m_lbStoryMode, Text(1196));
-  TextW(m_lbInfinityMode, Text(1197));
-  TextW(m_lbInfinityStart, Text(1195));
-  TextW(m_lbRanking, Text(1198));
+  for (int i = 0; i < 5; ++i) TextW(m_World.m_lbStageName[i], Text(1101 + i));
+  TextW(m_World.m_lbStoryMode, Text(1196));
+  TextW(m_World.m_lbInfinityMode, Text(1197));
+  TextW(m_World.m_lbInfinityStart, Text(1195));
+  TextW(m_World.m_lbRanking, Text(1198));
 }
 
 void LobbyScene::SetSelectWorld() {
   const Account& a = DataManager::Instance().GetAccount();
-  m_nStage = std::clamp(a.m_nDay / 5 + 1, 1, 5);
+  m_World.m_nStage = std::clamp(a.m_nDay / 5 + 1, 1, 5);
   for (int i = 0; i < 5; ++i) {
-    EnableW(m_ibStage[i], i < m_nStage);
-    ShowW(m_lbStageName[i], i < m_nStage);
+    EnableW(m_World.m_ibStage[i], i < m_World.m_nStage);
+    ShowW(m_World.m_lbStageName[i], i < m_World.m_nStage);
   }
   RefreshWorldTexts();
-  if (m_sprMapPointer != nullptr) m_sprMapPointer->transform().SetLocalPosition(kPointerPos[m_nStage - 1]);
+  if (m_World.m_sprMapPointer != nullptr)
+    m_World.m_sprMapPointer->transform().SetLocalPosition(kPointerPos[m_World.m_nStage - 1]);
   // A new player is shown where to begin until the first day is cleared.
   ShowW(ui::FindWidget(world(), "obj_StartHint"), a.m_nDay == 0);
 }
 
 void LobbyScene::UpdateMapPointer() {
-  m_fMapPointerPosCount += world().time().deltaTime();
-  if (m_sprMapPointer == nullptr) return;
-  const Vector3 base = kPointerPos[std::clamp(m_nStage, 1, 5) - 1];
+  m_World.m_fMapPointerPosCount += world().time().deltaTime();
+  if (m_World.m_sprMapPointer == nullptr) return;
+  const Vector3 base = kPointerPos[std::clamp(m_World.m_nStage, 1, 5) - 1];
   Vector3 pos = base;
-  if (m_fMapPointerPosCount > 1.0f) {
-    m_fMapPointerPosCount = 0.0f;
-  } else if (m_fMapPointerPosCount > 0.5f) {
+  if (m_World.m_fMapPointerPosCount > 1.0f) {
+    m_World.m_fMapPointerPosCount = 0.0f;
+  } else if (m_World.m_fMapPointerPosCount > 0.5f) {
     pos += Vector3(0.0f, 8.0f, 0.0f);
   }
-  m_sprMapPointer->transform().SetLocalPosition(pos);
+  m_World.m_sprMapPointer->transform().SetLocalPosition(pos);
 }
 
 void LobbyScene::OnPressStage01Button() { EnableMapPreview(true, 1); }
@@ -70,7 +68,7 @@ void LobbyScene::OnPressStage05Button() { EnableMapPreview(true, 5); }
 void LobbyScene::OnPressPreviewCloseButton() { EnableMapPreview(false, 0); }
 
 // Enables the cleared days and the next one (when the night gate allows it).
-static void EnableDays(LobbyScene& s, bool bOutlineNext) {
+static void EnableDays(LobbyWorldMap& s, bool bOutlineNext) {
   DataManager& dm = DataManager::Instance();
   const Account& a = dm.GetAccount();
   s.m_nClearDay = std::clamp(s.m_nClearDay, 0, 5);
@@ -87,89 +85,92 @@ static void EnableDays(LobbyScene& s, bool bOutlineNext) {
 void LobbyScene::EnableMapPreview(bool bEnable, int nStage) {
   DataManager& dm = DataManager::Instance();
   const Account& a = dm.GetAccount();
-  m_bPressDayButton = false;
-  m_bMapPreview = bEnable;
-  ShowW(m_objMapPreviewPopup, bEnable);
+  m_World.m_bPressDayButton = false;
+  m_World.m_bMapPreview = bEnable;
+  ShowW(m_World.m_objMapPreviewPopup, bEnable);
   if (!bEnable) return;
-  for (Sprite* o : m_sprDayOutline) ShowW(o, false);
-  if (nStage > 0) m_nStage = std::clamp(nStage, 1, 5);
-  if (m_sprPreviewMap != nullptr) m_sprPreviewMap->SetSpriteName("stage0" + std::to_string(m_nStage) + "_preview");
-  if (m_tgItemDrop != nullptr) m_tgItemDrop->SetValue(a.m_bADItemDrop2X);
-  if (m_tgItemDropInfinity != nullptr) m_tgItemDropInfinity->SetValue(a.m_bADItemDrop2X);
-  TextW(m_lbGameMapName, Text(1100 + m_nStage));
-  TextW(m_lbGameStart, Text(1195));
-  TextW(m_lbItemDrop, Text(1035));
-  TextW(m_lbItemDropInfinity, Text(1035));
-  TextW(m_lbGameInfo, Text(dm.m_bNight ? 1192 : 1191));
-  TextW(m_lbGameMode, Text(dm.m_bNight ? 1194 : 1193));
+  for (Sprite* o : m_World.m_sprDayOutline) ShowW(o, false);
+  if (nStage > 0) m_World.m_nStage = std::clamp(nStage, 1, 5);
+  if (m_World.m_sprPreviewMap != nullptr)
+    m_World.m_sprPreviewMap->SetSpriteName("stage0" + std::to_string(m_World.m_nStage) + "_preview");
+  if (m_World.m_tgItemDrop != nullptr) m_World.m_tgItemDrop->SetValue(a.m_bADItemDrop2X);
+  if (m_World.m_tgItemDropInfinity != nullptr) m_World.m_tgItemDropInfinity->SetValue(a.m_bADItemDrop2X);
+  TextW(m_World.m_lbGameMapName, Text(1100 + m_World.m_nStage));
+  TextW(m_World.m_lbGameStart, Text(1195));
+  TextW(m_World.m_lbItemDrop, Text(1035));
+  TextW(m_World.m_lbItemDropInfinity, Text(1035));
+  TextW(m_World.m_lbGameInfo, Text(dm.m_bNight ? 1192 : 1191));
+  TextW(m_World.m_lbGameMode, Text(dm.m_bNight ? 1194 : 1193));
   for (int i = 0; i < 5; ++i) {
-    EnableW(m_ibDay[i], false);
-    ShowW(m_lbDayClear[i], false);
-    TextW(m_lbDay[i], std::string(dm.m_bNight ? "Night " : "Day ") + std::to_string(m_nStage * 5 + i - 4));
+    EnableW(m_World.m_ibDay[i], false);
+    ShowW(m_World.m_lbDayClear[i], false);
+    TextW(m_World.m_lbDay[i],
+          std::string(dm.m_bNight ? "Night " : "Day ") + std::to_string(m_World.m_nStage * 5 + i - 4));
   }
-  m_nClearDay = static_cast<int>(
-      std::clamp<int64_t>(int64_t{dm.m_bNight ? a.m_nNight : a.m_nDay} - m_nStage * 5 + 5, 0, 5));
-  for (int i = 0; i < m_nClearDay; ++i) ShowW(m_lbDayClear[i], true);
-  EnableDays(*this, true);
+  m_World.m_nClearDay = static_cast<int>(
+      std::clamp<int64_t>(int64_t{dm.m_bNight ? a.m_nNight : a.m_nDay} - m_World.m_nStage * 5 + 5, 0, 5));
+  for (int i = 0; i < m_World.m_nClearDay; ++i) ShowW(m_World.m_lbDayClear[i], true);
+  EnableDays(m_World, true);
 }
 
 void LobbyScene::OnPressGameMode() {
   DataManager& dm = DataManager::Instance();
   dm.m_bNight = !dm.m_bNight;
-  EnableMapPreview(true, m_nStage);
+  EnableMapPreview(true, m_World.m_nStage);
 }
 
 void LobbyScene::OnPressDayButton(GameObject& button) {
-  for (Button* b : m_ibDay) EnableW(b, false);
-  for (Sprite* o : m_sprDayOutline) ShowW(o, false);
-  EnableDays(*this, false);
+  for (Button* b : m_World.m_ibDay) EnableW(b, false);
+  for (Sprite* o : m_World.m_sprDayOutline) ShowW(o, false);
+  EnableDays(m_World, false);
   const std::string& name = button.name();
   int nDay = 0;
   if (name.size() == 8 && name.rfind("ib_Day0", 0) == 0) nDay = name[7] - '0';
   if (nDay < 1 || nDay > 5) return;
-  EnableW(m_ibDay[nDay - 1], false);
-  m_nDay = nDay;
-  ShowW(m_sprDayOutline[nDay - 1], true);
-  m_bPressDayButton = true;
+  EnableW(m_World.m_ibDay[nDay - 1], false);
+  m_World.m_nDay = nDay;
+  ShowW(m_World.m_sprDayOutline[nDay - 1], true);
+  m_World.m_bPressDayButton = true;
 }
 
 void LobbyScene::OnPressModeSelect(GameObject& button) {
   DataManager& dm = DataManager::Instance();
   const std::string& name = button.name();
   if (name == "ib_StoryMode") {
-    ShowW(m_objStoryMode, true);
-    ShowW(m_sprWorldmapBG, true);
-    ShowW(m_objInfinite, false);
-    ShowW(m_objInfinityMode, false);
-    ShowW(m_obRankingMode, false);
-    EnableW(m_ibStoryMode, false);
-    EnableW(m_ibInfinite, true);
-    EnableW(m_ibRanking, true);
+    ShowW(m_World.m_objStoryMode, true);
+    ShowW(m_World.m_sprWorldmapBG, true);
+    ShowW(m_World.m_objInfinite, false);
+    ShowW(m_World.m_objInfinityMode, false);
+    ShowW(m_World.m_obRankingMode, false);
+    EnableW(m_World.m_ibStoryMode, false);
+    EnableW(m_World.m_ibInfinite, true);
+    EnableW(m_World.m_ibRanking, true);
     dm.m_nGameMode = 0;
   } else if (name == "ib_InfiniteMode") {
-    ShowW(m_objInfinite, true);
-    ShowW(m_objInfinityMode, true);
-    ShowW(m_objStoryMode, false);
-    ShowW(m_obRankingMode, false);
-    ShowW(m_sprWorldmapBG, false);
-    EnableW(m_ibStoryMode, true);
-    EnableW(m_ibRanking, true);
-    EnableW(m_ibInfinite, false);
+    ShowW(m_World.m_objInfinite, true);
+    ShowW(m_World.m_objInfinityMode, true);
+    ShowW(m_World.m_objStoryMode, false);
+    ShowW(m_World.m_obRankingMode, false);
+    ShowW(m_World.m_sprWorldmapBG, false);
+    EnableW(m_World.m_ibStoryMode, true);
+    EnableW(m_World.m_ibRanking, true);
+    EnableW(m_World.m_ibInfinite, false);
     dm.m_nGameMode = 1;
-    TextW(m_lbRankName, dm.GetAccount().m_strName);
-    if (m_tgItemDrop != nullptr) m_tgItemDrop->SetValue(dm.GetAccount().m_bADItemDrop2X);
-    if (m_tgItemDropInfinity != nullptr) m_tgItemDropInfinity->SetValue(dm.GetAccount().m_bADItemDrop2X);
-    TextW(m_lbItemDropInfinity, Text(1035));
-    TextW(m_lbRankButtonText, Text(1507));
+    TextW(m_Ranks.m_lbRankName, dm.GetAccount().m_strName);
+    if (m_World.m_tgItemDrop != nullptr) m_World.m_tgItemDrop->SetValue(dm.GetAccount().m_bADItemDrop2X);
+    if (m_World.m_tgItemDropInfinity != nullptr)
+      m_World.m_tgItemDropInfinity->SetValue(dm.GetAccount().m_bADItemDrop2X);
+    TextW(m_World.m_lbItemDropInfinity, Text(1035));
+    TextW(m_Ranks.m_lbRankButtonText, Text(1507));
   } else if (name == "ib_Rank") {
-    ShowW(m_objInfinite, true);
-    ShowW(m_obRankingMode, true);
-    ShowW(m_objStoryMode, false);
-    ShowW(m_objInfinityMode, false);
-    ShowW(m_sprWorldmapBG, false);
-    EnableW(m_ibStoryMode, true);
-    EnableW(m_ibInfinite, true);
-    EnableW(m_ibRanking, false);
+    ShowW(m_World.m_objInfinite, true);
+    ShowW(m_World.m_obRankingMode, true);
+    ShowW(m_World.m_objStoryMode, false);
+    ShowW(m_World.m_objInfinityMode, false);
+    ShowW(m_World.m_sprWorldmapBG, false);
+    EnableW(m_World.m_ibStoryMode, true);
+    EnableW(m_World.m_ibInfinite, true);
+    EnableW(m_World.m_ibRanking, false);
     dm.m_nGameMode = 2;
     ShowRankTable();
   }
@@ -221,10 +222,10 @@ void LobbyScene::OnPressStartButton() {
   DataManager& dm = DataManager::Instance();
   Account& a = dm.GetAccount();
   if (!CheckStartAndWear()) return;
-  if (!m_bPressDayButton) {
+  if (!m_World.m_bPressDayButton) {
     int nHighest = 0;
     for (int i = 4; i >= 0; --i) {
-      if (m_ibDay[i] != nullptr && m_ibDay[i]->IsEnabled()) {
+      if (m_World.m_ibDay[i] != nullptr && m_World.m_ibDay[i]->IsEnabled()) {
         nHighest = i + 1;
         break;
       }
@@ -233,13 +234,13 @@ void LobbyScene::OnPressStartButton() {
       ShowNotice(1034);
       return;
     }
-    m_nDay = nHighest;
+    m_World.m_nDay = nHighest;
   }
-  dm.m_nDay = m_nDay + m_nStage * 5 - 5;
+  dm.m_nDay = m_World.m_nDay + m_World.m_nStage * 5 - 5;
   StartCommon();
-  const bool bDrop2X = m_tgItemDrop != nullptr ? m_tgItemDrop->Value() : a.m_bADItemDrop2X;
+  const bool bDrop2X = m_World.m_tgItemDrop != nullptr ? m_World.m_tgItemDrop->Value() : a.m_bADItemDrop2X;
   a.m_bADItemDrop2X = bDrop2X;
-  if (m_tgItemDropInfinity != nullptr) m_tgItemDropInfinity->SetValue(bDrop2X);
+  if (m_World.m_tgItemDropInfinity != nullptr) m_World.m_tgItemDropInfinity->SetValue(bDrop2X);
   SaveAccount();
   if (!bDrop2X) {
     OnShowInterstitialAd();
@@ -255,9 +256,10 @@ void LobbyScene::OnPressInfinityStart() {
   dm.m_nDay = 1;
   ClearRankCache(dm);
   StartCommon();
-  const bool bDrop2X = m_tgItemDropInfinity != nullptr ? m_tgItemDropInfinity->Value() : a.m_bADItemDrop2X;
+  const bool bDrop2X =
+      m_World.m_tgItemDropInfinity != nullptr ? m_World.m_tgItemDropInfinity->Value() : a.m_bADItemDrop2X;
   a.m_bADItemDrop2X = bDrop2X;
-  if (m_tgItemDrop != nullptr) m_tgItemDrop->SetValue(bDrop2X);
+  if (m_World.m_tgItemDrop != nullptr) m_World.m_tgItemDrop->SetValue(bDrop2X);
   SaveAccount();
   if (!bDrop2X) {
     LoadScene("Loading");

@@ -52,7 +52,7 @@ TEST_F(FullDiskResult, TheRewardsOfAGameWhoseSaveFailedReachTheLobbyAndThePlayer
   EXPECT_EQ(SavedAccount().GetGold(), 500) << "the save on disk is the one before the game";
   auto* lobby = dynamic_cast<LobbyScene*>(m_pSession->world().sceneController());
   ASSERT_NE(lobby, nullptr);
-  EXPECT_EQ(lobby->m_eMessagBoxType, MessageBoxType::e_OK);
+  EXPECT_EQ(lobby->m_MessageBox.m_eMessagBoxType, MessageBoxType::e_OK);
   EXPECT_EQ(Cmd({{"cmd", "get"}, {"path", "ui.lb_Message.text"}}).value("value", std::string()),
             dm().GetText(TextId::SAVE_FAILED));
 

@@ -136,7 +136,7 @@ class FullDiskLobby : public LobbyFixture {
   }
 
   bool ToldSaveFailed() {
-    return lobby().m_eMessagBoxType == MessageBoxType::e_OK && UiVisible("lb_Message") &&
+    return lobby().m_MessageBox.m_eMessagBoxType == MessageBoxType::e_OK && UiVisible("lb_Message") &&
            UiText("lb_Message") == dm().GetText(TextId::SAVE_FAILED);
   }
   int GoldOnDisk() {

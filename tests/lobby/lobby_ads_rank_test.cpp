@@ -57,7 +57,7 @@ TEST_F(LobbyAds, NoVideoShowsTheNoticeAndAsksForOne) {
   account().m_tStaminaUsedTime = Clock::Now();
   lobby().m_tStaminaUsedTime = Clock::Now();
   Press("ib_AddStamina");
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1029));
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1029));
   Ads("fill");
   Press("ib_AddStamina");
   Step(3);
@@ -96,12 +96,12 @@ TEST_F(LobbyAds, AdvertRepairAddsTenUpToFull) {
   }
   Press("ib_OverviewBtn");
   Press("ib_Pistol_Info_bg");
-  EXPECT_GT(lobby().m_nRepairCost, 0);
+  EXPECT_GT(lobby().m_Enchant.m_nRepairCost, 0);
   Ads("fill");
   Press("ib_RepairAD");
   Step(3);
   EXPECT_EQ(p.m_EquipWeapon[0].nDurability, M);
-  EXPECT_EQ(lobby().m_nRepairCost, 0);
+  EXPECT_EQ(lobby().m_Enchant.m_nRepairCost, 0);
   EXPECT_EQ(UiText("lb_OverviewWeaponDur"), std::to_string(M) + "/" + std::to_string(M));
 }
 
@@ -167,7 +167,7 @@ TEST_F(LobbyRanks, NoAnswerTellsThePlayer) {
   Press("ib_Rank");
   Step(21 * 60);
   EXPECT_FALSE(UiVisible("obj_Loading"));
-  EXPECT_EQ(lobby().m_eMessagBoxType, MessageBoxType::e_OK);
+  EXPECT_EQ(lobby().m_MessageBox.m_eMessagBoxType, MessageBoxType::e_OK);
   EXPECT_EQ(UiText("lb_Message"), dm().GetText(2001));
 }
 

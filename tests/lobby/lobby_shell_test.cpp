@@ -4,10 +4,12 @@
 #include "lobby_fixture.h"
 
 #include <fstream>
+#include <functional>
 
 #include "account/save_data.h"
 
 #include "platform/clock/clock.h"
+#include "platform/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/widgets.h"
 
@@ -54,7 +56,7 @@ TEST_F(LobbyShell, CashPaymentSpendsFreeCashFirstAndReportsBothParts) {
     ASSERT_EQ(money.size(), c.reports.size()) << c.nCash << "+" << c.nFree;
     for (std::size_t i = 0; i < money.size(); ++i) EXPECT_NE(money[i].find(c.reports[i]), std::string::npos) << money[i];
     if (!c.bOk) {
-      EXPECT_EQ(lobby().m_strMessage, dm().GetText(1010));
+      EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1010));
     }
   }
 }
@@ -66,7 +68,7 @@ TEST_F(LobbyShell, GoldPaymentTakesExactlyWhatIsHeld) {
   EXPECT_EQ(account().GetGold(), 0);
   EXPECT_EQ(Matching(TakeRequests(), "type=0&money=-1000").size(), 1u);
   EXPECT_FALSE(lobby().CalcBuyItem(1, false));
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1009));
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1009));
   EXPECT_TRUE(TakeRequests().empty());
 }
 
@@ -90,8 +92,8 @@ TEST_F(LobbyShell, QuestionKeepsItsTypeAfterClosing) {
   EXPECT_FALSE(UiVisible("ib_OK"));
   Press("ib_No");
   EXPECT_FALSE(UiVisible("MessageBox"));
-  EXPECT_EQ(lobby().m_eMessageType, MESSAGE_TYPE::e_BuyGold);
-  EXPECT_EQ(lobby().m_eMessagBoxType, MessageBoxType::e_Disable);
+  EXPECT_EQ(lobby().m_MessageBox.m_eMessageType, MESSAGE_TYPE::e_BuyGold);
+  EXPECT_EQ(lobby().m_MessageBox.m_eMessagBoxType, MessageBoxType::e_Disable);
 }
 
 TEST_F(LobbyShell, PressingTheShownTabChangesNothing) {
@@ -122,7 +124,7 @@ TEST_F(LobbyShell, UnlockWithoutCashChangesNothingAndSendsNothing) {
   EXPECT_EQ(account().GetPlayer(2).m_EquipWeapon[0].nID, 0);
   EXPECT_TRUE(Matching(TakeRequests(), "insertCharacter").empty());
   EXPECT_TRUE(UiVisible("obj_CharacterPopupInfo"));
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1010));
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1010));
 }
 
 TEST_F(LobbyShell, UnlockForGoldGivesTheTwoStarterWeaponsAndSelectsAtOnce) {
@@ -176,7 +178,7 @@ TEST_F(LobbyShell, StagesAndDaysFollowProgress) {
     account().m_nNight = c.nNight;
     dm().m_bNight = c.bNight;
     lobby().SetSelectWorld();
-    EXPECT_EQ(lobby().m_nStage, c.nOpenStages);
+    EXPECT_EQ(lobby().m_World.m_nStage, c.nOpenStages);
     for (int s = 1; s <= 5; ++s) EXPECT_EQ(UiEnabled("ib_Stage0" + std::to_string(s)), s <= c.nOpenStages);
     lobby().EnableMapPreview(true, c.nStage);
     for (int d = 1; d <= 5; ++d) {
@@ -228,19 +230,19 @@ TEST_F(LobbyShell, StartChecksStaminaAndWeapons) {
   Press("ib_Stage01");
   account().SetStamina(0);
   Cmd({{"cmd", "call"}, {"handler", "OnPressStartButton"}});
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1001));
-  EXPECT_EQ(lobby().m_eMessagBoxType, MessageBoxType::e_None);
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1001));
+  EXPECT_EQ(lobby().m_MessageBox.m_eMessagBoxType, MessageBoxType::e_None);
   account().SetStamina(5);
   Player& p = account().GetPlayer(0);
   const EquipedWeapons saved = p.m_EquipWeapon[0];
   p.m_EquipWeapon[0].nDurability = 1;
   Cmd({{"cmd", "call"}, {"handler", "OnPressStartButton"}});
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1002));
-  EXPECT_EQ(lobby().m_eMessagBoxType, MessageBoxType::e_OK);
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1002));
+  EXPECT_EQ(lobby().m_MessageBox.m_eMessagBoxType, MessageBoxType::e_OK);
   EXPECT_EQ(account().GetStamina(), 5);
   p.m_EquipWeapon = {};
   Cmd({{"cmd", "call"}, {"handler", "OnPressStartButton"}});
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1003));
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1003));
   // A weapon at exactly 2 may start and ends at 0.
   p.m_EquipWeapon[0] = saved;
   p.m_EquipWeapon[0].nDurability = 2;
@@ -319,7 +321,7 @@ TEST_F(LobbyShell, ADamagedSaveIsSetAsideAndThePlayerIsTold) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path, std::ios::binary) << "not a save file";
   Open();
-  EXPECT_EQ(lobby().m_eMessagBoxType, MessageBoxType::e_OK);
+  EXPECT_EQ(lobby().m_MessageBox.m_eMessagBoxType, MessageBoxType::e_OK);
   EXPECT_EQ(UiText("lb_Message"), dm().GetText(TextId::SAVE_DAMAGED));
   bool bKept = false;
   for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
@@ -336,6 +338,70 @@ TEST_F(LobbyShell, ANewAccountIsSavedWithTheDeviceIdentifier) {
   EXPECT_EQ(saved->GetAccount().m_strdeviceUniqueIdentifier.value_or(""), dm().GetIdentifier());
   EXPECT_FALSE(dm().GetIdentifier().empty());
 }
+
+// The lobby's state sits in parts, but tools and scripts reach every field by its own
+// name under "LobbyScene", and a write lands in the part that owns the field.
+TEST_F(LobbyShell, DriverPathsReachTheFieldsOfEveryPart) {
+  Open();
+  const char* const names[] = {
+      "m_eLobbyStatus", "m_nCharacterID", "m_eMessagBoxType", "m_eMessageType", "m_fMessageTime", "m_strMessage",
+      "m_bAttendanceNotifyBlink", "m_bAttendCheckNotifyBlink", "m_bAttendRewardNotifyBlink",
+      "m_bRandomBoxNotifyBlink", "m_nStage", "m_nDay", "m_nClearDay", "m_bPressDayButton", "m_fMapPointerPosCount",
+      "m_tStaminaUsedTime", "m_tRandomBoxTime", "m_tAddCashTime", "m_tAddGoldTime", "m_nStaminaRecoverTime",
+      "m_strStaminaRecoverTime", "m_nRandomBoxRecoverTime", "m_nAddCashRecoverTime", "m_nAddGoldRecoverTime",
+      "m_strRandomBoxRecoverTime", "m_strAddCashRecoverTime", "m_strAddGoldRecoverTime", "m_bRandomBoxRecover",
+      "m_bAddCashRecover", "m_bAddGoldRecover", "m_fAddCashRecoverViewTime", "m_fAddGoldRecoverViewTime",
+      "m_eBuyItemType", "m_bStoreWeponListEnable", "m_nBuyWeaponID", "m_nLastBoxItemID", "m_nSelectedSlot",
+      "m_nInvenSelectItemID", "m_nEnchantID", "m_nRepairCost", "m_nSelectCharacter", "m_bEnableAttendance",
+      "m_bOptionMenu", "m_ads_appId", "m_ads_reward_id", "m_ads_interstitial_id", "m_eADS_RewardType",
+      "m_bADSReward", "m_bADSinterstitial", "m_nADSButtonCount", "m_bADSMessage", "m_strADSMessage",
+      "m_strPendingName", "m_strRequestedScene"};
+  for (const char* name : names) {
+    EXPECT_TRUE(Cmd({{"cmd", "get"}, {"path", std::string("LobbyScene.") + name}}).value("ok", false)) << name;
+  }
+
+  struct Case {
+    const char* name;
+    nlohmann::json value;
+    std::function<nlohmann::json(const LobbyScene&)> member;
+  };
+  const Case cases[] = {
+      {"m_eMessagBoxType", 1, [](const LobbyScene& s) { return static_cast<int>(s.m_MessageBox.m_eMessagBoxType); }},
+      {"m_strMessage", "hello", [](const LobbyScene& s) { return s.m_MessageBox.m_strMessage; }},
+      {"m_nStage", 3, [](const LobbyScene& s) { return s.m_World.m_nStage; }},
+      {"m_nBuyWeaponID", 1203, [](const LobbyScene& s) { return s.m_Store.m_nBuyWeaponID; }},
+      {"m_nInvenSelectItemID", 2001, [](const LobbyScene& s) { return s.m_Inventory.m_nInvenSelectItemID; }},
+      {"m_nRepairCost", 77, [](const LobbyScene& s) { return s.m_Enchant.m_nRepairCost; }},
+      {"m_bAttendRewardNotifyBlink", false, [](const LobbyScene& s) { return s.m_Attendance.m_bAttendRewardNotifyBlink; }},
+      {"m_bOptionMenu", true, [](const LobbyScene& s) { return s.m_Options.m_bOptionMenu; }},
+      {"m_strPendingName", "Ghoul", [](const LobbyScene& s) { return s.m_Ranks.m_strPendingName; }},
+      {"m_nADSButtonCount", 2, [](const LobbyScene& s) { return s.m_nADSButtonCount; }},
+  };
+  for (const Case& c : cases) {
+    const std::string path = std::string("LobbyScene.") + c.name;
+    ASSERT_TRUE(Cmd({{"cmd", "set"}, {"path", path}, {"value", c.value}}).value("ok", false)) << c.name;
+    EXPECT_EQ(c.member(lobby()), c.value) << c.name;
+    EXPECT_EQ(Cmd({{"cmd", "get"}, {"path", path}}).value("value", nlohmann::json()), c.value) << c.name;
+  }
+}
+
+// The widget tables name every widget once; a misspelt name would leave a screen silently
+// without it, so the shipped layout must answer every name the lobby looks for.
+TEST_F(LobbyShell, TheShippedLayoutHasEveryWidgetTheLobbyLooksFor) {
+  log::Capture capture;
+  Open();
+  EXPECT_FALSE(capture.Contains("the layout has no"));
+  const LobbyScene& s = lobby();
+  for (std::size_t i = 0; i < s.m_World.m_ibDay.size(); ++i) {
+    EXPECT_NE(s.m_World.m_ibDay[i], nullptr) << i;
+    EXPECT_NE(s.m_World.m_lbDayClear[i], nullptr) << i;
+  }
+  EXPECT_NE(s.m_Inventory.m_lbInvenWeaponState3[2], nullptr);
+  EXPECT_NE(s.m_Store.m_StoreWeaponList, nullptr);
+  EXPECT_NE(s.m_Ranks.m_RankList, nullptr);
+  EXPECT_NE(s.m_MessageBox.m_ibMessageOK, nullptr);
+}
+
 
 }  // namespace
 }  // namespace gw

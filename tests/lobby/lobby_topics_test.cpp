@@ -92,14 +92,14 @@ TEST_F(LobbyTopics, GoldPackLimitIsStrictlyAbove299999) {
   Press("ib_storeGold");
   account().SetGold(300000);
   Press("ib_Gold01_BuyButton");
-  EXPECT_EQ(lobby().m_eMessagBoxType, MessageBoxType::e_OK);
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1040));
+  EXPECT_EQ(lobby().m_MessageBox.m_eMessagBoxType, MessageBoxType::e_OK);
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1040));
   Press("ib_OK");
   account().SetGold(299999);
   account().SetCash(150);
   Press("ib_Gold01_BuyButton");
   Press("ib_Gold02_BuyButton");  // the later pack wins
-  EXPECT_EQ(lobby().m_eBuyItemType, BUY_ITEM::e_GOLD_2);
+  EXPECT_EQ(lobby().m_Store.m_eBuyItemType, BUY_ITEM::e_GOLD_2);
   Press("ib_Yes");
   EXPECT_EQ(account().GetGold(), 299999) << "200 cash is not held";
   Press("ib_Gold01_BuyButton");
@@ -123,12 +123,12 @@ TEST_F(LobbyTopics, BoxForCashSpendsFreeCashFirst) {
   EXPECT_EQ(account().GetFreeCash(), 0);
   EXPECT_EQ(account().GetCash(), 40);
   EXPECT_TRUE(UiVisible("obj_BuyRandomItem"));
-  EXPECT_GT(lobby().m_nLastBoxItemID, 0);
+  EXPECT_GT(lobby().m_Store.m_nLastBoxItemID, 0);
   Press("ib_BuyItemClose");
   EXPECT_TRUE(UiVisible("obj_StoreTabRandomBox"));
   account().SetGold(999);
   Press("ib_BuyRandomBox_Gold");
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1009));
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1009));
   EXPECT_FALSE(UiVisible("obj_BuyRandomItem"));
 }
 
@@ -159,7 +159,7 @@ TEST_F(LobbyTopics, WeaponCatalogueButtonsCarryTheWeaponName) {
   Press("ib_StoreBtn");
   const Weapons& first = dm().GetWeaponData().Rows().front();
   Press("ib_" + first.strName);
-  EXPECT_EQ(lobby().m_nBuyWeaponID, first.nID);
+  EXPECT_EQ(lobby().m_Store.m_nBuyWeaponID, first.nID);
   EXPECT_TRUE(UiVisible("obj_StoreWeaponPopup"));
   EXPECT_NE(UiText("lb_StoreWeaponState").find("- Max Bullet : "), std::string::npos);
   Press("ib_StoreWeaponClose");
@@ -196,13 +196,13 @@ TEST_F(LobbyTopics, EnchantItemsCannotBeEquippedAndTheOverviewShowsEmptySlots) {
   Press("ib_InventoryBtn");
   Press("ib_ItemSlot_01");
   Cmd({{"cmd", "call"}, {"handler", "OnPressInvenEquipItem"}, {"button", "ib_" + dm().GetItemData().GetName(1101)}});
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1007));
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1007));
   EXPECT_EQ(account().GetPlayer(0).m_EquipedItems[0].nID, 0);
   account().GetPlayer(0).m_EquipWeapon[2] = {};
   Press("ib_OverviewBtn");
   EXPECT_EQ(UiText("lb_Dps01").substr(UiText("lb_Dps01").rfind('/') + 1), "0.00");
   Press("ib_BackupWeapon_Info_bg");
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1004));
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1004));
   account().GetPlayer(0).m_nLevel = 30;
   lobby().RefreshOverviewEquipInfo();
   EXPECT_EQ(UiText("lb_Exp01"), "Max Level");
@@ -218,7 +218,7 @@ TEST_F(LobbyTopics, EnchantChecksLevelMoneyAndMaterial) {
   EXPECT_EQ(UiText("lb_EnchatCostGold"), "Max Level");
   EXPECT_EQ(UiText("lb_EnchatCostMat"), "Max Level");
   Cmd({{"cmd", "call"}, {"handler", "OnPressEnchantItem"}, {"button", "ib_GoldEnchant_Button"}});
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1008));
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1008));
   EXPECT_EQ(w->nLevel, 10);
 
   w->nLevel = 1;
@@ -227,12 +227,12 @@ TEST_F(LobbyTopics, EnchantChecksLevelMoneyAndMaterial) {
   EXPECT_EQ(UiText("lb_EnchantGoldRate").substr(0, 5), "100% ");
   account().SetGold(price.nGold);
   Cmd({{"cmd", "call"}, {"handler", "OnPressEnchantItem"}, {"button", "ib_GoldEnchant_Button"}});
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1011)) << "no material";
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1011)) << "no material";
   EXPECT_EQ(account().GetGold(), price.nGold);
   const int nMat = EnchantMaterialOf(dm().GetWeaponData().GetType(nID));
   for (int i = 0; i < price.nMaterial; ++i) account().AddInvenItem(nMat);
   Cmd({{"cmd", "call"}, {"handler", "OnPressEnchantItem"}, {"button", "ib_GoldEnchant_Button"}});
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1013));
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1013));
   EXPECT_EQ(w->nLevel, 2);
   EXPECT_EQ(account().GetGold(), 0);
   EXPECT_EQ(ItemCount(account(), nMat), 0) << "a stack of exactly N is emptied";
@@ -251,20 +251,20 @@ TEST_F(LobbyTopics, GoldRepairRestoresFullDurabilityAtTheRulePrice) {
   Press("ib_Pistol_Info_bg");
   const int nCost = RepairCost(wd.GetPrice(nID), M, M / 2, p.m_EquipWeapon[0].nLevel);
   ASSERT_GT(nCost, 0);
-  EXPECT_EQ(lobby().m_nRepairCost, nCost);
+  EXPECT_EQ(lobby().m_Enchant.m_nRepairCost, nCost);
   account().SetGold(nCost - 1);
   Press("ib_Repair");
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1006));
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1006));
   account().SetGold(nCost);
   Press("ib_Repair");
   EXPECT_EQ(p.m_EquipWeapon[0].nDurability, M);
   EXPECT_EQ(WeaponEntry(account(), nID)->nDurability, M);
   EXPECT_EQ(account().GetGold(), 0);
-  EXPECT_EQ(lobby().m_nRepairCost, 0);
+  EXPECT_EQ(lobby().m_Enchant.m_nRepairCost, 0);
   Press("ib_Repair");
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1005));
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1005));
   Press("ib_RepairAD");
-  EXPECT_EQ(lobby().m_strMessage, dm().GetText(1005));
+  EXPECT_EQ(lobby().m_MessageBox.m_strMessage, dm().GetText(1005));
 }
 
 TEST_F(LobbyTopics, AttendanceDaySevenGivesFreeCashWithoutAMoneyReport) {

@@ -1,0 +1,165 @@
+#pragma once
+
+// The lobby's topics as parts the controller owns: each holds the state of its screen
+// and the widgets it draws on, found from one table of names (lobby_parts.cpp). The
+// controller keeps the handlers; the fields stay reachable under their own names
+// ("LobbyScene.m_nStage").
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "data/enums.h"
+
+namespace gw {
+
+class World;
+class Widget;
+class Label;
+class Sprite;
+class Button;
+class Toggle;
+class InputField;
+class RankUserAddList;
+class StoreWeaponItemAddList;
+class InventoryItemAddList;
+class AttendanceButton;
+
+// Stage choice, day buttons, game modes and the map preview.
+struct LobbyWorldMap {
+  int32_t m_nStage = 1;
+  int32_t m_nDay = 1;
+  int32_t m_nClearDay = 0;
+  bool m_bPressDayButton = false;
+  float m_fMapPointerPosCount = 0.0f;
+  bool m_bMapPreview = false;
+
+  Sprite* m_sprMapPointer = nullptr;
+  std::array<Button*, 5> m_ibStage{};
+  std::array<Label*, 5> m_lbStageName{};
+  Widget* m_objMapPreviewPopup = nullptr;
+  Sprite* m_sprPreviewMap = nullptr;
+  std::array<Button*, 5> m_ibDay{};
+  std::array<Label*, 5> m_lbDay{};
+  std::array<Label*, 5> m_lbDayClear{};
+  std::array<Sprite*, 5> m_sprDayOutline{};
+  Label *m_lbGameMapName = nullptr, *m_lbGameInfo = nullptr, *m_lbGameMode = nullptr, *m_lbGameStart = nullptr;
+  Toggle* m_tgItemDrop = nullptr;
+  Label* m_lbItemDrop = nullptr;
+  Toggle* m_tgItemDropInfinity = nullptr;
+  Label* m_lbItemDropInfinity = nullptr;
+  Widget *m_objStoryMode = nullptr, *m_objInfinite = nullptr, *m_objInfinityMode = nullptr, *m_obRankingMode = nullptr;
+  Sprite* m_sprWorldmapBG = nullptr;
+  Button *m_ibStoryMode = nullptr, *m_ibInfinite = nullptr, *m_ibRanking = nullptr;
+  Label *m_lbStoryMode = nullptr, *m_lbInfinityMode = nullptr, *m_lbInfinityStart = nullptr, *m_lbRanking = nullptr;
+
+  void Bind(World& world);
+};
+
+// Random boxes, gold packs and the weapon shop.
+struct LobbyStore {
+  BUY_ITEM m_eBuyItemType = BUY_ITEM::e_None;
+  bool m_bStoreWeponListEnable = true;
+  int32_t m_nBuyWeaponID = 0;
+  int32_t m_nLastBoxItemID = 0;  // what the last box or draw showed (0 for none)
+
+  Widget *m_objStoreTabRandomBox = nullptr, *m_objStoreTabBuyGold = nullptr;
+  Button *m_ibRandomBoxTab = nullptr, *m_ibBuyGoldTab = nullptr;
+  Widget* m_objBuyRandomItem = nullptr;
+  Sprite *m_sprBuyItemEffect = nullptr, *m_sprBuyItemPic = nullptr;
+  Label *m_lbBuyItemName = nullptr, *m_lbBuyItemComment = nullptr, *m_lbBuyItemClose = nullptr;
+  Widget *m_objStoreWeaponList = nullptr, *m_objStoreWeaponPopup = nullptr;
+  Label *m_lbStoreWeaponName = nullptr, *m_lbStoreWeaponPrice = nullptr, *m_lbStoreWeaponState = nullptr;
+  Sprite* m_sprStoreWeaponPic = nullptr;
+  StoreWeaponItemAddList* m_StoreWeaponList = nullptr;
+
+  void Bind(World& world);
+};
+
+// The equipment screen and the overview of the selected character.
+struct LobbyInventory {
+  int32_t m_nSelectedSlot = 0;
+  int32_t m_nInvenSelectItemID = 0;
+
+  Widget *m_objInvenItemEquipInfo = nullptr, *m_objInvenItemList = nullptr, *m_objInvenItemGrid = nullptr;
+  InventoryItemAddList* m_InvenList = nullptr;
+  Widget *m_objInventoryWeaponInfoPopup = nullptr, *m_objInventoryItemInfoPopup = nullptr;
+  std::array<Sprite*, 3> m_sprInvenWeapon3{};  // pistol, primary, backup
+  std::array<Label*, 3> m_lbInvenWeaponLv3{}, m_lbInvenWeaponDur3{}, m_lbInvenWeaponState3{};
+  std::array<Sprite*, 3> m_sprItemSlotPic{};
+  std::array<Label*, 3> m_lbItemSlotName{}, m_lbItemSlotStacks{};
+  Sprite* m_sprInvenItem = nullptr;
+  Label *m_lbInvenItemName = nullptr, *m_lbInvenItemStack = nullptr, *m_lbInvenItemState = nullptr,
+        *m_lbInvenItemEquip = nullptr, *m_lbInvenItemClose = nullptr, *m_lbInvenClose = nullptr;
+  Widget *m_objOverview = nullptr, *m_objOverviewPopup = nullptr;
+  std::array<Sprite*, 3> m_sprOverWeapon3{};  // pistol, primary, backup
+  std::array<Label*, 3> m_lbOverWeaponLv3{}, m_lbOverWeaponDur3{}, m_lbOverWeaponState3{};
+  Label *m_lbDps01 = nullptr, *m_lbDps02 = nullptr, *m_lbExp01 = nullptr, *m_lbHealth01 = nullptr,
+        *m_lbHealth02 = nullptr;
+  Sprite* m_sprOverviewWeapon = nullptr;
+  Label *m_lbOverviewWeaponName = nullptr, *m_lbOverviewWeaponLv = nullptr, *m_lbOverviewWeaponState = nullptr;
+
+  void Bind(World& world);
+};
+
+// The weapon popup: enchanting and repairs.
+struct LobbyEnchant {
+  int32_t m_nEnchantID = 0;
+  int32_t m_nRepairCost = 0;
+
+  Sprite* m_sprInvenWeapon = nullptr;
+  Label *m_lbInvenWeaponName = nullptr, *m_lbInvenWeaponLv = nullptr, *m_lbInvenWeaponDur = nullptr,
+        *m_lbInvenWeaponState = nullptr;
+  Label *m_lbEnchatCostGold = nullptr, *m_lbEnchatCostCash = nullptr, *m_lbEnchatCostMat = nullptr;
+  Sprite* m_sprEnachantMat = nullptr;
+  Label *m_lbEnchantGoldRate = nullptr, *m_lbEnchantCashRate = nullptr, *m_lbEnchantClose = nullptr;
+  Label *m_lbOverviewWeaponDur = nullptr, *m_lbRepairCost = nullptr, *m_lbADRepairText = nullptr,
+        *m_lbRepairButton = nullptr, *m_lbADRepairButton = nullptr, *m_lbRepairClose = nullptr;
+
+  void Bind(World& world);
+};
+
+// The month of daily check-ins and its "new" markers.
+struct LobbyAttendance {
+  bool m_bEnableAttendance = false;
+  bool m_bAttendanceNotifyBlink = true;
+  bool m_bAttendCheckNotifyBlink = true;
+  bool m_bAttendRewardNotifyBlink = true;
+
+  Widget* m_objAttendance = nullptr;
+  std::array<AttendanceButton*, 28> m_btnAttendance{};  // made on the day grid, not found
+  Button *m_btnAttendanceCheck = nullptr, *m_btnAttendanceReward = nullptr;
+  Label *m_lbAttendance = nullptr, *m_lbAttendanceCheck = nullptr, *m_lbAttendanceReward2X = nullptr,
+        *m_lbAttendanceClose = nullptr;
+  Sprite *m_sprAttendanceNew = nullptr, *m_sprAttendCheckNew = nullptr, *m_sprAttendRewardNew = nullptr;
+
+  void Bind(World& world);
+};
+
+// The option menu: sound, music, language, graphics and controls.
+struct LobbyOptions {
+  bool m_bOptionMenu = false;
+
+  Widget* m_objOptionMenu = nullptr;
+  Label *m_lbSound = nullptr, *m_lbMusic = nullptr, *m_lbLanguage = nullptr, *m_lbGraphics = nullptr,
+        *m_lbControl = nullptr, *m_lbControlEasy = nullptr, *m_lbControlNormal = nullptr;
+  Toggle *m_tgControlEasy = nullptr, *m_tgControlNormal = nullptr;
+
+  void Bind(World& world);
+};
+
+// The leaderboard, the name popup and the waiting sign of its requests.
+struct LobbyRanks {
+  std::string m_strPendingName;
+
+  Widget* m_objLoading = nullptr;
+  Label *m_lbRankName = nullptr, *m_lbRankButtonText = nullptr;
+  Widget* m_objRankNamePopup = nullptr;
+  Label* m_lbRankNameMessage = nullptr;
+  InputField* m_inputRankName = nullptr;
+  RankUserAddList* m_RankList = nullptr;
+
+  void Bind(World& world);
+};
+
+}  // namespace gw
