@@ -89,11 +89,15 @@ class GraphBuilder {
   Value ToValue(saved::OptionalText, const std::optional<std::string>& s) {
     return s ? Value::Ref(StringNode(*s)) : Value::Null();
   }
+  template <class T, size_t N> Value Packed(PrimitiveType eType, const std::array<T, N>& a) {
+    std::vector<nrbf::PrimitiveValue> values(a.begin(), a.end());
+    return Value::Ref(g_.AddPrimitiveArray(eType, std::move(values)));
+  }
   template <size_t N> Value ToValue(saved::Int32s, const std::array<int32_t, N>& a) {
-    return Value::Ref(g_.AddPrimitiveArray(PrimitiveType::e_Int32, {a.begin(), a.end()}));
+    return Packed(PrimitiveType::e_Int32, a);
   }
   template <size_t N> Value ToValue(saved::Bools, const std::array<bool, N>& a) {
-    return Value::Ref(g_.AddPrimitiveArray(PrimitiveType::e_Boolean, {a.begin(), a.end()}));
+    return Packed(PrimitiveType::e_Boolean, a);
   }
   // Struct elements are written inline, class elements as references to records of their own.
   template <class R, size_t N> Value ToValue(saved::Records, const std::array<R, N>& a) {
