@@ -16,8 +16,9 @@ namespace gw {
 class WeaponData;
 class ItemData;
 
-// Everything the game keeps about its one player. Fields are in save-file order; most of
-// the game reads and writes them directly, the operations below apply caps and floors.
+// Everything the game keeps about its one player. Fields are in save-file order; the list
+// below the class names each once more with how the file stores it. Most of the game
+// reads and writes the fields directly, the operations below apply caps and floors.
 class Account {
  public:
   static constexpr int64_t MAX_GOLD = 1000000;
@@ -125,6 +126,52 @@ class Account {
   static std::string EncodeAmount(int64_t amount);
 
   bool operator==(const Account&) const = default;
+};
+
+template <> struct saved::Record<Account> {
+  using R = Account;
+  static constexpr const char* kName = "Account";
+  static constexpr bool kValueType = false;
+  static constexpr auto kFields = std::tuple{
+      Field{"m_strName", &R::m_strName, kText},
+      Field{"m_strGold", &R::m_strGold, kAmount},
+      Field{"m_strCash", &R::m_strCash, kAmount},
+      Field{"m_strFreeCash", &R::m_strFreeCash, kAmount},
+      Field{"m_nStamina", &R::m_nStamina, kInt32},
+      Field{"m_nMaxStamina", &R::m_nMaxStamina, kInt32},
+      Field{"m_nCharacterSlot", &R::m_nCharacterSlot, kInt32},
+      Field{"m_nCharSelectSlot", &R::m_nCharSelectSlot, kInt32},
+      Field{"m_nMaxExp", &R::m_nMaxExp, kInt32s},
+      Field{"m_bOpenCharacter", &R::m_bOpenCharacter, kBools},
+      Field{"m_tStaminaUsedTime", &R::m_tStaminaUsedTime, kDate},
+      Field{"m_tAttendanceDate", &R::m_tAttendanceDate, kDate},
+      Field{"m_tRandomBoxTime", &R::m_tRandomBoxTime, kDate},
+      Field{"m_tAddCashTime", &R::m_tAddCashTime, kDate},
+      Field{"m_tAddGoldTime", &R::m_tAddGoldTime, kDate},
+      Field{"m_tRankTime", &R::m_tRankTime, kDate},
+      Field{"m_nAttendanceCount", &R::m_nAttendanceCount, kInt32},
+      Field{"m_bAttendanceReward2X", &R::m_bAttendanceReward2X, kBool},
+      Field{"m_Player", &R::m_Player, kRecords},
+      Field{"m_InventoryWeapons", &R::m_InventoryWeapons, kRecords},
+      Field{"m_InventoryItems", &R::m_InventoryItems, kRecords},
+      Field{"m_strdeviceUniqueIdentifier", &R::m_strdeviceUniqueIdentifier, kOptionalText},
+      Field{"m_strLoc", &R::m_strLoc, kOptionalText},
+      Field{"m_bFreeBox", &R::m_bFreeBox, kBools},
+      Field{"m_bMusicOption", &R::m_bMusicOption, kBool},
+      Field{"m_bSoundOption", &R::m_bSoundOption, kBool},
+      Field{"m_eLanguageOption", &R::m_eLanguageOption, kLanguage},
+      Field{"m_nGraphics", &R::m_nGraphics, kInt32},
+      Field{"m_nDay", &R::m_nDay, kInt32},
+      Field{"m_nNight", &R::m_nNight, kInt32},
+      Field{"m_nDayClear", &R::m_nDayClear, kInt32s},
+      Field{"m_nNightClear", &R::m_nNightClear, kInt32s},
+      Field{"m_bADItemDrop2X", &R::m_bADItemDrop2X, kBool},
+      Field{"m_nController", &R::m_nController, kInt32},
+      Field{"m_fControlSensitive", &R::m_fControlSensitive, kSingle},
+      Field{"m_nScore", &R::m_nScore, kInt32},
+      Field{"m_nKills", &R::m_nKills, kInt32},
+      Field{"m_nTime", &R::m_nTime, kInt32},
+  };
 };
 
 const reflect::TypeInfo& ReflectType(const Account*);

@@ -8,7 +8,7 @@
 
 namespace gw {
 
-// One of the four characters of the account.
+// One of the four characters of the account. Its saved fields are listed below it.
 class Player {
  public:
   Player() = default;
@@ -45,6 +45,26 @@ class Player {
   void SetEquipWeapon(int nSlot, const EquipedWeapons& weapon);
 
   bool operator==(const Player&) const = default;
+};
+
+template <> struct saved::Record<Player> {
+  using R = Player;
+  static constexpr const char* kName = "Player";
+  static constexpr bool kValueType = false;
+  static constexpr auto kFields = std::tuple{
+      Field{"m_nID", &R::m_nID, kInt32},
+      Field{"m_nLevel", &R::m_nLevel, kInt32},
+      Field{"m_nExp", &R::m_nExp, kInt32},
+      Field{"m_nHP", &R::m_nHP, kInt32},
+      Field{"m_nAttack", &R::m_nAttack, kInt32},
+      Field{"m_nDefense", &R::m_nDefense, kInt32},
+      Field{"m_nMoveSpeed", &R::m_nMoveSpeed, kSingle},
+      Field{"m_nAddMagazine", &R::m_nAddMagazine, kInt32s},
+      Field{"m_nWeaponSlotCount", &R::m_nWeaponSlotCount, kInt32},
+      Field{"m_EquipWeapon", &R::m_EquipWeapon, kRecords},
+      Field{"m_EquipedItems", &R::m_EquipedItems, kRecords},
+      Field{"m_nQuickSlotCount", &R::m_nQuickSlotCount, kInt32},
+  };
 };
 
 const reflect::TypeInfo& ReflectType(const Player*);

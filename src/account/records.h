@@ -1,9 +1,11 @@
 #pragma once
 
-// Value records of the account. An entry with id 0 is an empty slot.
+// Value records of the account. An entry with id 0 is an empty slot. Each names its saved
+// fields once, right below it (see saved_fields.h).
 
 #include <cstdint>
 
+#include "account/saved_fields.h"
 #include "platform/reflect/type_info.h"
 
 namespace gw {
@@ -21,6 +23,22 @@ struct InventoryWeapons {
   bool operator==(const InventoryWeapons&) const = default;
 };
 
+template <> struct saved::Record<InventoryWeapons> {
+  using R = InventoryWeapons;
+  static constexpr const char* kName = "InventoryWeapons";
+  static constexpr bool kValueType = true;
+  static constexpr auto kFields = std::tuple{
+      Field{"nID", &R::nID, kInt32},
+      Field{"nLevel", &R::nLevel, kInt32},
+      Field{"bEquiped", &R::bEquiped, kBool},
+      Field{"bNew", &R::bNew, kBool},
+      Field{"nSlot", &R::nSlot, kInt32},
+      Field{"nDurability", &R::nDurability, kInt32},
+      Field{"nExp", &R::nExp, kInt32},
+      Field{"nChar", &R::nChar, kInt32},
+  };
+};
+
 struct InventoryItems {
   int32_t nID = 0;
   int32_t nStack = 0;
@@ -29,6 +47,19 @@ struct InventoryItems {
   int32_t nChar = 0;
 
   bool operator==(const InventoryItems&) const = default;
+};
+
+template <> struct saved::Record<InventoryItems> {
+  using R = InventoryItems;
+  static constexpr const char* kName = "InventoryItems";
+  static constexpr bool kValueType = true;
+  static constexpr auto kFields = std::tuple{
+      Field{"nID", &R::nID, kInt32},
+      Field{"nStack", &R::nStack, kInt32},
+      Field{"nEquipedSlot", &R::nEquipedSlot, kInt32},
+      Field{"bNew", &R::bNew, kBool},
+      Field{"nChar", &R::nChar, kInt32},
+  };
 };
 
 // Weapons are enchanted from level 1 to 10. A level outside that in a save is read as
@@ -46,11 +77,32 @@ struct EquipedWeapons {
   bool operator==(const EquipedWeapons&) const = default;
 };
 
+template <> struct saved::Record<EquipedWeapons> {
+  using R = EquipedWeapons;
+  static constexpr const char* kName = "EquipedWeapons";
+  static constexpr bool kValueType = true;
+  static constexpr auto kFields = std::tuple{
+      Field{"nID", &R::nID, kInt32},
+      Field{"nLevel", &R::nLevel, kInt32},
+      Field{"nDurability", &R::nDurability, kInt32},
+  };
+};
+
 struct EquipedItems {
   int32_t nID = 0;
   int32_t nStack = 0;
 
   bool operator==(const EquipedItems&) const = default;
+};
+
+template <> struct saved::Record<EquipedItems> {
+  using R = EquipedItems;
+  static constexpr const char* kName = "EquipedItems";
+  static constexpr bool kValueType = true;
+  static constexpr auto kFields = std::tuple{
+      Field{"nID", &R::nID, kInt32},
+      Field{"nStack", &R::nStack, kInt32},
+  };
 };
 
 const reflect::TypeInfo& ReflectType(const InventoryWeapons*);

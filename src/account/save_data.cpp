@@ -137,7 +137,7 @@ files::FileStatus SaveData::SaveGameDataStatus(const SaveData& data, const std::
   }
   std::vector<uint8_t> bytes;
   try {
-    bytes = EncodeSave(data.GetAccount());
+    bytes = EncodeSave(data);
   } catch (const std::exception& e) {
     return NoteOutcome(path, files::FileStatus::Fail(std::string("cannot encode the account: ") + e.what()));
   }

@@ -88,6 +88,12 @@ class SaveData {
   static std::optional<std::string> readStringFromFile(const std::string& filename);
 };
 
+template <> struct saved::Record<SaveData> {
+  static constexpr const char* kName = "SaveData";
+  static constexpr bool kValueType = false;
+  static constexpr auto kFields = std::tuple{Field{"m_Account", &SaveData::m_Account, kObject}};
+};
+
 const reflect::TypeInfo& ReflectType(const SaveData*);
 
 }  // namespace gw

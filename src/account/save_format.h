@@ -16,6 +16,8 @@
 
 namespace gw {
 
+class SaveData;
+
 // The graph is well-formed MS-NRBF but not a save of ours; the message names the field
 // ("m_Account.m_Player[2].m_nLevel: expected a 32-bit integer").
 class SaveFormatError : public std::runtime_error {
@@ -30,6 +32,7 @@ Account AccountFromGraph(const nrbf::Graph& graph);
 
 // Whole files.
 std::vector<uint8_t> EncodeSave(const Account& account);
+std::vector<uint8_t> EncodeSave(const SaveData& data);
 
 struct DecodedSave {
   std::shared_ptr<Account> account;  // null on failure

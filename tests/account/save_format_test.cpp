@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 
 #include "account/save_format.h"
 #include "platform/nrbf/reader.h"
@@ -76,8 +78,27 @@ TEST(SaveFormat, EveryFieldSurvivesARoundTrip) {
   EXPECT_TRUE(*back.account == a);
 }
 
+nrbf::NodeId AccountNode(const nrbf::Graph& g) { return g.AsClass(g.Root())->Find("m_Account")->Node(); }
+
+// The node a member or array element refers to.
+nrbf::NodeId Child(const nrbf::Graph& g, nrbf::NodeId n, const char* member, int index = -1) {
+  const nrbf::NodeId m = g.AsClass(n)->Find(member)->Node();
+  return index < 0 ? m : g.AsArray(m)->elements[static_cast<size_t>(index)].Node();
+}
+
+// The class as a foreign runtime could write it: without one of its members.
+void DropMember(nrbf::Graph& g, nrbf::NodeId n, const char* member) {
+  nrbf::ClassNode& c = *g.AsClass(n);
+  auto type = std::make_shared<nrbf::ClassType>(*c.type);
+  const int i = type->FindMember(member);
+  ASSERT_GE(i, 0) << member;
+  type->members.erase(type->members.begin() + i);
+  c.values.erase(c.values.begin() + i);
+  c.type = type;
+}
+
 // Mutates a valid graph (as a hostile or foreign file could) and checks the mapping names
-// the field it refused.
+// the field it refused, by its full path however deep it sits.
 TEST(SaveFormat, GraphsThatAreNotOurSaveAreRefusedWithTheField) {
   using nrbf::Graph;
   using nrbf::Value;
@@ -115,6 +136,24 @@ TEST(SaveFormat, GraphsThatAreNotOurSaveAreRefusedWithTheField) {
          g.AsArray(arr)->elements[2] = Value::Null();
        },
        "m_Account.m_Player[2]: expected a Player"},
+      {"players missing", [](Graph& g) { DropMember(g, AccountNode(g), "m_Player"); }, "m_Account.m_Player: missing"},
+      {"quick slots missing",
+       [](Graph& g) { DropMember(g, Child(g, AccountNode(g), "m_Player", 3), "m_nQuickSlotCount"); },
+       "m_Account.m_Player[3].m_nQuickSlotCount: missing"},
+      {"weapon flag as a number",
+       [](Graph& g) {
+         g.AsClass(Child(g, AccountNode(g), "m_InventoryWeapons", 7))->Set("bNew", Value::Of(int32_t{1}));
+       },
+       "m_Account.m_InventoryWeapons[7].bNew: expected a boolean"},
+      {"equipped weapon level as a single",
+       [](Graph& g) {
+         const auto player = Child(g, AccountNode(g), "m_Player", 1);
+         g.AsClass(Child(g, player, "m_EquipWeapon", 2))->Set("nLevel", Value::Of(2.0f));
+       },
+       "m_Account.m_Player[1].m_EquipWeapon[2].nLevel: expected a 32-bit integer"},
+      {"language without its value",
+       [](Graph& g) { DropMember(g, Child(g, AccountNode(g), "m_eLanguageOption"), "value__"); },
+       "m_Account.m_eLanguageOption.value__: missing"},
       {"root of another class",
        [](Graph& g) { g.SetRoot(g.AsClass(g.Root())->Find("m_Account")->Node()); },
        "the root: expected a SaveData, found Account"},
@@ -129,6 +168,13 @@ TEST(SaveFormat, GraphsThatAreNotOurSaveAreRefusedWithTheField) {
       EXPECT_NE(std::string(e.what()).find(c.errorPart), std::string::npos) << c.name << " gave: " << e.what();
     }
   }
+}
+
+// Another runtime may box the language as a bare 32-bit integer; it reads as that language.
+TEST(SaveFormat, ALanguageBoxedAsAnIntegerIsRead) {
+  nrbf::Graph g = AccountToGraph(NewEnglishAccount());
+  g.AsClass(AccountNode(g))->Set("m_eLanguageOption", nrbf::Value::Of(static_cast<int32_t>(SystemLanguage::Korean)));
+  EXPECT_EQ(AccountFromGraph(g).m_eLanguageOption, SystemLanguage::Korean);
 }
 
 TEST(SaveFormat, DamagedStreamsReportTheOffset) {
