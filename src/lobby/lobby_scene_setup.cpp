@@ -7,7 +7,6 @@
 #include "lobby/lobby_scene.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
-#include "platform/driver/registrations.h"
 #include "platform/scene/controller_registry.h"
 #include "platform/ui/ui_handlers.h"
 #include "platform/ui/ui_system.h"
@@ -18,9 +17,6 @@ namespace gw {
 namespace {
 
 std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-// Programs that link the whole core (the game, gravewick-sim) know the lobby from start-up.
-const bool kRegistered = Registrations::Add("LobbyScene", [] { RegisterLobbyScene(); });
 
 }  // namespace
 
