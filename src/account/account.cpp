@@ -4,7 +4,8 @@
 #include <atomic>
 #include <limits>
 
-#include "data/data_manager.h"
+#include "data/item_data.h"
+#include "data/weapon_data.h"
 #include "platform/encoding/base64.h"
 #include "platform/encoding/number_format.h"
 
@@ -147,11 +148,6 @@ void Account::AddStamina(int32_t n) { m_nStamina = static_cast<int32_t>(ClampToI
 void Account::RemoveStamina(int32_t n) {
   const int64_t left = int64_t{m_nStamina} - n;
   m_nStamina = left <= 0 ? 0 : static_cast<int32_t>(ClampToInt32(left));
-}
-
-bool Account::AddInvenWeapon(int nID, int nEquipChar) {
-  DataManager& dm = DataManager::Instance();
-  return AddInvenWeapon(nID, nEquipChar, dm.GetWeaponData(), dm.GetItemData());
 }
 
 bool Account::AddInvenWeapon(int nID, int nEquipChar, const WeaponData& weapons, const ItemData& items) {

@@ -113,7 +113,6 @@ class Account {
 
   // Inventory. Additions keep the array sorted by id (empty entries first). A full
   // inventory changes nothing and reports false.
-  bool AddInvenWeapon(int nID, int nEquipChar);
   bool AddInvenWeapon(int nID, int nEquipChar, const WeaponData& weapons, const ItemData& items);
   bool AddInvenItem(int nID);
   bool RemoveInvenItem(int nID);

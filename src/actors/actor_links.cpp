@@ -1,7 +1,7 @@
 #include "actors/actor_links.h"
 
 #include "audio/sound_manager.h"
-#include "game/game_control.h"
+#include "actors/game_reports.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/world.h"
 
@@ -25,26 +25,19 @@ void PlayZombieAttack(MONSTER_SOUND eType, int nIndex) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayZombieAttackSound(eType, nIndex);
 }
 
-namespace {
-GameControl* Controller(World& world) {
-  GameObjectRef camera = world.Find("Main Camera");
-  return camera != nullptr ? camera->GetComponent<GameControl>() : nullptr;
-}
-}  // namespace
-
 bool SpawnNormalZombies(World& world, int nCount, float fDistance) {
-  GameControl* control = Controller(world);
-  if (control == nullptr) return false;
-  control->SpawnNormalZombies(nCount, fDistance);
+  GameReports* game = GameReportsOf(world);
+  if (game == nullptr) return false;
+  game->OnZombiesCalled(nCount, fDistance);
   return true;
 }
 
 float UiUnitScale(World& world) { return static_cast<float>(world.screen().height) * 0.5f; }
 
 bool ControllerWeaponType(World& world, WEAPON_TYPE* pType) {
-  GameControl* control = Controller(world);
-  if (control == nullptr) return false;
-  *pType = control->m_eWeaponType;
+  GameReports* game = GameReportsOf(world);
+  if (game == nullptr) return false;
+  *pType = game->SelectedWeaponType();
   return true;
 }
 

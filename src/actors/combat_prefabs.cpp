@@ -4,7 +4,6 @@
 #include "actors/grenade_controller.h"
 #include "actors/punch_controller.h"
 #include "platform/core/game_object.h"
-#include "platform/driver/registrations.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/mesh_renderer.h"
@@ -32,8 +31,6 @@ void BuildBullet(GameObject& root, const Color& colour) {
   root.AddComponent<bulletController>();
 }
 
-const bool kRegistered = Registrations::Add("CombatPrefabs", [] { RegisterCombatPrefabs(); });
-
 }  // namespace
 
 const std::vector<std::string>& CombatPrefabKeys() {
@@ -44,7 +41,6 @@ const std::vector<std::string>& CombatPrefabKeys() {
 }
 
 void RegisterCombatPrefabs() {
-  (void)kRegistered;
   PrefabRegistry& r = PrefabRegistry::Instance();
   r.Register("Bullet/bullet_pistol", [](GameObject& root) { BuildBullet(root, {1.0f, 0.9f, 0.4f, 1.0f}); });
   r.Register("Bullet/bullet_rifle", [](GameObject& root) { BuildBullet(root, {1.0f, 0.8f, 0.3f, 1.0f}); });

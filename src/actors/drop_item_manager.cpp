@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "account/account.h"
+#include "actors/game_reports.h"
 #include "audio/sound_manager.h"
 #include "data/data_manager.h"
 #include "data/text_data.h"
-#include "game/game_control.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/random/random.h"
@@ -14,11 +14,6 @@
 namespace gw {
 
 namespace {
-GameControl* Controller(World& world) {
-  GameObjectRef camera = world.Find("Main Camera");
-  return camera != nullptr ? camera->GetComponent<GameControl>() : nullptr;
-}
-
 bool Korean() {
   std::shared_ptr<Account> account = DataManager::Instance().GetAccountPtr();
   return account != nullptr && UsesKorean(account->m_eLanguageOption);
@@ -120,7 +115,7 @@ void DropItemManager::OnPickup(GameObject& other) {
   if (m_nItemID == kCashID || m_nItemID == kGoldID) {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayCue(m_nItemID == kCashID ? SoundCue::Cash : SoundCue::Coin);
   }
-  if (GameControl* control = Controller(world())) control->SetInstanceMessage(m_strMessage);
+  if (GameReports* game = GameReportsOf(world())) game->OnInstantMessage(m_strMessage);
   world().Destroy(gameObject());
 }
 
@@ -140,9 +135,9 @@ void DropItemManager::AddCash() {
 
 void DropItemManager::AddItem(int nItemID) {
   DataManager& dm = DataManager::Instance();
-  GameControl* control = Controller(world());
-  // Outside a game (no controller) the item still reaches the inventory.
-  const bool bEquipped = control != nullptr && control->SetEquipDropItem(nItemID);
+  GameReports* game = GameReportsOf(world());
+  // Outside a game the item still reaches the inventory.
+  const bool bEquipped = game != nullptr && game->OnItemPickedUp(nItemID);
   if (!bEquipped) {
     if (std::shared_ptr<Account> account = dm.GetAccountPtr()) account->AddInvenItem(nItemID);
   }
@@ -154,7 +149,7 @@ void DropItemManager::AddWeapon(int nItemID) {
   DataManager& dm = DataManager::Instance();
   std::shared_ptr<Account> account = dm.GetAccountPtr();
   if (account == nullptr) return;
-  if (account->AddInvenWeapon(nItemID, 0)) {
+  if (account->AddInvenWeapon(nItemID, 0, dm.GetWeaponData(), dm.GetItemData())) {
     m_strMessage.clear();
     return;
   }
@@ -169,7 +164,7 @@ void DropItemManager::AddWeapon(int nItemID) {
 }
 
 void DropItemManager::AddAmmo() {
-  if (GameControl* control = Controller(world())) control->SetAmmoBox();
+  if (GameReports* game = GameReportsOf(world())) game->OnAmmunitionBox();
   const ItemData& items = DataManager::Instance().GetItemData();
   m_strMessage = Korean() ? items.GetNameKr(kAmmoBoxID) + Text(1401, true) + " : " + items.GetComment_kr(kAmmoBoxID)
                           : "Acquire " + items.GetName(kAmmoBoxID) + " : " + items.GetComment(kAmmoBoxID);

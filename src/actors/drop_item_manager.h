@@ -55,4 +55,6 @@ namespace gw::content {
 // The drop pickups ("Item/Items_Gold" ...) and the pickup actor on the map's ammunition
 // box. Runs at start-up; again is harmless. Keys a program registered itself are kept.
 void RegisterDropPrefabs();
+// The same, keeping keys already registered (what RegisterContent runs).
+void RegisterMissingDropPrefabs();
 }  // namespace gw::content

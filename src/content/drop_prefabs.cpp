@@ -7,7 +7,6 @@
 #include "actors/drop_item_manager.h"
 #include "content/prefabs.h"
 #include "platform/core/game_object.h"
-#include "platform/driver/registrations.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/mesh_renderer.h"
 #include "platform/scene/prefab_registry.h"
@@ -80,10 +79,9 @@ void RegisterAll(bool bKeepExisting) {
   });
 }
 
-// Runs after "Content" (registrations go in name order), so the ammunition box is there.
-const bool kRegistered = Registrations::Add("DropPrefabs", [] { RegisterAll(true); });
 }  // namespace
 
 void RegisterDropPrefabs() { RegisterAll(false); }
+void RegisterMissingDropPrefabs() { RegisterAll(true); }
 
 }  // namespace gw::content

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "content/box_rig.h"
+#include "content/prefabs.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
-#include "platform/driver/registrations.h"
 #include "platform/scene/mesh_renderer.h"
 #include "platform/scene/prefab_registry.h"
 
@@ -76,10 +76,10 @@ void AddMissing(const char* key, PrefabBuilder builder) {
   if (!r.Contains(key)) r.Register(key, std::move(builder));
 }
 
-const bool kRegistered = Registrations::Add("EndingContent", [] {
+}  // namespace
+
+void RegisterMissingEndingPrefabs() {
   AddMissing("Map/Airport_Runway", BuildRunway);
   AddMissing("Vehicle/Airplane", BuildAirplane);
-});
-
-}  // namespace
+}
 }  // namespace gw::content

@@ -8,7 +8,6 @@
 #include "content/prefabs.h"
 #include "audio/clip_library.h"
 #include "actors/actor_links.h"
-#include "platform/driver/registrations.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -79,14 +78,8 @@ void RegisterMapPrefabs() {
 }
 
 namespace {
-// Programs that link the core whole (the simulator, the driver) get every prefab, the
-// sound catalogue and the actor roots without a central list.
+// True inside RegisterMissingContentPrefabs: keys a program registered itself stay.
 bool s_bKeepExisting = false;
-
-const bool kRegistered = Registrations::Add("Content", [] {
-  RegisterMissingContentPrefabs();
-  RegisterActorReflectionRoots();
-});
 }  // namespace
 
 void AddPrefab(std::string key, PrefabBuilder builder) {

@@ -16,8 +16,11 @@ namespace gw::content {
 void RegisterContentPrefabs();
 
 // The same, but keys a program has registered itself (test stand-ins) are kept; this is
-// what the start-up self-registration runs.
+// what RegisterContent (content/content_registration.h) runs.
 void RegisterMissingContentPrefabs();
+
+// The runway and the aeroplane of the ending, unless a program registered its own.
+void RegisterMissingEndingPrefabs();
 
 // Registers a builder, or leaves an existing one alone inside RegisterMissingContentPrefabs.
 void AddPrefab(std::string key, PrefabBuilder builder);

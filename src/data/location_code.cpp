@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "account/account.h"
-
 namespace gw {
 
 std::optional<std::string> LocationCode(int32_t nDeviceLanguage) {
@@ -13,13 +11,6 @@ std::optional<std::string> LocationCode(int32_t nDeviceLanguage) {
       "pt",     "ro",   "ru",     "sh", "sk", "si",      "es", "sv", "th", "tr", "uk", "vi", "Unknown"};
   if (nDeviceLanguage < 0 || nDeviceLanguage >= static_cast<int32_t>(kCodes.size())) return std::nullopt;
   return std::string(kCodes[static_cast<size_t>(nDeviceLanguage)]);
-}
-
-bool ApplyLocationCode(Account& account, int32_t nDeviceLanguage) {
-  const auto code = LocationCode(nDeviceLanguage);
-  if (!code) return false;
-  account.SetLocation(*code);
-  return true;
 }
 
 }  // namespace gw

@@ -6,15 +6,9 @@
 
 namespace gw {
 
-class Account;
-
 // The short location code of a device language number ("us" for 10, "kr" for 23, and
 // "Unknown" for 40, which the platform uses for simplified Chinese). Numbers the table
 // does not list (traditional Chinese, anything newer) have no code.
 std::optional<std::string> LocationCode(int32_t nDeviceLanguage);
-
-// Stores the code of the device language in the account; an unlisted number leaves the
-// stored code as it was. True when a code was stored.
-bool ApplyLocationCode(Account& account, int32_t nDeviceLanguage);
 
 }  // namespace gw

@@ -1,12 +1,13 @@
 // Reflection tables of the start-up screens, and their registration with the scene
 // system: controllers, button handlers and the scene components they bring.
+#include "frontend/frontend_registrations.h"
+
 #include "frontend/backdrop_figure.h"
 #include "frontend/company_logo.h"
 #include "frontend/loading_scene.h"
 #include "frontend/network_loading.h"
 #include "frontend/title_scene.h"
 #include "frontend/version_update.h"
-#include "platform/driver/registrations.h"
 #include "platform/reflect/type_info.h"
 #include "platform/scene/controller_registry.h"
 #include "platform/ui/ui_handlers.h"
@@ -63,9 +64,7 @@ const reflect::TypeInfo& ReflectType(const LoadingScene*) {
   return info;
 }
 
-namespace {
-
-const bool kRegistered = Registrations::Add("Frontend", [] {
+void RegisterFrontend() {
   ControllerRegistry& controllers = ControllerRegistry::Instance();
   controllers.Register<CompanyLogo>("CompanyLogo");
   controllers.Register<TitleScene>("TitleScene");
@@ -77,7 +76,6 @@ const bool kRegistered = Registrations::Add("Frontend", [] {
   RegisterNetworkLoadingComponent();
   RegisterNetworkLoadingPrefab();
   RegisterBackdropFigureComponent();
-});
+}
 
-}  // namespace
 }  // namespace gw

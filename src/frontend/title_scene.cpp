@@ -4,9 +4,9 @@
 
 #include "data/constants.h"
 #include "data/data_manager.h"
-#include "data/location_code.h"
+#include "account/account_location.h"
 #include "frontend/frontend_sound.h"
-#include "frontend/graphics_option.h"
+#include "data/graphics_rule.h"
 #include "net/php.h"
 #include "net/request_catalogue.h"
 #include "net/server_requests.h"
@@ -30,7 +30,7 @@ void TitleScene::Start() {
   if (m_objMessageBox != nullptr) m_objMessageBox->Show(false);
 
   InitAccount();
-  ApplyTitleGraphicsOption();
+  ApplyGraphicsOption(GraphicsScreen::e_Title, w);
 
   DataManager::Instance().m_nGameState = GameState::TITLE;
   m_bBlink = false;

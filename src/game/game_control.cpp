@@ -8,13 +8,13 @@
 #include "actors/player_control.h"
 #include "audio/sound_manager.h"
 #include "data/data_manager.h"
+#include "data/graphics_rule.h"
 #include "game/in_game_map.h"
 #include "platform/ads/advertising.h"
 #include "platform/camera/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
-#include "platform/driver/registrations.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/random/random.h"
@@ -30,9 +30,6 @@ namespace {
 constexpr float kMainCameraCull = 36.0f;
 constexpr float kMiniMapCameraCull = 8.0f;
 const Vector3 kDefaultPlayerPosition{-133.0f, 0.0f, 125.0f};
-
-// Scene files name the controller "GameControl"; programs register it at start-up.
-const bool kRegistered = Registrations::Add("GameControl", [] { RegisterGameControl(); });
 
 struct CharacterChoice {
   const char* resource;
@@ -197,23 +194,7 @@ void GameControl::OnDestroy() {
   m_Player.reset();
 }
 
-void GameControl::InitGraphicsOption() {
-  // The engine has no post-effects to switch off; only the resolution follows the level.
-  struct Target {
-    int w;
-    int h;
-  };
-  static constexpr Target kTargets[5] = {{640, 360}, {800, 480}, {1024, 600}, {1024, 600}, {1280, 720}};
-  DataManager& dm = DataManager::Instance();
-  int level = dm.GetAccount().m_nGraphics;
-  if (level < 0) level = 0;
-  if (level > 4) level = 4;
-  const Target t = kTargets[level];
-  if (dm.m_Resolution.nWidth > t.w && dm.m_Resolution.nHeight > t.h) {
-    Device::SetResolution(t.w, t.h, true);
-    dm.m_Resolution.bChangeResolution = true;
-  }
-}
+void GameControl::InitGraphicsOption() { ApplyGraphicsOption(GraphicsScreen::e_Game, world()); }
 
 void GameControl::LoadSound() {
   SoundManager* sound = SoundManager::Instance();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "actors/game_reports.h"
 #include "actors/weapon_poses.h"
 #include "data/enums.h"
 #include "data/table_records.h"
@@ -39,10 +40,17 @@ class ZombieManager;
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
-class GameControl : public Behaviour {
+class GameControl : public Behaviour, public GameReports {
  public:
   GameControl();
   ~GameControl() override;
+
+  // What the actors report (game_control_reports.cpp).
+  void OnZombiesCalled(int nCount, float fDistance) override;
+  bool OnItemPickedUp(int nItemID) override;
+  void OnAmmunitionBox() override;
+  void OnInstantMessage(const std::string& strMessage) override;
+  WEAPON_TYPE SelectedWeaponType() const override;
 
   // Engine life.
   void Awake() override;

@@ -4,7 +4,7 @@
 
 #include "audio/sound_manager.h"
 #include "data/data_manager.h"
-#include "lobby/lobby_graphics.h"
+#include "data/graphics_rule.h"
 #include "platform/audio/audio_source.h"
 #include "platform/camera/camera.h"
 #include "platform/core/game_object.h"

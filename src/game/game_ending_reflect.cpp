@@ -4,7 +4,6 @@
 #include "game/game_ending.h"
 
 #include "platform/audio/audio_source.h"
-#include "platform/driver/registrations.h"
 #include "platform/reflect/type_info.h"
 #include "platform/scene/controller_registry.h"
 #include "platform/ui/ui_handlers.h"
@@ -16,12 +15,12 @@ namespace {
 
 reflect::Json VectorJson(const Vector3& v) { return reflect::Json::array({v.x, v.y, v.z}); }
 
-const bool kRegistered = Registrations::Add("GameEnding", [] {
+}  // namespace
+
+void RegisterGameEnding() {
   ControllerRegistry::Instance().Register<GameEnding>("GameEnding");
   UiHandlers::Register<GameEnding>("OnPressResultPopup", &GameEnding::OnPressResultPopup);
-});
-
-}  // namespace
+}
 
 const reflect::TypeInfo& ReflectType(const GameEnding*) {
   using G = GameEnding;

@@ -328,7 +328,7 @@ void LobbyScene::BuyCharacter(int nSlot) {
   const int weapons[2] = {o.nWeapon0, o.nWeapon1};
   const int durability[2] = {30, 40};
   for (int s = 0; s < 2; ++s) {
-    a.AddInvenWeapon(weapons[s], nCharID);
+    a.AddInvenWeapon(weapons[s], nCharID, DataManager::Instance().GetWeaponData(), DataManager::Instance().GetItemData());
     for (InventoryWeapons& w : a.m_InventoryWeapons) {
       if (w.nID != weapons[s]) continue;
       w.nSlot = s;

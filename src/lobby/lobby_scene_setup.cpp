@@ -9,7 +9,6 @@
 #include "lobby/lobby_scene.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
-#include "platform/driver/registrations.h"
 #include "platform/scene/controller_registry.h"
 #include "platform/ui/ui_handlers.h"
 #include "platform/ui/ui_system.h"
@@ -21,9 +20,6 @@ namespace {
 
 using lobby::One;
 using lobby::Row;
-
-// Programs that link the whole core (the game, gravewick-sim) know the lobby from start-up.
-const bool kRegistered = Registrations::Add("LobbyScene", [] { RegisterLobbyScene(); });
 
 }  // namespace
 

@@ -123,7 +123,7 @@ int LobbyScene::OpenRandomBoxWeapon(bool bViewAquireImg) {
   }
   bool bOwned = false;
   for (const InventoryWeapons& w : a.m_InventoryWeapons) bOwned = bOwned || w.nID == nID;
-  if (bOwned || !a.AddInvenWeapon(nID, 0)) {
+  if (bOwned || !a.AddInvenWeapon(nID, 0, dm.GetWeaponData(), dm.GetItemData())) {
     // A weapon already owned turns into enchant material of its type.
     const int nMat = EnchantMaterialOf(dm.GetWeaponData().GetType(nID));
     if (nMat > 0 && bOwned) {

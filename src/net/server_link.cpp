@@ -37,10 +37,6 @@ void InstallHttpFrameHook(World& world) {
   });
 }
 
-RecordingHttpClient* GetRecordingHttpClient() {
-  return dynamic_cast<RecordingHttpClient*>(&GetHttpClient());
-}
-
 std::string RequestPrefix() { return Protocol::URL(CurrentBuildSettings().strServerBaseUrl); }
 
 std::string EscapeForLog(std::string_view strText) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/http/http_service.h"
 #include "platform/http/recording_http_client.h"
 #include "platform/settings/build_settings.h"
 
@@ -16,9 +17,6 @@ RecordingHttpClient* InstallServerLink(const BuildSettings& settings);
 // channel polls for itself when it runs), so reports sent just before a scene change
 // still go out. The game's main loops install it once per world.
 void InstallHttpFrameHook(World& world);
-
-// The recording double if it is the installed client (the driver's "net" command).
-RecordingHttpClient* GetRecordingHttpClient();
 
 // Prefix of every request URL of the running game: "<base>gravewick/".
 std::string RequestPrefix();

@@ -85,9 +85,9 @@ TEST_F(LobbyActionsTest, RepairsWornWeaponsOnlyWithGoldToPayForIt) {
 TEST_F(LobbyActionsTest, EquipsTheBestUsableWeaponsAndFillsItemSlots) {
   // A better AK (2203), a better pistol that is worn out (2005) and one another
   // character wears (2003): only the AK may be taken.
-  ASSERT_TRUE(account().AddInvenWeapon(2203, 0));
-  ASSERT_TRUE(account().AddInvenWeapon(2005, 0));
-  ASSERT_TRUE(account().AddInvenWeapon(2003, 1002));
+  ASSERT_TRUE(account().AddInvenWeapon(2203, 0, DataManager::Instance().GetWeaponData(), DataManager::Instance().GetItemData()));
+  ASSERT_TRUE(account().AddInvenWeapon(2005, 0, DataManager::Instance().GetWeaponData(), DataManager::Instance().GetItemData()));
+  ASSERT_TRUE(account().AddInvenWeapon(2003, 1002, DataManager::Instance().GetWeaponData(), DataManager::Instance().GetItemData()));
   for (InventoryWeapons& w : account().m_InventoryWeapons) {
     if (w.nID == 2005) w.nDurability = 1;
     if (w.nID == 2003) w.bEquiped = true, w.nSlot = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "account/account.h"
+#include "actors/drop_item_manager.h"
 #include "data/constants.h"
 #include "combat_fixture.h"
 #include "platform/ui/widgets.h"
@@ -116,6 +117,26 @@ TEST_F(ItemsGame, MagazineItemsAddClipsAndTheAmmoBoxResets) {
     EXPECT_EQ(gc().m_nLeftBullet[s], w.nBullet * w.nCurrMagazine) << s;
     EXPECT_EQ(w.nCurrBullet, w.nBullet) << s;
   }
+}
+
+// A pickup lying in a running game reaches the game through the reports the game
+// implements: the ammunition box refills every weapon and its line shows on the HUD.
+TEST_F(ItemsGame, APickupReportsToTheRunningGame) {
+  content::RegisterDropPrefabs();
+  Load();
+  gc().m_stWeapon[1].nCurrBullet = 3;
+  GameObjectRef box = world().Instantiate("Item/Items_AmmoBox", Vector3(0, 0, 50), Quaternion(1, 0, 0, 0));
+  ASSERT_NE(box, nullptr);
+  auto* pickup = box->GetComponent<DropItemManager>();
+  ASSERT_NE(pickup, nullptr);
+  Step(1);
+  GameObjectRef toucher = world().CreateGameObject("Toucher");
+  toucher->SetTag("Player");
+  pickup->OnTriggerEnter(*toucher);
+  EXPECT_EQ(gc().m_stWeapon[1].nCurrBullet, gc().m_stWeapon[1].nBullet);
+  ASSERT_NE(gc().m_lbInstanceMessage, nullptr);
+  EXPECT_FALSE(pickup->m_strMessage.empty());
+  EXPECT_EQ(gc().m_lbInstanceMessage->GetText(), pickup->m_strMessage);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "account/account.h"
+#include "account/account_location.h"
 #include "data/location_code.h"
 
 namespace gw {

@@ -135,7 +135,9 @@ TEST_F(LobbyTopics, BoxForCashSpendsFreeCashFirst) {
 TEST_F(LobbyTopics, ABoxedWeaponAlreadyOwnedGivesTwiceItsLevelInMaterial) {
   Open();
   // Own every weapon a box can give, so whatever is drawn is already there.
-  for (const Weapons& w : dm().GetWeaponData().Rows()) account().AddInvenWeapon(w.nID, 0);
+  for (const Weapons& w : dm().GetWeaponData().Rows()) {
+    account().AddInvenWeapon(w.nID, 0, dm().GetWeaponData(), dm().GetItemData());
+  }
   for (int draw = 0; draw < 5; ++draw) {
     const int before = [&] {
       int n = 0;
@@ -171,7 +173,7 @@ TEST_F(LobbyTopics, EquippingIntoAnOccupiedSlotAndTakingOff) {
   const Player& p = account().GetPlayer(0);
   const int nOld = p.m_EquipWeapon[1].nID;
   ASSERT_GT(nOld, 0);
-  account().AddInvenWeapon(2001, 0);
+  account().AddInvenWeapon(2001, 0, dm().GetWeaponData(), dm().GetItemData());
   Press("ib_InventoryBtn");
   Press("ib_PrimaryWeapon_Info_bg");
   EXPECT_TRUE(UiVisible("obj_InvenItemList"));

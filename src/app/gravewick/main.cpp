@@ -3,6 +3,11 @@
 //   gravewick --screenshot FILE --scene NAME [--frames N]
 //   gravewick --benchmark N [--scene NAME]
 #include "account/save_data.h"
+#include "actors/actors_registration.h"
+#include "content/content_registration.h"
+#include "frontend/frontend_registrations.h"
+#include "game/game_registration.h"
+#include "lobby/lobby_registration.h"
 #include "data/data_manager.h"
 #include "net/server_link.h"
 #include "platform/ads/ad_providers.h"
@@ -10,7 +15,6 @@
 #include "platform/build_info.h"
 #include "platform/device/device.h"
 #include "platform/files/data_paths.h"
-#include "platform/driver/registrations.h"
 #include "platform/settings/build_settings.h"
 #include "platform/ui/ui_library.h"
 #include "render/app/desktop_app.h"
@@ -114,9 +118,14 @@ int main(int argc, char** argv) {
   // Which half of a story day the game scenes play; the lobby sets it before a game.
   data.m_bNight = night;
 
-  // What the game's scenes are made of: every controller, prefab, sound and reflection
-  // root registers itself; the UI layouts are loaded from the shipped assets.
-  gw::Registrations::RunAll();
+  // What the game's scenes are made of, one call per layer: controllers, handlers,
+  // prefabs, the sound catalogue and reflection roots. The UI layouts come from the
+  // shipped assets.
+  gw::RegisterActors();
+  gw::RegisterContent();
+  gw::RegisterFrontend();
+  gw::RegisterGame();
+  gw::RegisterLobby();
   const std::string uiError = gw::UiLibrary::Instance().LoadDirectory(std::string(gw::ShippedAssetsDir()) + "/ui");
   if (!uiError.empty()) spdlog::error("{}", uiError);
   return gw::render::RunDesktop(options);

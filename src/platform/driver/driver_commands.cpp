@@ -1,12 +1,13 @@
 #include <cmath>
 #include <limits>
 
-#include "net/server_link.h"
 #include "platform/ads/ad_providers.h"
 #include "platform/ads/advertising.h"
 #include "platform/clock/clock.h"
 #include "platform/core/world.h"
 #include "platform/driver/driver_session.h"
+#include "platform/http/http_service.h"
+#include "platform/http/recording_http_client.h"
 #include "platform/input/input.h"
 #include "platform/reflect/access.h"
 #include "platform/scene/scene_registry.h"

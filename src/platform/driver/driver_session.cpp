@@ -6,6 +6,11 @@
 
 #include "account/account.h"
 #include "account/save_data.h"
+#include "actors/actors_registration.h"
+#include "content/content_registration.h"
+#include "frontend/frontend_registrations.h"
+#include "game/game_registration.h"
+#include "lobby/lobby_registration.h"
 #include "data/data_manager.h"
 #include "net/server_link.h"
 #include "platform/ads/ad_providers.h"
@@ -15,7 +20,6 @@
 #include "platform/core/world.h"
 #include "platform/device/device.h"
 #include "platform/driver/driver_test_scene.h"
-#include "platform/driver/registrations.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/random/random.h"
@@ -115,7 +119,17 @@ void DriverSession::Start(const BuildSettings& settings, const std::optional<Dat
     }
   }
   RegisterDriverTestScene();
-  Registrations::RunAll();
+  // Everything the game's scenes are made of, once per process: a test's stand-in
+  // registered before a later session stays.
+  static const bool kRegistered = [] {
+    RegisterActors();
+    RegisterContent();
+    RegisterFrontend();
+    RegisterGame();
+    RegisterLobby();
+    return true;
+  }();
+  (void)kRegistered;
   // The process-wide data manager (tables, the account in play) exists from the start,
   // so "Account." and "DataManager." paths work before any scene has run.
   DataManager::Instance();

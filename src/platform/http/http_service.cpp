@@ -1,5 +1,7 @@
 #include "platform/http/http_service.h"
 
+#include "platform/http/recording_http_client.h"
+
 namespace gw {
 
 namespace {
@@ -15,5 +17,7 @@ HttpClient& SetHttpClient(std::unique_ptr<HttpClient> client) {
   Slot() = client ? std::move(client) : std::make_unique<OfflineHttpClient>();
   return *Slot();
 }
+
+RecordingHttpClient* GetRecordingHttpClient() { return dynamic_cast<RecordingHttpClient*>(Slot().get()); }
 
 }  // namespace gw

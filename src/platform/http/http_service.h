@@ -12,4 +12,8 @@ HttpClient& GetHttpClient();
 // Installs a client for the rest of the process (or until replaced); returns it.
 HttpClient& SetHttpClient(std::unique_ptr<HttpClient> client);
 
+class RecordingHttpClient;
+// The recording double if it is the installed client (the driver's "net" command), else none.
+RecordingHttpClient* GetRecordingHttpClient();
+
 }  // namespace gw

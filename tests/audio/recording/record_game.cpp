@@ -18,7 +18,6 @@
 
 #include "platform/core/world.h"
 #include "platform/driver/driver_session.h"
-#include "platform/driver/registrations.h"
 #include "render/audio/openal_backend.h"
 #include "render/audio/openal_device.h"
 
@@ -42,7 +41,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gw_audio_record: %s\n", device.LastError().c_str());
     return 1;
   }
-  gw::Registrations::RunAll();
   gw::DriverSession session(options);
   session.world().SetAudioBackend(std::make_unique<gw::render::OpenAlAudioBackend>(device));
 

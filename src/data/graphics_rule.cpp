@@ -1,4 +1,4 @@
-#include "lobby/lobby_graphics.h"
+#include "data/graphics_rule.h"
 
 #include <algorithm>
 
@@ -11,7 +11,6 @@ namespace gw {
 
 GraphicsPlan GraphicsPlanFor(GraphicsScreen eScreen, int nLevel) {
   nLevel = std::clamp(nLevel, 0, 4);
-  GraphicsPlan p;
   if (eScreen == GraphicsScreen::e_Ending) {
     static const GraphicsPlan kEnding[5] = {{true, true, true, true, 640, 360},
                                             {true, true, false, false, 800, 480},
@@ -33,15 +32,13 @@ GraphicsPlan GraphicsPlanFor(GraphicsScreen eScreen, int nLevel) {
                                              {false, true, true, false, 1024, 600},
                                              {false, false, true, false, 1024, 600},
                                              {false, false, false, false, 1280, 720}};
-  p = kTitleGame[nLevel];
-  return p;
+  return kTitleGame[nLevel];
 }
 
-void ApplyGraphicsOption(GraphicsScreen eScreen, World& world) {
+bool ApplyGraphicsOption(GraphicsScreen eScreen, World& world) {
   DataManager& dm = DataManager::Instance();
   const GraphicsPlan plan = GraphicsPlanFor(eScreen, dm.GetAccount().m_nGraphics);
-  GameObjectRef camera = world.FindWithTag("MainCamera");
-  if (camera) {
+  if (GameObjectRef camera = world.FindWithTag("MainCamera")) {
     auto off = [&](bool bOff, const char* name) {
       if (!bOff) return;
       if (Transform* t = camera->transform().Find(name)) t->gameObject().SetActive(false);
@@ -51,16 +48,19 @@ void ApplyGraphicsOption(GraphicsScreen eScreen, World& world) {
     off(plan.bOcclusionOff, "AmbientOcclusion");
   }
   // The shadow strength of the ending's light is the ending screen's to set (bShadowOff).
-  // The native size is recorded by the first screen that opens.
-  if (dm.m_Resolution.nWidth <= 0 || dm.m_Resolution.nHeight <= 0) {
-    dm.m_Resolution.nWidth = Device::ScreenWidth();
-    dm.m_Resolution.nHeight = Device::ScreenHeight();
+  // Once a rule has lowered the screen its size is no longer the native one.
+  Resolution& native = dm.m_Resolution;
+  if ((native.nWidth <= 0 || native.nHeight <= 0) && !native.bChangeResolution) {
+    native.nWidth = Device::ScreenWidth();
+    native.nHeight = Device::ScreenHeight();
   }
-  if (plan.nWidth <= 0) return;
-  if (dm.m_Resolution.nWidth > plan.nWidth && dm.m_Resolution.nHeight > plan.nHeight) {
+  if (plan.nWidth <= 0) return false;
+  if (native.nWidth > plan.nWidth && native.nHeight > plan.nHeight) {
     Device::SetResolution(plan.nWidth, plan.nHeight, true);
-    dm.m_Resolution.bChangeResolution = true;
+    native.bChangeResolution = true;
+    return true;
   }
+  return false;
 }
 
 }  // namespace gw

@@ -1,0 +1,9 @@
+#include "actors/actors_registration.h"
+
+#include "actors/combat_prefabs.h"
+
+namespace gw {
+
+void RegisterActors() { RegisterCombatPrefabs(); }
+
+}  // namespace gw

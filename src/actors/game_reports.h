@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "data/enums.h"
+
+namespace gw {
+
+class World;
+
+// What actors tell the game they are played in, and the little they ask of it. The game's
+// controller implements this; it is the scene controller of every game scene, so an
+// actor reaches it through its world without knowing the game layer. Scenes without a
+// game (title and lobby backdrops, tests) have none, and the actor then goes on alone.
+class GameReports {
+ public:
+  virtual ~GameReports() = default;
+
+  // A zombie called more of its kind: spawn this many ordinary zombies round the player.
+  virtual void OnZombiesCalled(int nCount, float fDistance) = 0;
+  // A dropped item was picked up: true when the game put it in an item slot (then it
+  // does not go to the inventory).
+  virtual bool OnItemPickedUp(int nItemID) = 0;
+  // An ammunition box was picked up.
+  virtual void OnAmmunitionBox() = 0;
+  // A line for the instant-message strip of the HUD.
+  virtual void OnInstantMessage(const std::string& strMessage) = 0;
+  // The weapon type of the selected weapon slot.
+  virtual WEAPON_TYPE SelectedWeaponType() const = 0;
+};
+
+// The game of this world: its scene controller when that is a game, else none.
+GameReports* GameReportsOf(const World& world);
+
+}  // namespace gw

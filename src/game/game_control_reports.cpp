@@ -1,0 +1,13 @@
+// The game's side of the actors' reports (actors/game_reports.h).
+
+#include "game/game_control.h"
+
+namespace gw {
+
+void GameControl::OnZombiesCalled(int nCount, float fDistance) { SpawnNormalZombies(nCount, fDistance); }
+bool GameControl::OnItemPickedUp(int nItemID) { return SetEquipDropItem(nItemID); }
+void GameControl::OnAmmunitionBox() { SetAmmoBox(); }
+void GameControl::OnInstantMessage(const std::string& strMessage) { SetInstanceMessage(strMessage); }
+WEAPON_TYPE GameControl::SelectedWeaponType() const { return m_eWeaponType; }
+
+}  // namespace gw
