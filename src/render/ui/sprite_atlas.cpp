@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 namespace gw::render {
@@ -70,10 +71,28 @@ bool SpriteAtlas::Load(const std::string& dir, std::string& error) {
   m_Pages.clear();
   int pages = 0;
   if (!ReadIndex(dir, m_Sprites, pages, error)) return false;
+  // Decoding the pages is most of the wait for the first frame: one thread a page.
+  struct Decoded {
+    Image image;
+    std::string error;
+    bool ok = false;
+  };
+  std::vector<std::future<Decoded>> decoding;
   for (int p = 0; p < pages; ++p) {
-    Image img;
-    if (!ReadPng((std::filesystem::path(dir) / PageName(p)).string(), img, error)) return false;
-    m_Pages.push_back(std::move(img));
+    decoding.push_back(std::async(std::launch::async, [path = (std::filesystem::path(dir) / PageName(p)).string()] {
+      Decoded d;
+      d.ok = ReadPng(path, d.image, d.error);
+      return d;
+    }));
+  }
+  for (std::future<Decoded>& f : decoding) {
+    Decoded d = f.get();
+    if (!d.ok && error.empty()) error = d.error;
+    m_Pages.push_back(std::move(d.image));
+  }
+  if (!error.empty()) {
+    m_Pages.clear();
+    return false;
   }
   for (const auto& [name, s] : m_Sprites) {
     const Image& page = m_Pages[static_cast<size_t>(s.page)];
