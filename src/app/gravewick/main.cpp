@@ -17,6 +17,7 @@
 #include "platform/settings/build_settings.h"
 #include "platform/ui/ui_library.h"
 #include "render/app/desktop_app.h"
+#include "render/ui/sprite_atlas.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
   std::string clock;
   app.add_option("--clock", clock, "local time held for the whole run, ISO-8601 (default: the system clock)");
   CLI11_PARSE(app, argc, argv);
+  // The interface pictures decode while the save is read and the window opens.
+  gw::render::SpriteAtlas::Prefetch(gw::render::AtlasDir());
   if (seed) gw::Random::Seed(*seed);
   if (!clock.empty()) {
     const std::optional<gw::DateTime> at = gw::ParseIsoDateTime(clock, gw::DateTimeKind::Local);
