@@ -91,6 +91,32 @@ TEST_F(Adapter, CamerasCarryTheirSettings) {
   EXPECT_LT(forward.y, -0.5f);
 }
 
+// The title has a perspective street and an orthographic camera in interface units over
+// it; the lobby has only the latter, with its figures placed in interface units.
+TEST(InterfaceCameras, OnlyThoseOverAPerspectiveViewAreLeftOut) {
+  RenderCamera view, ui, map, under;
+  ui.orthographic = map.orthographic = under.orthographic = true;
+  ui.depth = 1;
+  map.depth = 2;
+  map.minimap = true;
+  map.viewport = {0.75f, 0.7f, 0.25f, 0.3f};
+  under.depth = -1;  // drawn first, the view paints over it
+  std::vector<RenderCamera> title = {view, ui, map, under};
+  DropInterfaceCamerasOverAView(title);
+  ASSERT_EQ(title.size(), 3u);
+  EXPECT_FALSE(title[0].orthographic);
+  EXPECT_TRUE(title[1].minimap);
+  EXPECT_EQ(title[2].depth, -1);
+  std::vector<RenderCamera> lobby = {ui};
+  DropInterfaceCamerasOverAView(lobby);
+  EXPECT_EQ(lobby.size(), 1u);
+  RenderCamera corner = view;  // a perspective camera in a corner is no view under the interface
+  corner.viewport = {0.0f, 0.0f, 0.5f, 0.5f};
+  std::vector<RenderCamera> inset = {corner, ui};
+  DropInterfaceCamerasOverAView(inset);
+  EXPECT_EQ(inset.size(), 2u);
+}
+
 TEST_F(Adapter, AZombieJustHitFlashesWhiteForAMoment) {
   // Two zombies with a body each; only the one whose hit points drop flashes.
   std::shared_ptr<MeshData> box = MeshData::Box(Vector3(1.0f));

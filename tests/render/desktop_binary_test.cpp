@@ -1,13 +1,8 @@
 // Runs the real gravewick binary under a private Xvfb with Mesa's software
 // renderer, as CI does, and looks at what it drew.
-#include "platform/core/world.h"
-#include "platform/ui/ui_library.h"
-#include "platform/ui/ui_system.h"
-#include "platform/ui/widget.h"
+#include "desktop_play.h"
 #include "render/app/demo_scenes.h"
 #include "render/app/desktop_settings.h"
-#include "render/image/image.h"
-#include "xvfb_server.h"
 
 #include <gtest/gtest.h>
 #ifdef GW_WITH_SERVER
@@ -30,126 +25,6 @@
 
 namespace gw::render {
 namespace {
-
-namespace fs = std::filesystem;
-using testing_support::RunProgram;
-using testing_support::RunResult;
-using testing_support::XvfbServer;
-
-struct Rgb {
-  double r, g, b;
-};
-
-// Mean colour of a region and the share of its pixels that pass a test.
-struct Region {
-  Rgb mean{0, 0, 0};
-  double share = 0.0;
-  double lumaSpread = 0.0;  // standard deviation of brightness
-};
-
-Region Look(const Image& img, int x0, int y0, int x1, int y1,
-            const std::function<bool(int, int, int)>& test = [](int, int, int) { return false; }) {
-  Region r;
-  double n = 0, sum = 0, sum2 = 0;
-  for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y) {
-    for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) {
-      const std::uint8_t* p = img.Pixel(x, y);
-      r.mean.r += p[0];
-      r.mean.g += p[1];
-      r.mean.b += p[2];
-      const double luma = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
-      sum += luma;
-      sum2 += luma * luma;
-      if (test(p[0], p[1], p[2])) r.share += 1;
-      n += 1;
-    }
-  }
-  if (n == 0) return r;
-  r.mean = {r.mean.r / n, r.mean.g / n, r.mean.b / n};
-  r.share /= n;
-  r.lumaSpread = std::sqrt(std::max(0.0, sum2 / n - (sum / n) * (sum / n)));
-  return r;
-}
-
-double Saturation(const Rgb& c) {
-  const double hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
-  return hi <= 0 ? 0 : (hi - lo) / hi;
-}
-
-bool Yellow(int r, int g, int b) { return r > 200 && g > 160 && b < 130; }
-bool Red(int r, int g, int b) { return r > 170 && g < 110 && b < 110; }
-bool Bright(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
-// The combo's amber lettering.
-bool Warm(int r, int g, int b) { return r > 200 && g > 130 && b < 140; }
-
-// The "player X Y Z" the screenshot line ends with.
-bool PlayerPosition(const std::string& out, double pos[3]) {
-  const size_t at = out.find("player ");
-  if (at == std::string::npos) return false;
-  std::istringstream words(out.substr(at + 7));
-  return static_cast<bool>(words >> pos[0] >> pos[1] >> pos[2]);
-}
-
-class DesktopBinary : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    s_Server = new XvfbServer();
-    if (!s_Server->Start(s_strSkip)) {
-      delete s_Server;
-      s_Server = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete s_Server;
-    s_Server = nullptr;
-  }
-  void SetUp() override {
-    if (s_Server == nullptr) GTEST_SKIP() << "no X server for the window tests: " << s_strSkip;
-    m_Dir = fs::temp_directory_path() /
-            ("gw_desktop_" + std::to_string(getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_Dir);
-    fs::create_directories(m_Dir);
-  }
-  void TearDown() override {
-    if (!m_Dir.empty() && !HasFailure()) fs::remove_all(m_Dir);
-  }
-
-  // Runs the game; adverts are off unless the test names a provider, and sound goes
-  // to OpenAL's null device unless `sound` names another setting of the environment.
-  RunResult Run(std::vector<std::string> args, int timeout = 120, std::vector<std::string> sound = {"ALSOFT_DRIVERS=null"}) {
-    args.push_back("--data-dir");
-    args.push_back((m_Dir / "data").string());
-    if (std::find(args.begin(), args.end(), "--ads") == args.end()) args.insert(args.end(), {"--ads", "none"});
-    std::vector<std::string> env = {"DISPLAY=" + s_Server->Display(), "LIBGL_ALWAYS_SOFTWARE=1",
-                                    "ASAN_OPTIONS=detect_leaks=0",  // see sanitizer_options.cpp
-                                    "XDG_DATA_HOME=" + (m_Dir / "xdg").string()};
-    env.insert(env.end(), sound.begin(), sound.end());
-    return RunProgram(GW_GRAVEWICK_BIN, args, env, timeout);
-  }
-  // Renders a scene and reads the PNG back.
-  Image Shot(const std::string& scene, std::vector<std::string> extra = {}, std::string* out = nullptr) {
-    const std::string png = (m_Dir / (scene + ".png")).string();
-    std::vector<std::string> args = {"--screenshot", png, "--scene", scene};
-    if (std::find(extra.begin(), extra.end(), "--frames") == extra.end()) extra.insert(extra.end(), {"--frames", "3"});
-    args.insert(args.end(), extra.begin(), extra.end());
-    const RunResult r = Run(args);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("gl_errors 0"), std::string::npos) << r.out << r.err;
-    if (out != nullptr) *out = r.out;
-    Image img;
-    std::string error;
-    EXPECT_TRUE(ReadPng(png, img, error)) << error;
-    return img;
-  }
-
-  static XvfbServer* s_Server;
-  static std::string s_strSkip;
-  fs::path m_Dir;
-};
-
-XvfbServer* DesktopBinary::s_Server = nullptr;
-std::string DesktopBinary::s_strSkip;
 
 // Quitting from the screens a player meets, in the interactive loop with a real
 // sound device (OpenAL's wave-file writer): the scene and its sounds go before the
@@ -436,7 +311,6 @@ TEST_F(DesktopBinary, StoryDayRendersAndKeysMoveTheCharacter) {
 namespace gw::render {
 namespace {
 
-
 // Each of the lobby's five tabs, pressed with the mouse: its page shows (a
 // mark only that page has) and its own button is the lit, selected one.
 struct TabCase {
@@ -577,135 +451,11 @@ TEST_F(DesktopBinary, AnUnusableServerAddressIsRefusedWithItsReason) {
 }  // namespace
 }  // namespace gw::render
 
-// Playing as a mouse user would: clicks at the buttons' places taken from the shipped
-// layouts, keys, and scripted shots that report the game's state along the way.
+// Playing as a mouse user would (the story day played to its result is in
+// play_to_result_test.cpp).
 
 namespace gw::render {
 namespace {
-
-// Where a widget of a shipped layout sits on the 1280×720 canvas, as the UI kit places it.
-glm::vec2 CentreOf(const std::string& key, const std::string& name) {
-  static const std::string error = UiLibrary::Instance().LoadDirectory(std::string(GW_ASSETS_DIR) + "/ui");
-  EXPECT_EQ(error, "");
-  World world;
-  world.MakeCurrent();
-  world.Instantiate(key);
-  const Widget* w = ui::FindWidget(world, name);
-  EXPECT_NE(w, nullptr) << key << " has no " << name;
-  if (w == nullptr) return {0.0f, 0.0f};
-  const UiRect r = w->ScreenRect();
-  return {640.0f + r.x, 360.0f - r.y};
-}
-
-// A script of clicks and keys at given frames.
-class Play {
- public:
-  Play& Click(int frame, const glm::vec2& at) {
-    m_Text << frame << " mouse " << at.x << " " << at.y << " down\n" << frame + 2 << " mouse " << at.x << " " << at.y << " up\n";
-    return *this;
-  }
-  Play& Click(int frame, const std::string& key, const std::string& button) { return Click(frame, CentreOf(key, button)); }
-  Play& Key(int frame, const std::string& name) {
-    m_Text << frame << " key " << name << " down\n" << frame + 1 << " key " << name << " up\n";
-    return *this;
-  }
-  Play& Line(const std::string& line) {
-    m_Text << line << "\n";
-    return *this;
-  }
-  Play& Shot(int frame, const std::string& name) { return Line(std::to_string(frame) + " shot " + name); }
-  std::string Text() const { return m_Text.str(); }
-
- private:
-  std::ostringstream m_Text;
-};
-
-// The state words of a scripted shot ("scene Lobby mode 0 ..."), by field.
-std::map<std::string, std::string> ShotState(const std::string& out, const std::string& name) {
-  std::map<std::string, std::string> fields;
-  const size_t at = out.find("shot " + name + " ");
-  if (at == std::string::npos) return fields;
-  std::istringstream words(out.substr(at, out.find('\n', at) - at));
-  std::string key, value;
-  words >> key >> key;  // "shot NAME"
-  while (words >> key >> value) fields[key] = value;
-  return fields;
-}
-
-class DesktopPlay : public DesktopBinary {
- protected:
-  // Runs the script from the title screen and returns stdout.
-  std::string PlayFromTitle(const Play& play, int frames, std::vector<std::string> extra = {}) {
-    const fs::path script = m_Dir / "play.txt";
-    std::ofstream(script) << play.Text();
-    std::vector<std::string> args = {"--screenshot", (m_Dir / "end.png").string(), "--scene", "Title", "--frames",
-                                     std::to_string(frames), "--input-script", script.string(), "--server", "none"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    const RunResult r = Run(args, 300);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    return r.out;
-  }
-  Image Picture(const std::string& name) {
-    Image img;
-    std::string error;
-    EXPECT_TRUE(ReadPng((m_Dir / (name + ".png")).string(), img, error)) << error;
-    return img;
-  }
-};
-
-const char* const kLobby = "UI/Lobby/Main";
-const char* const kHud = "UI/Game/HUD";
-
-TEST_F(DesktopPlay, AStoryDayFromTheTitleToTheLobbyByMouse) {
-  Play play;
-  play.Shot(100, "title")
-      .Click(100, "UI/Frontend/Title", "ib_Start")  // too early: the title waits its 3 seconds
-      .Shot(150, "waiting")
-      .Click(200, "UI/Frontend/Title", "ib_Start")
-      .Shot(300, "lobby")
-      .Click(320, kLobby, "ib_Stage01")
-      .Click(340, kLobby, "ib_Day01")
-      .Shot(350, "preview")
-      .Click(360, kLobby, "ib_GameStart")  // double drops are ticked: the house advert plays first
-      .Shot(420, "advert")
-      .Shot(800, "game")
-      .Line("810 mouse 640 250 down")  // hold the left button over the street: the gun fires
-      .Line("1100 mouse 640 250 up")
-      .Shot(1100, "shooting")
-      .Key(1110, "Escape")
-      .Shot(1120, "paused")
-      .Click(1130, kHud, "ib_Resume")
-      .Shot(1140, "resumed")
-      .Line("1150 result")
-      .Shot(1400, "result")
-      .Click(1410, kHud, "ib_ResultOK")
-      .Shot(1800, "back");
-  const std::string out = PlayFromTitle(play, 1801, {"--ads", "house"});
-
-  EXPECT_EQ(ShotState(out, "waiting")["scene"], "Title") << out;
-  EXPECT_EQ(ShotState(out, "lobby")["scene"], "Lobby") << out;
-  auto advert = ShotState(out, "advert");
-  EXPECT_EQ(advert["scene"], "Lobby");
-  EXPECT_EQ(advert["stamina"], "4") << "the start took one stamina";
-  // The house advert's panel covers the lobby with its amber title in the middle.
-  EXPECT_GT(Look(Picture("advert"), 495, 255, 785, 300, [](int r, int g, int b) { return r > 180 && g > 120 && b < 100; }).share, 0.1);
-  auto game = ShotState(out, "game");
-  EXPECT_EQ(game["scene"], "Day01") << out;
-  EXPECT_EQ(game["mode"], "0");
-  auto shooting = ShotState(out, "shooting");
-  EXPECT_GT(std::stoi(shooting["fires"]), 3) << out;
-  EXPECT_GT(std::stoi(shooting["hits"]), 0) << "the easy scheme aims at the zombie in reach";
-  auto paused = ShotState(out, "paused");
-  EXPECT_EQ(paused["paused"], "1") << out;
-  EXPECT_EQ(paused["time_scale"], "0.00");
-  // The game's own pause menu: its Resume button in the middle, nothing dimmed over it.
-  EXPECT_GT(Look(Picture("paused"), 500, 180, 780, 220, Bright).share, 0.02) << "the Resume caption";
-  EXPECT_EQ(ShotState(out, "resumed")["paused"], "0");
-  EXPECT_EQ(ShotState(out, "resumed")["time_scale"], "1.00");
-  EXPECT_EQ(ShotState(out, "result")["result"], "1");
-  EXPECT_GT(Look(Picture("result"), 480, 100, 800, 170, Bright).share, 0.05) << "the result banner's caption";
-  EXPECT_EQ(ShotState(out, "back")["scene"], "Lobby") << "OK, then the interstitial, leads to the lobby";
-}
 
 TEST_F(DesktopPlay, InfinityFromTheLobbyByMouse) {
   Play play;

@@ -2,6 +2,7 @@
 // the atlas, so the stand-in painter is never used; the atlas itself is sound.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/build_info.h"
 #include "render/ui/sprite_atlas.h"
@@ -91,6 +92,39 @@ TEST(InterfaceArt, ABadIndexLineIsNamed) {
   EXPECT_FALSE(atlas.Load(dir.string(), error));
   EXPECT_NE(error.find("ui_atlas.txt:2"), std::string::npos) << error;
   std::filesystem::remove_all(dir);
+}
+
+// Pages decoded ahead of time belong to the folder they came from: a load of another
+// folder reads its own, and a damaged page is still reported.
+TEST(InterfaceArt, PrefetchedPagesServeOnlyTheirFolder) {
+  const auto root = std::filesystem::temp_directory_path() / ("gw-atlas-prefetch-" + std::to_string(::getpid()));
+  const auto write = [&](const char* name, std::uint8_t shade) {
+    AtlasPiece piece;
+    piece.name = "spr";
+    piece.image.width = piece.image.height = 4;
+    piece.image.rgba.assign(64, shade);
+    std::string error;
+    EXPECT_TRUE(SpriteAtlas::Write((root / name).string(), {piece}, 16, error)) << error;
+    return (root / name).string();
+  };
+  const std::string dark = write("dark", 10), light = write("light", 250);
+  const auto shadeOf = [](const SpriteAtlas& atlas) {
+    const AtlasSprite* s = atlas.Find("spr");
+    return s == nullptr ? -1 : int(atlas.Pages()[size_t(s->page)].Pixel(s->x + 1, s->y + 1)[0]);
+  };
+  SpriteAtlas atlas;
+  std::string error;
+  SpriteAtlas::Prefetch(dark);
+  ASSERT_TRUE(atlas.Load(light, error)) << error;
+  EXPECT_EQ(shadeOf(atlas), 250);
+  SpriteAtlas::Prefetch(dark);
+  ASSERT_TRUE(atlas.Load(dark, error)) << error;
+  EXPECT_EQ(shadeOf(atlas), 10);
+  std::ofstream(std::filesystem::path(dark) / "ui_atlas_0.png", std::ios::trunc) << "not a picture";
+  SpriteAtlas::Prefetch(dark);
+  EXPECT_FALSE(atlas.Load(dark, error));
+  EXPECT_NE(error.find("ui_atlas_0.png"), std::string::npos) << error;
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

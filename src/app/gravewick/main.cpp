@@ -13,20 +13,60 @@
 #include "platform/ads/ad_providers.h"
 #include "platform/ads/advertising.h"
 #include "platform/build_info.h"
+#include "platform/clock/clock.h"
+#include "platform/encoding/date_time.h"
 #include "platform/device/device.h"
 #include "platform/files/data_paths.h"
+#include "platform/random/random.h"
 #include "platform/settings/build_settings.h"
 #include "platform/ui/ui_library.h"
 #include "render/app/desktop_app.h"
+#include "render/ui/sprite_atlas.h"
 
 #include <CLI/CLI.hpp>
+#include <SDL.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+namespace {
+
+// Milliseconds from the start of this process (as the kernel records it) to now: what
+// a player waits from launching the game. The kernel keeps the start in clock ticks
+// since boot, so the figure is good to a tick (10 ms on most systems).
+double MsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');  // the command name may hold spaces
+  if (close == std::string::npos) return -1.0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  for (int i = 3; i < 22 && fields >> field; ++i) {
+  }
+  unsigned long long startTicks = 0;
+  if (!(fields >> startTicks)) return -1.0;
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const double nowMs = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+  return nowMs - static_cast<double>(startTicks) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  const auto mainEntered = std::chrono::steady_clock::now();
+  const double msBeforeMain = MsSinceProcessStart();
   // The log goes to stderr: stdout carries the screenshot and benchmark results.
   spdlog::set_default_logger(spdlog::stderr_color_mt("gravewick"));
 
@@ -53,6 +93,9 @@ int main(int argc, char** argv) {
   app.add_flag("--no-shadows", noShadows, "draw without shadows (slow machines)");
   app.add_flag("--no-vsync", noVsync, "do not wait for the display");
   app.add_flag("--no-audio", noAudio, "play silent");
+  bool benchStartup = false;
+  app.add_flag("--bench-startup", benchStartup,
+               "start as a player does (window and sound), print the time to the first frame and quit");
   std::optional<std::string> server;
   app.add_option("--server", server, "server address, or none (default: GRAVEWICK_SERVER_URL, then settings.toml)");
   std::optional<int> graphics;
@@ -60,7 +103,24 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 4));
   std::string ads = "house";
   app.add_option("--ads", ads, "adverts: house (the default), none, fill, fail or close")->capture_default_str();
+  // A run that repeats: the random service's seed and a local clock that holds still
+  // (tests and screenshots; a player's game follows the system clock).
+  std::optional<std::uint64_t> seed;
+  app.add_option("--seed", seed, "seed of the random service");
+  std::string clock;
+  app.add_option("--clock", clock, "local time held for the whole run, ISO-8601 (default: the system clock)");
   CLI11_PARSE(app, argc, argv);
+  // The interface pictures decode while the save is read and the window opens.
+  gw::render::SpriteAtlas::Prefetch(gw::render::AtlasDir());
+  if (seed) gw::Random::Seed(*seed);
+  if (!clock.empty()) {
+    const std::optional<gw::DateTime> at = gw::ParseIsoDateTime(clock, gw::DateTimeKind::Local);
+    if (!at) {
+      spdlog::error("--clock {}: not an ISO-8601 date-time", clock);
+      return 2;
+    }
+    gw::Clock::Set(*at);
+  }
   options.sizeGiven = width->count() > 0 || height->count() > 0;
   options.vsync = !noVsync;
   options.audio = !noAudio;
@@ -128,5 +188,21 @@ int main(int argc, char** argv) {
   gw::RegisterLobby();
   const std::string uiError = gw::UiLibrary::Instance().LoadDirectory(std::string(gw::ShippedAssetsDir()) + "/ui");
   if (!uiError.empty()) spdlog::error("{}", uiError);
+  if (benchStartup) {
+    // The scene a player first waits for; --scene names another.
+    if (app.count("--scene") == 0) options.scene = "Title";
+    const auto windowAsked = std::chrono::steady_clock::now();
+    options.onFirstFrame = [=] {
+      const auto ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
+      const auto now = std::chrono::steady_clock::now();
+      std::printf("startup scene %s first_frame_ms %.1f before_main_ms %.1f game_setup_ms %.1f window_to_frame_ms %.1f\n",
+                  options.scene.c_str(), MsSinceProcessStart(), msBeforeMain, ms(mainEntered, windowAsked),
+                  ms(windowAsked, now));
+      std::fflush(stdout);
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    };
+  }
   return gw::render::RunDesktop(options);
 }

@@ -482,6 +482,7 @@ int RunDesktop(const DesktopOptions& options) {
         target.BlitToWindow(window.DrawableWidth(), window.DrawableHeight());
       }
       window.SwapBuffers();
+      if (frame == 0 && options.onFirstFrame) options.onFirstFrame();
       if (benchmark) {
         // A frame lasts from its start to the next one's: the swap waits for
         // the frame before it, so the driver's queue cannot hide any work.

@@ -30,6 +30,7 @@ struct DesktopOptions {
   bool shadows = true;
   int shadowMapSize = 1024;
   int graphicsLevel = -1;      // >= 0: the built-in scenes are drawn at this graphics level
+  std::function<void()> onFirstFrame;  // once the first frame is on the screen (start-up timing)
 };
 
 // Frame-time figures of a benchmark run.

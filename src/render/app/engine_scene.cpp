@@ -197,10 +197,12 @@ class EngineScene : public DemoScene {
     const auto* game = dynamic_cast<const GameControl*>(m_World->sceneController());
     char line[256];
     std::snprintf(line, sizeof line,
-                  "scene %s mode %d day %d time_scale %.2f paused %d result %d fires %d hits %d kills %d stamina %d",
+                  "scene %s mode %d day %d time_scale %.2f paused %d result %d dead %d stars %d fires %d hits %d kills %d "
+                  "stamina %d",
                   m_World->sceneName().empty() ? "-" : m_World->sceneName().c_str(), dm.m_nGameMode, dm.m_nDay,
                   static_cast<double>(m_World->time().timeScale()), game != nullptr && game->m_bPauseEnable ? 1 : 0,
-                  game != nullptr && game->m_bResult ? 1 : 0, dm.m_nFireCount, dm.m_nHitZombie, dm.m_nKillZombie,
+                  game != nullptr && game->m_bResult ? 1 : 0, game != nullptr && game->m_bPlayerDead ? 1 : 0,
+                  game != nullptr ? game->m_nResultStarCount : 0, dm.m_nFireCount, dm.m_nHitZombie, dm.m_nKillZombie,
                   dm.GetAccount().m_nStamina);
     return line;
   }

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -66,6 +67,31 @@ bool SceneGraphAdapter::Flashing(const GameObject& root, float now) {
     }
   }
   return w.hitAt >= 0.0f && now - w.hitAt < kHitFlashTime;
+}
+
+namespace {
+
+bool CoversTheFrame(const RenderCamera& c) {
+  return c.viewport.x <= 0.0f && c.viewport.y <= 0.0f && c.viewport.x + c.viewport.z >= 1.0f &&
+         c.viewport.y + c.viewport.w >= 1.0f;
+}
+
+}  // namespace
+
+// A whole-frame orthographic camera over a perspective view is the interface's own camera
+// (the title's): the UI renderer draws the interface, so all that camera would add is the
+// world again at a pixel a unit, over a frame it cleared first (the title's street shrunk
+// to a speck in the middle of a blank screen). A screen of such cameras alone (the lobby,
+// its figures placed in interface units) keeps them.
+void DropInterfaceCamerasOverAView(std::vector<RenderCamera>& cameras) {
+  int lowestView = INT_MAX;
+  for (const RenderCamera& c : cameras) {
+    if (!c.orthographic && CoversTheFrame(c)) lowestView = std::min(lowestView, c.depth);
+  }
+  if (lowestView == INT_MAX) return;
+  std::erase_if(cameras, [&](const RenderCamera& c) {
+    return c.orthographic && !c.minimap && CoversTheFrame(c) && c.depth > lowestView;
+  });
 }
 
 void SceneGraphAdapter::Collect(World& world, RenderScene& out) {
@@ -158,6 +184,7 @@ void SceneGraphAdapter::Collect(World& world, RenderScene& out) {
     }
     out.cameras.push_back(c);
   }
+  DropInterfaceCamerasOverAView(out.cameras);
   m_Dresser.Finish(out);
   std::erase_if(m_Hits, [&](const auto& hit) { return hit.second.seenFrame != m_nFrame; });
   // Now and then, let go of meshes nobody holds any more.

@@ -26,6 +26,10 @@ struct MeshData;
 
 namespace gw::render {
 
+// Leaves out the interface's own camera where a perspective view lies under it
+// (Collect does this for every frame).
+void DropInterfaceCamerasOverAView(std::vector<RenderCamera>& cameras);
+
 class SceneGraphAdapter {
  public:
   void Collect(World& world, RenderScene& out);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <mutex>
 #include <sstream>
 
 namespace gw::render {
@@ -65,15 +67,66 @@ bool SpriteAtlas::ReadIndex(const std::string& dir, std::map<std::string, AtlasS
   return true;
 }
 
+namespace {
+
+struct DecodedPage {
+  Image image;
+  std::string error;
+  bool ok = false;
+};
+
+// Decoding the pages is the largest part of the wait for the first frame: one thread a page.
+std::vector<std::future<DecodedPage>> StartDecoding(const std::string& dir, int pages) {
+  std::vector<std::future<DecodedPage>> decoding;
+  for (int p = 0; p < pages; ++p) {
+    decoding.push_back(std::async(std::launch::async, [path = (std::filesystem::path(dir) / PageName(p)).string()] {
+      DecodedPage d;
+      d.ok = ReadPng(path, d.image, d.error);
+      return d;
+    }));
+  }
+  return decoding;
+}
+
+std::mutex g_PrefetchLock;
+std::string g_strPrefetchDir;
+std::vector<std::future<DecodedPage>> g_Prefetched;
+
+std::vector<std::future<DecodedPage>> TakePrefetched(const std::string& dir, int pages) {
+  std::lock_guard<std::mutex> lock(g_PrefetchLock);
+  std::vector<std::future<DecodedPage>> taken = std::move(g_Prefetched);
+  g_Prefetched.clear();
+  if (g_strPrefetchDir != dir || static_cast<int>(taken.size()) != pages) taken.clear();
+  return taken;
+}
+
+}  // namespace
+
+void SpriteAtlas::Prefetch(const std::string& dir) {
+  std::map<std::string, AtlasSprite, std::less<>> sprites;
+  int pages = 0;
+  std::string error;
+  if (!ReadIndex(dir, sprites, pages, error)) return;  // Load reports it
+  std::lock_guard<std::mutex> lock(g_PrefetchLock);
+  g_strPrefetchDir = dir;
+  g_Prefetched = StartDecoding(dir, pages);
+}
+
 bool SpriteAtlas::Load(const std::string& dir, std::string& error) {
   m_Sprites.clear();
   m_Pages.clear();
   int pages = 0;
   if (!ReadIndex(dir, m_Sprites, pages, error)) return false;
-  for (int p = 0; p < pages; ++p) {
-    Image img;
-    if (!ReadPng((std::filesystem::path(dir) / PageName(p)).string(), img, error)) return false;
-    m_Pages.push_back(std::move(img));
+  std::vector<std::future<DecodedPage>> decoding = TakePrefetched(dir, pages);
+  if (decoding.empty()) decoding = StartDecoding(dir, pages);
+  for (std::future<DecodedPage>& f : decoding) {
+    DecodedPage d = f.get();
+    if (!d.ok && error.empty()) error = d.error;
+    m_Pages.push_back(std::move(d.image));
+  }
+  if (!error.empty()) {
+    m_Pages.clear();
+    return false;
   }
   for (const auto& [name, s] : m_Sprites) {
     const Image& page = m_Pages[static_cast<size_t>(s.page)];

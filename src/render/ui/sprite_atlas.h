@@ -31,6 +31,9 @@ class SpriteAtlas {
  public:
   // Reads the index and its pages from `dir`; false with `error` naming the file.
   bool Load(const std::string& dir, std::string& error);
+  // Starts decoding the pages of `dir` in the background, so the wait overlaps the
+  // window's start; the next Load of that folder takes them. Safe to skip.
+  static void Prefetch(const std::string& dir);
   const AtlasSprite* Find(const std::string& name) const;
   const std::vector<Image>& Pages() const { return m_Pages; }
   const std::map<std::string, AtlasSprite, std::less<>>& Sprites() const { return m_Sprites; }
