@@ -215,6 +215,19 @@ TEST_F(DesktopBinary, BenchmarkReportsItsFigures) {
   EXPECT_GE(std::stoi(r.out.substr(at + 18)), 90) << r.out;
 }
 
+// The Loading screen's way into a game (its next map built ahead) draws cleanly, and
+// the benchmark gives the frames around the change.
+TEST_F(DesktopBinary, BenchmarkReportsTheFramesAroundASceneChange) {
+  const RunResult r = Run({"--benchmark", "110", "--scene", "Loading"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("gl_errors 0"), std::string::npos) << r.out;
+  const size_t at = r.out.find("scene_change Loading Day01 frame ");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  for (const char* field : {" change_ms ", " worst_after_ms ", " worst_before_ms ", " work_ms "}) {
+    EXPECT_NE(r.out.find(field, at), std::string::npos) << field << "\n" << r.out;
+  }
+}
+
 TEST_F(DesktopBinary, BadRequestsFailClearly) {
   const RunResult unknown = Run({"--screenshot", (m_Dir / "x.png").string(), "--scene", "Nowhere"});
   EXPECT_EQ(unknown.exitCode, 2);

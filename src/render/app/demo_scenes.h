@@ -62,6 +62,8 @@ class DemoScene {
   virtual bool UiAt(const glm::vec2&) { return false; }
   // Models the scene no longer uses (their GPU copies must be freed first).
   virtual std::vector<std::unique_ptr<Model>> RetiredModels() { return {}; }
+  // Models built ahead for a scene about to load, to be put on the GPU this frame.
+  virtual std::vector<const Model*> ModelsToPreload() { return {}; }
   // The engine world of the game's scenes (the desktop adds its own screens to it).
   virtual World* EngineWorld() { return nullptr; }
   // What a test wants to know of the game at a scripted shot ("scene Lobby mode 0 ...").

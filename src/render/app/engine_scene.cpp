@@ -2,6 +2,7 @@
 
 #include "data/constants.h"
 #include "data/data_manager.h"
+#include "frontend/loading_scene.h"
 #include "game/game_control.h"
 #include "net/server_link.h"
 #include "content/prefabs.h"
@@ -11,6 +12,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/scene/mesh_renderer.h"
+#include "platform/scene/scene_registry.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 #include "render/audio/openal_backend.h"
@@ -23,6 +25,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -179,6 +183,7 @@ class EngineScene : public DemoScene {
     // No main camera in a scene yet (a menu screen): still clear to something calm.
     if (scene.cameras.empty()) scene.cameras.push_back(RenderCamera{});
     AppendWorldUi(*m_World, canvas, ui);
+    PrepareNextScene();
   }
 
   glm::vec3 PlayerPosition() const override {
@@ -244,6 +249,7 @@ class EngineScene : public DemoScene {
     m_bBackground = background;
   }
   std::vector<std::unique_ptr<Model>> RetiredModels() override { return m_Adapter.TakeRetired(); }
+  std::vector<const Model*> ModelsToPreload() override { return std::exchange(m_Preload, {}); }
   std::array<StickZone, 2> StickZones(const UiCanvas& canvas) override { return StickZonesOf(*m_World, canvas); }
   bool UiAt(const glm::vec2& at) override { return UiCatchesPress(*m_World, m_LastCanvas, at); }
 
@@ -253,6 +259,23 @@ class EngineScene : public DemoScene {
   }
 
  private:
+  // Models built ahead a frame: few enough that the Loading screen's frames stay short,
+  // enough that a map's pieces are ready long before its bar is full.
+  static constexpr int kPreparedPerFrame = 4;
+
+  // Behind the Loading screen the next game scene's dressing is built and uploaded
+  // a few pieces a frame, so its first frame does not stall. Only reads what the
+  // rules decided (mode, day, night) and the scene's file.
+  void PrepareNextScene() {
+    if (dynamic_cast<const LoadingScene*>(m_World->sceneController()) == nullptr) return;
+    const DataManager& dm = DataManager::Instance();
+    const std::string next = LoadingScene::GameSceneName(dm.m_nGameMode, dm.m_nDay);
+    const std::optional<SceneRegistry::Source> source = SceneRegistry::Instance().Find(next);
+    if (!source || source->path.empty()) return;
+    std::vector<const Model*> built = m_Adapter.Prepare(next, source->path, dm.m_bNight, kPreparedPerFrame);
+    m_Preload.insert(m_Preload.end(), built.begin(), built.end());
+  }
+
   // A game's screen gets the touch sticks (the movement stick bottom left, the aim
   // stick at the right edge, clear of the attack buttons), once per game scene.
   void AddTouchSticks() {
@@ -300,6 +323,7 @@ class EngineScene : public DemoScene {
   RenderCamera m_LastCamera;
   bool m_bHaveCamera = false;
   GameObjectRef m_Sticks;  // dies with its game scene
+  std::vector<const Model*> m_Preload;
   bool m_bBackground = false;
   float m_fTimeScale = 1.0f;
 };

@@ -3,12 +3,15 @@
 #include "data/data_manager.h"
 #include "platform/core/world.h"
 #include "content/mesh/figure_kit.h"
+#include "platform/math/euler.h"
 #include "platform/scene/mesh_renderer.h"
+#include "platform/scene/scene_loader.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace gw::render {
 namespace {
@@ -29,9 +32,10 @@ void MeshBox(const ::gw::MeshData& mesh, glm::vec3& lo, glm::vec3& hi) {
   }
 }
 
-// The object's mesh box on the ground, in world space (turned by its yaw).
-GroundRect WorldRect(const GameObject& o, const glm::vec3& lo, const glm::vec3& hi) {
-  const glm::mat4 m = WorldMatrix(o.transform().position(), o.transform().rotation(), o.transform().lossyScale());
+// A mesh box on the ground, in world space (turned by its yaw).
+GroundRect WorldRect(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale, const glm::vec3& lo,
+                     const glm::vec3& hi) {
+  const glm::mat4 m = WorldMatrix(position, rotation, scale);
   GroundRect r{1e9f, 1e9f, -1e9f, -1e9f};
   for (int i = 0; i < 4; ++i) {
     const glm::vec4 p = m * glm::vec4((i & 1) ? hi.x : lo.x, 0.0f, (i & 2) ? hi.z : lo.z, 1.0f);
@@ -41,6 +45,10 @@ GroundRect WorldRect(const GameObject& o, const glm::vec3& lo, const glm::vec3& 
     r.z1 = std::max(r.z1, p.z);
   }
   return r;
+}
+
+GroundRect WorldRect(const GameObject& o, const glm::vec3& lo, const glm::vec3& hi) {
+  return WorldRect(o.transform().position(), o.transform().rotation(), o.transform().lossyScale(), lo, hi);
 }
 
 bool Overlaps(const GroundRect& a, const GroundRect& b) {
@@ -72,7 +80,88 @@ std::unique_ptr<Model> MakeModel(RigMesh mesh, bool fades) {
   return m;
 }
 
+// The map pieces a kit stands in for. The aeroplane and the runway only as whole
+// objects: their parts are drawn by the kit of the whole.
+bool IsMapPiece(const std::string& name, bool root) {
+  return Starts(name, "Building_") || Starts(name, "Road_") || name == "Ground" || Starts(name, "Wall_") ||
+         Starts(name, "Fence_") || name == "Exit" || ((name == "Airplane" || name == "Runway") && root) ||
+         name == "Terminal" || name == "Tower";
+}
+
+// Streets run along their long side, whatever their name says.
+bool RunsAlongX(const GroundRect& r) { return r.x1 - r.x0 >= r.z1 - r.z0; }
+
+// Where the streets across a street overlap it, in its own space.
+std::vector<GroundRect> Crossings(const GroundRect& self, const glm::vec3& at, const std::vector<GroundRect>& across) {
+  std::vector<GroundRect> crossings;
+  for (const GroundRect& other : across) {
+    if (!Overlaps(self, other)) continue;
+    crossings.push_back({std::max(self.x0, other.x0) - at.x, std::max(self.z0, other.z0) - at.z,
+                         std::min(self.x1, other.x1) - at.x, std::min(self.z1, other.z1) - at.z});
+  }
+  return crossings;
+}
+
+// Exact float bits: a key matches only when every input is the same.
+void AddKey(std::string& key, float v) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%a,", static_cast<double>(v));
+  key += buf;
+}
+
+std::string PropKey(Prop prop, std::uint32_t variant, const content::KitContext& kit) {
+  return "prop" + std::to_string(static_cast<int>(prop)) + "/" + std::to_string(variant) + "/" +
+         std::to_string(static_cast<int>(kit.stage)) + (kit.night ? "/night" : "/day");
+}
+
+std::string LandmarkKey(const content::KitContext& kit) {
+  return "landmark/" + std::to_string(static_cast<int>(kit.stage)) + (kit.night ? "/night" : "/day");
+}
+
 }  // namespace
+
+std::string MapPieceInputs::Key() const {
+  std::string key = "piece/" + name + "/" + std::to_string(static_cast<int>(kit.stage)) + (kit.night ? "/n/" : "/d/") +
+                    std::to_string(kit.seed) + "/";
+  for (float v : {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, colour.r, colour.g, colour.b, colour.a}) AddKey(key, v);
+  key += alongX ? "x" : "z";
+  for (const GroundRect& c : crossings) {
+    for (float v : {c.x0, c.z0, c.x1, c.z1}) AddKey(key, v);
+  }
+  return key;
+}
+
+bool BuildMapPiece(const MapPieceInputs& in, RigMesh& out, bool& fades) {
+  const std::string& name = in.name;
+  const glm::vec3 &lo = in.lo, &hi = in.hi;
+  fades = false;
+  if (Starts(name, "Building_")) {
+    content::BuildBuildingKit(out, lo, hi, in.colour, in.kit);
+    fades = true;
+  } else if (Starts(name, "Road_")) {
+    content::BuildStreetKit(out, lo, hi, in.alongX, in.crossings, in.kit);
+  } else if (name == "Ground") {
+    content::BuildGroundKit(out, lo, hi, in.kit);
+  } else if (Starts(name, "Wall_")) {
+    content::BuildBoundaryWallKit(out, lo, hi, in.kit);
+    fades = true;
+  } else if (Starts(name, "Fence_")) {
+    content::BuildFenceKit(out, lo, hi, in.kit);
+  } else if (name == "Exit") {
+    content::BuildExitKit(out, lo, hi, in.kit);
+  } else if (name == "Airplane") {
+    content::BuildAeroplaneKit(out, lo, hi, in.kit);
+  } else if (name == "Runway") {
+    content::BuildRunwayKit(out, lo, hi, in.kit);
+  } else if (name == "Terminal") {
+    content::BuildTerminalKit(out, lo, hi, in.kit);
+  } else if (name == "Tower") {
+    content::BuildTowerKit(out, lo, hi, in.kit);
+  } else {
+    return false;
+  }
+  return true;
+}
 
 SceneDresser::SceneDresser() = default;
 SceneDresser::~SceneDresser() = default;
@@ -82,17 +171,40 @@ const Model* SceneDresser::Keep(RigMesh mesh, bool fades) {
   return m_Owned.back().get();
 }
 
-const Model* SceneDresser::PropModel(Prop prop, std::uint32_t variant) {
-  const std::string key = "prop" + std::to_string(static_cast<int>(prop)) + "/" + std::to_string(variant);
-  auto it = m_Shared.find(key);
-  if (it != m_Shared.end()) return it->second;
+const Model* SceneDresser::Claim(const std::string& key) {
+  auto it = m_Prepared.find(key);
+  if (it == m_Prepared.end()) return nullptr;
+  m_Owned.push_back(std::move(it->second));
+  m_Prepared.erase(it);
+  return m_Owned.back().get();
+}
+
+namespace {
+RigMesh PropMesh(Prop prop, std::uint32_t variant, content::KitContext kit) {
   RigMesh mesh;
-  content::KitContext kit = m_Kit;
   kit.seed = variant * 2654435761u;
   content::BuildProp(mesh, prop, kit);
-  const Model* m = Keep(std::move(mesh), false);
+  return mesh;
+}
+}  // namespace
+
+const Model* SceneDresser::PropModel(Prop prop, std::uint32_t variant) {
+  const std::string key = PropKey(prop, variant, m_Kit);
+  auto it = m_Shared.find(key);
+  if (it != m_Shared.end()) return it->second;
+  const Model* m = Claim(key);
+  if (m == nullptr) m = Keep(PropMesh(prop, variant, m_Kit), false);
   m_Shared.emplace(key, m);
   return m;
+}
+
+const Model* SceneDresser::MapPiece(const MapPieceInputs& in) {
+  const std::string key = in.Key();
+  if (const Model* m = Claim(key)) return m;
+  RigMesh out;
+  bool fades = false;
+  if (!BuildMapPiece(in, out, fades)) return nullptr;
+  return Keep(std::move(out), fades);
 }
 
 void SceneDresser::BeginFrame(World& world, std::vector<std::unique_ptr<Model>>& retired) {
@@ -112,12 +224,119 @@ void SceneDresser::BeginFrame(World& world, std::vector<std::unique_ptr<Model>>&
     m_Player = GameObjectRef();
     m_Fallbacks.clear();
     m_strScene = world.sceneName();
+    // Pieces prepared for another scene will not be asked for.
+    if (m_strPreparedFor != m_strScene) DropPrepared(retired);
+    // What this scene does not take now goes with it at the next change.
+    m_Plan.clear();
+    m_nPlanned = 0;
+    m_strPreparedFor.clear();
     Survey(world);
   }
   if (m_bGameMap && m_Player.get() == nullptr && m_nPlayerSearch-- <= 0) {
     m_Player = world.FindWithTag("Player");
     m_nPlayerSearch = 30;
   }
+}
+
+void SceneDresser::DropPrepared(std::vector<std::unique_ptr<Model>>& retired) {
+  for (auto& [key, model] : m_Prepared) retired.push_back(std::move(model));
+  m_Prepared.clear();
+  m_Plan.clear();
+  m_nPlanned = 0;
+  m_strPreparedFor.clear();
+}
+
+std::vector<const Model*> SceneDresser::Prepare(const std::string& scene, const std::string& file, bool night, int budget,
+                                                std::vector<std::unique_ptr<Model>>& retired) {
+  if (scene != m_strPreparedFor || night != m_bPreparedNight) {
+    DropPrepared(retired);
+    m_strPreparedFor = scene;
+    m_bPreparedNight = night;
+    Plan(scene, file, night);
+  }
+  std::vector<const Model*> built;
+  for (; budget > 0 && m_nPlanned < m_Plan.size(); --budget, ++m_nPlanned) {
+    const Planned& p = m_Plan[m_nPlanned];
+    if (m_Prepared.count(p.key) != 0) continue;
+    bool fades = false;
+    RigMesh mesh = p.build(fades);
+    auto& slot = m_Prepared[p.key];
+    slot = MakeModel(std::move(mesh), fades);
+    built.push_back(slot.get());
+  }
+  return built;
+}
+
+void SceneDresser::Plan(const std::string& scene, const std::string& file, bool night) {
+  m_Plan.clear();
+  m_nPlanned = 0;
+  SceneDescription description;
+  try {
+    description = ParseSceneFile(file);
+  } catch (const SceneError&) {
+    return;  // the load itself reports it; its pieces are built when it arrives, if ever
+  }
+  // The file's plain boxes as the survey and Decide will see them once loaded.
+  const content::KitContext kit{content::StageOfScene(scene), night, 0};
+  std::vector<MapPieceInputs> pieces;
+  std::vector<GroundRect> roadsX, roadsZ;
+  std::vector<GroundRect> rects;
+  std::vector<glm::vec3> positions;
+  bool ground = false;
+  for (const SceneObjectDesc& o : description.objects) {
+    if (!o.prefab.empty() || !o.name || !IsMapPiece(*o.name, true)) continue;
+    const auto mesh = std::find_if(o.components.begin(), o.components.end(),
+                                   [](const SceneElement& e) { return e.type == "MeshRenderer"; });
+    if (mesh == o.components.end()) continue;
+    MapPieceInputs in;
+    in.name = *o.name;
+    try {
+      MeshBox(*::gw::MeshData::Box(mesh->GetVector3("size", Vector3(1.0f)), mesh->GetVector3("center", Vector3(0.0f))), in.lo,
+              in.hi);
+      const std::vector<float> c = mesh->GetFloats("color");
+      if (c.size() == 3 || c.size() == 4) in.colour = glm::vec4(c[0], c[1], c[2], 1.0f);
+    } catch (const SceneError&) {
+      continue;
+    }
+    const glm::vec3 at = o.position.value_or(Vector3(0.0f));
+    in.kit = kit;
+    in.kit.seed = Hash(at.x, at.z);
+    const GroundRect rect = WorldRect(at, EulerToQuaternion(o.rotation.value_or(Vector3(0.0f))), o.scale.value_or(Vector3(1.0f)),
+                                      in.lo, in.hi);
+    if (Starts(in.name, "Road_")) (RunsAlongX(rect) ? roadsX : roadsZ).push_back(rect);
+    ground = ground || in.name == "Ground";
+    pieces.push_back(std::move(in));
+    rects.push_back(rect);
+    positions.push_back(at);
+  }
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    MapPieceInputs& in = pieces[i];
+    if (Starts(in.name, "Road_")) {
+      in.alongX = RunsAlongX(rects[i]);
+      in.crossings = Crossings(rects[i], positions[i], in.alongX ? roadsZ : roadsX);
+    }
+    m_Plan.push_back({in.Key(), [in](bool& fades) {
+                        RigMesh out;
+                        BuildMapPiece(in, out, fades);
+                        return out;
+                      }});
+  }
+  // A game map's props: every kind and variant its stage may place.
+  if (!ground || roadsX.empty()) return;
+  std::vector<std::pair<Prop, std::uint32_t>> props{{Prop::e_LAMP, 0u}};
+  for (const auto& kinds : {content::StageStreetProps(kit.stage), content::StageGreenery(kit.stage)}) {
+    for (Prop p : kinds) {
+      for (std::uint32_t v = 0; v < 3; ++v) props.emplace_back(p, v);
+    }
+  }
+  for (const auto& [prop, variant] : props) {
+    m_Plan.push_back({PropKey(prop, variant, kit), [prop, variant, kit](bool&) { return PropMesh(prop, variant, kit); }});
+  }
+  m_Plan.push_back({LandmarkKey(kit), [kit](bool&) {
+                      RigMesh lm;
+                      content::BuildLandmark(lm, kit);
+                      return lm;
+                    }});
 }
 
 void SceneDresser::Survey(World& world) {
@@ -139,8 +358,7 @@ void SceneDresser::Survey(World& world) {
     MeshBox(*r->mesh(), lo, hi);
     const GroundRect rect = WorldRect(*o, lo, hi);
     if (Starts(name, "Road_")) {
-      // Streets run along their long side, whatever their name says.
-      (rect.x1 - rect.x0 >= rect.z1 - rect.z0 ? m_RoadsX : m_RoadsZ).push_back(rect);
+      (RunsAlongX(rect) ? m_RoadsX : m_RoadsZ).push_back(rect);
     } else if (name == "Ground") {
       m_GroundRect = rect;
       m_bHasGround = true;
@@ -218,7 +436,6 @@ Dressing SceneDresser::Decide(const GameObject& object, const ::gw::MeshData& me
   content::KitContext kit = m_Kit;
   kit.seed = Hash(object.transform().position().x, object.transform().position().z);
   RigMesh out;
-  bool fades = false;
   if (Starts(name, "Car_")) {
     // The body box is the lower part of the car's whole box.
     const float height = (hi.y - lo.y) / 0.55f;
@@ -279,46 +496,26 @@ Dressing SceneDresser::Decide(const GameObject& object, const ::gw::MeshData& me
     d.model = it->second;
     return d;
   }
-  if (Starts(name, "Building_")) {
-    content::BuildBuildingKit(out, lo, hi, colour, kit);
-    fades = true;
-  } else if (Starts(name, "Road_")) {
-    const GroundRect self = WorldRect(object, lo, hi);
-    const bool alongX = self.x1 - self.x0 >= self.z1 - self.z0;
-    const glm::vec3 at = object.transform().position();
-    std::vector<GroundRect> crossings;
-    for (const GroundRect& other : alongX ? m_RoadsZ : m_RoadsX) {
-      if (!Overlaps(self, other)) continue;
-      crossings.push_back({std::max(self.x0, other.x0) - at.x, std::max(self.z0, other.z0) - at.z,
-                           std::min(self.x1, other.x1) - at.x, std::min(self.z1, other.z1) - at.z});
+  if (IsMapPiece(name, &object == root)) {
+    MapPieceInputs in;
+    in.name = name;
+    in.lo = lo;
+    in.hi = hi;
+    in.colour = colour;
+    in.kit = kit;
+    if (Starts(name, "Road_")) {
+      const GroundRect self = WorldRect(object, lo, hi);
+      in.alongX = RunsAlongX(self);
+      in.crossings = Crossings(self, object.transform().position(), in.alongX ? m_RoadsZ : m_RoadsX);
     }
-    content::BuildStreetKit(out, lo, hi, alongX, crossings, kit);
-  } else if (name == "Ground") {
-    content::BuildGroundKit(out, lo, hi, kit);
-  } else if (Starts(name, "Wall_")) {
-    content::BuildBoundaryWallKit(out, lo, hi, kit);
-    fades = true;
-  } else if (Starts(name, "Fence_")) {
-    content::BuildFenceKit(out, lo, hi, kit);
-  } else if (name == "Exit") {
-    content::BuildExitKit(out, lo, hi, kit);
-  } else if (name == "Airplane" && &object == root) {
-    content::BuildAeroplaneKit(out, lo, hi, kit);
-  } else if (name == "Runway" && &object == root) {
-    content::BuildRunwayKit(out, lo, hi, kit);
-  } else if (name == "Terminal") {
-    content::BuildTerminalKit(out, lo, hi, kit);
-  } else if (name == "Tower") {
-    content::BuildTowerKit(out, lo, hi, kit);
-  } else {
-    // Anything else shipped in a map or prefab is a plain stand-in: counted.
-    if (m_bGameMap || root->tag() == "Enemy" || root->tag() == "Player") {
-      m_Fallbacks.push_back(name);
-      d.fallback = true;
-    }
+    d.model = MapPiece(in);
     return d;
   }
-  d.model = Keep(std::move(out), fades);
+  // Anything else shipped in a map or prefab is a plain stand-in: counted.
+  if (m_bGameMap || root->tag() == "Enemy" || root->tag() == "Player") {
+    m_Fallbacks.push_back(name);
+    d.fallback = true;
+  }
   return d;
 }
 
@@ -485,9 +682,13 @@ void SceneDresser::PlaceProps() {
     }
   }
   if (bestRoom >= 4.0f) {
-    RigMesh lm;
-    content::BuildLandmark(lm, m_Kit);
-    place(Keep(std::move(lm), false), best.x, best.y, 0.0f);
+    const Model* landmark = Claim(LandmarkKey(m_Kit));
+    if (landmark == nullptr) {
+      RigMesh lm;
+      content::BuildLandmark(lm, m_Kit);
+      landmark = Keep(std::move(lm), false);
+    }
+    place(landmark, best.x, best.y, 0.0f);
   }
   for (const glm::vec2& s : spots) {
     if (bestRoom >= 4.0f && glm::length(s - best) < bestRoom + 1.0f) continue;

@@ -11,6 +11,7 @@
 
 #include "platform/core/game_object.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,19 @@ struct Dressing {
 Dressing::Effect EffectOfObject(const std::string& name);
 content::RigMesh EffectMesh(Dressing::Effect effect);
 
+// What a map piece's kit is built from: pieces with the same inputs get the same model.
+struct MapPieceInputs {
+  std::string name;
+  glm::vec3 lo{0.0f}, hi{0.0f};     // the piece's mesh box
+  glm::vec4 colour{1.0f};
+  content::KitContext kit;
+  bool alongX = false;              // a street: its direction and where others cross it
+  std::vector<content::GroundRect> crossings;
+  std::string Key() const;
+};
+// The kit for a map piece (a building, street, wall, ...); false for other names.
+bool BuildMapPiece(const MapPieceInputs& in, content::RigMesh& out, bool& fades);
+
 class SceneDresser {
  public:
   SceneDresser();
@@ -56,6 +70,16 @@ class SceneDresser {
   void NoteMark(Dressing::Mark mark, const glm::vec3& position);
   void NoteLight(const glm::vec3& position, const glm::vec3& colour, float range);
   float Now() const { return m_fClock; }
+  // Builds ahead, from its file, the kit of a scene that is not loaded yet (its
+  // map pieces and its stage's props), at most `budget` models a call so the
+  // frames in between stay short. When that scene arrives its first frame takes
+  // them instead of building its own; a piece whose inputs turn out different is
+  // built as before. Returns the models this call built, for the renderer to
+  // upload ahead too; models prepared for another scene go to `retired`.
+  std::vector<const Model*> Prepare(const std::string& scene, const std::string& file, bool night, int budget,
+                                    std::vector<std::unique_ptr<Model>>& retired);
+  // Prepared models not yet taken by the scene.
+  size_t PreparedCount() const { return m_Prepared.size(); }
   // Meshes of shipped content drawn as their plain stand-in boxes, and the
   // names of their objects: the shipped game has none.
   int FallbackCount() const { return static_cast<int>(m_Fallbacks.size()); }
@@ -68,6 +92,11 @@ class SceneDresser {
   };
   void Survey(World& world);
   const Model* Keep(content::RigMesh mesh, bool fades);
+  // A prepared model with this key, now the scene's own; nullptr when none was prepared.
+  const Model* Claim(const std::string& key);
+  const Model* MapPiece(const MapPieceInputs& in);
+  void DropPrepared(std::vector<std::unique_ptr<Model>>& retired);
+  void Plan(const std::string& scene, const std::string& file, bool night);
   const Model* PropModel(content::Prop prop, std::uint32_t variant);
   void PlaceProps();
   // A figure's body part or held gun for the window; nullptr keeps the box.
@@ -109,6 +138,16 @@ class SceneDresser {
   std::vector<PointLight> m_FrameLights;
   float m_fClock = 0.0f;
   std::vector<std::string> m_Fallbacks;
+  // Built ahead for the scene m_strPreparedFor, by key, until the scene claims them.
+  struct Planned {
+    std::string key;
+    std::function<content::RigMesh(bool& fades)> build;
+  };
+  std::string m_strPreparedFor;
+  bool m_bPreparedNight = false;
+  std::vector<Planned> m_Plan;
+  size_t m_nPlanned = 0;
+  std::map<std::string, std::unique_ptr<Model>> m_Prepared;
 };
 
 }  // namespace gw::render

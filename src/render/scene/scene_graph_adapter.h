@@ -39,6 +39,11 @@ class SceneGraphAdapter {
   // How long a hit zombie flashes white, in seconds.
   static constexpr float kHitFlashTime = 0.1f;
   const SceneDresser& Dresser() const { return m_Dresser; }
+  // Builds ahead the dressing of a scene not yet loaded (SceneDresser::Prepare);
+  // returns the models built, for the renderer to upload ahead.
+  std::vector<const Model*> Prepare(const std::string& scene, const std::string& file, bool night, int budget) {
+    return m_Dresser.Prepare(scene, file, night, budget, m_Retired);
+  }
 
   // An engine mesh as a renderer model (one joint; flat normals made up when the
   // mesh has none; white where it has no colours).

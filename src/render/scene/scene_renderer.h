@@ -57,6 +57,8 @@ class SceneRenderer {
   void SetSoftShadows(bool soft);
   // Frees the GPU copy of a model that is about to go away.
   void Forget(const Model* model);
+  // Puts a model on the GPU now rather than at its first draw (a scene about to load).
+  void Preload(const Model& model) { Upload(model); }
 
   // The camera that casts the shadow frustum and sets the fog: the enabled
   // camera covering the largest part of the screen (lowest depth on a tie).
