@@ -1,6 +1,7 @@
 #include "render/ui/ui_kit_adapter.h"
 
 #include "platform/ui/ui_draw_list.h"
+#include "platform/ui/ui_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,17 @@ void AppendUiItems(const std::vector<UiDrawItem>& items, const UiCanvas& canvas,
     switch (item.m_eKind) {
       case WidgetKind::Panel:
         // A panel is a container; it shows something only when it names a sprite.
-        if (!item.m_strSprite.empty()) out.AddSprite(item.m_strSprite, pos, size, colour);
+        if (item.m_strSprite.empty()) break;
+        if (item.m_bCover) {
+          // A backdrop painted for the reference screen keeps its shape on any other:
+          // scaled to cover it, what passes the long sides is off the screen.
+          const glm::vec2 ref(canvas.referenceWidth, canvas.referenceHeight);
+          const glm::vec2 centre = pos + size * 0.5f;
+          const glm::vec2 cover = ref * std::max(size.x / ref.x, size.y / ref.y);
+          out.AddSprite(item.m_strSprite, centre - cover * 0.5f, cover, colour);
+        } else {
+          out.AddSprite(item.m_strSprite, pos, size, colour);
+        }
         break;
       case WidgetKind::Sprite:
         if (!item.m_strSprite.empty()) {
@@ -216,6 +227,10 @@ void PulseCounters(std::vector<UiDrawItem>& items) {
 }  // namespace
 
 void AppendWorldUi(World& world, const UiCanvas& canvas, DrawList& out) {
+  // The canvas's room beyond the reference moves the edge-anchored widgets to the
+  // edges; presses read the same room, so they land on what is drawn.
+  const glm::vec2 room = (canvas.Size() - glm::vec2(canvas.referenceWidth, canvas.referenceHeight)) * 0.5f;
+  ui::SetSpareRoom(world, room.x, room.y);
   std::vector<UiDrawItem> items = BuildUiDrawList(world);
   OpenPopups(items);
   PulseCounters(items);
