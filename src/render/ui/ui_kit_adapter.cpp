@@ -2,9 +2,11 @@
 
 #include "platform/ui/ui_draw_list.h"
 #include "platform/ui/ui_system.h"
+#include "render/ui/count_up.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -195,31 +197,45 @@ void OpenPopups(std::vector<UiDrawItem>& items) {
   }
 }
 
-// The money and stamina counts pulse when their number changes, so a reward or a cost
-// is seen where it lands.
-void PulseCounters(std::vector<UiDrawItem>& items) {
+// The money and stamina figures count to a new value and swell a little meanwhile, so a
+// reward or a cost is seen where it lands. The result popup's figures are counted by
+// the game itself; they only swell as they change.
+void CountFigures(std::vector<UiDrawItem>& items) {
   constexpr int kPulseFrames = 14;
-  static const char* const kCounters[] = {"lb_Gold", "lb_Cash", "lb_Stamina", "lb_ResultGoldReward", "lb_ResultExpReward"};
+  static const char* const kCounted[] = {"lb_Gold", "lb_Cash", "lb_Stamina"};
+  static const char* const kPulsed[] = {"lb_ResultGoldReward", "lb_ResultExpReward"};
   struct Seen {
     std::string text;
     int pulse = kPulseFrames;
   };
-  static std::map<std::string, Seen> seen;
+  static std::map<std::string, CountUp> counts;
+  static std::map<std::string, Seen> pulses;
+  const auto grow = [](UiDrawItem& it, float t) {
+    it.m_fFontSize = (it.m_fFontSize > 0.0f ? it.m_fFontSize : 24.0f) * (1.0f + 0.25f * std::sin(t * 3.1415927f));
+  };
   for (UiDrawItem& it : items) {
-    if (it.m_eKind != WidgetKind::Label) continue;
-    bool counter = false;
-    for (const char* n : kCounters) counter = counter || it.m_strName == n;
-    if (!counter) continue;
+    if (it.m_eKind != WidgetKind::Label || it.m_Runs.empty()) continue;
+    const auto named = [&](const auto& names) {
+      return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return it.m_strName == n; });
+    };
     std::string text;
     for (const gw::TextRun& r : it.m_Runs) text += r.m_strText;
-    auto [entry, added] = seen.try_emplace(it.m_strName, Seen{text, kPulseFrames});
-    if (!added && entry->second.text != text) {
-      entry->second.text = text;
-      entry->second.pulse = 0;
-    }
-    if (entry->second.pulse < kPulseFrames) {
-      const float t = static_cast<float>(entry->second.pulse++) / kPulseFrames;
-      it.m_fFontSize = (it.m_fFontSize > 0.0f ? it.m_fFontSize : 24.0f) * (1.0f + 0.3f * std::sin(t * 3.1415927f));
+    if (named(kCounted)) {
+      CountUp& count = counts[it.m_strName];
+      const std::string shown = count.Frame(text);
+      if (count.Counting()) {
+        // One run in the first run's colour: the counted figure replaces the text.
+        it.m_Runs.resize(1);
+        it.m_Runs[0].m_strText = shown;
+        grow(it, count.Progress());
+      }
+    } else if (named(kPulsed)) {
+      auto [entry, added] = pulses.try_emplace(it.m_strName, Seen{text, kPulseFrames});
+      if (!added && entry->second.text != text) {
+        entry->second.text = text;
+        entry->second.pulse = 0;
+      }
+      if (entry->second.pulse < kPulseFrames) grow(it, static_cast<float>(entry->second.pulse++) / kPulseFrames);
     }
   }
 }
@@ -233,7 +249,7 @@ void AppendWorldUi(World& world, const UiCanvas& canvas, DrawList& out) {
   ui::SetSpareRoom(world, room.x, room.y);
   std::vector<UiDrawItem> items = BuildUiDrawList(world);
   OpenPopups(items);
-  PulseCounters(items);
+  CountFigures(items);
   AppendUiItems(items, canvas, out);
 }
 
