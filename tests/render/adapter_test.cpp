@@ -298,6 +298,7 @@ TEST(UiKitAdapter, AnchoredWidgetsKeepToTheirEdgesOnEveryScreenShape) {
     EXPECT_EQ(fire->LocalX(), 520.0f);
     EXPECT_EQ(fire->LocalY(), -260.0f);
   }
+  ui::SetSpareRoom(world, 0.0f, 0.0f);  // the next world made here is not drawn
 }
 
 TEST(EngineInputFeed, SticksKeysAndPointerReachTheEngine) {

@@ -942,6 +942,7 @@ glm::vec2 CanvasCentreOf(const std::string& key, const std::string& name, const 
   EXPECT_NE(w, nullptr) << key << " has no " << name;
   if (w == nullptr) return {0.0f, 0.0f};
   const UiRect r = w->ScreenRect();
+  ui::SetSpareRoom(world, 0.0f, 0.0f);  // the next world made here is not drawn
   return {canvas.Size().x * 0.5f + r.x, canvas.Size().y * 0.5f - r.y};
 }
 
