@@ -969,7 +969,7 @@ TEST_F(DesktopBinary, EveryTextStandsOutFromWhatIsBehindItOnEveryScreenShape) {
   const std::pair<int, int> sizes[] = {{1280, 720}, {1024, 768}, {2560, 1080}};
   for (const auto& run : runs) {
     for (const int language : {40, 23}) {
-      for (const auto [width, height] : sizes) {
+      for (const auto& [width, height] : sizes) {
         const std::string where = std::string(run.scene) + (language == 23 ? " ko " : " en ") +
                                   std::to_string(width) + "x" + std::to_string(height);
         SCOPED_TRACE(where);
