@@ -301,6 +301,30 @@ TEST(UiKitAdapter, AnchoredWidgetsKeepToTheirEdgesOnEveryScreenShape) {
   ui::SetSpareRoom(world, 0.0f, 0.0f);  // the next world made here is not drawn
 }
 
+// A camera view shown in an anchored frame (the minimap) moves with the frame and keeps
+// its size in UI units; on the reference screen it is the rules' view.
+TEST(UiKitAdapter, AViewInAnAnchoredFrameMovesWithIt) {
+  const glm::vec4 view(0.75f, 0.6f, 0.2f, 0.35f);  // the top right of a 1280 x 720 screen
+  const UiAnchor topRight{1, 1};
+  EXPECT_EQ(AnchoredViewport(view, topRight, {0, 0}), view);
+  struct Case {
+    glm::vec2 room;
+  } cases[] = {{{213.33f, 0}}, {{0, 120}}, {{100, 50}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.room.x << " " << c.room.y);
+    const glm::vec2 size = glm::vec2(1280, 720) + 2.0f * c.room;
+    const glm::vec4 v = AnchoredViewport(view, topRight, c.room);
+    // Its distances to the right and the top edge, and its size, in UI units, stay.
+    EXPECT_NEAR((1.0f - v.x - v.z) * size.x, (1.0f - view.x - view.z) * 1280.0f, 0.01f);
+    EXPECT_NEAR((1.0f - v.y - v.w) * size.y, (1.0f - view.y - view.w) * 720.0f, 0.01f);
+    EXPECT_NEAR(v.z * size.x, view.z * 1280.0f, 0.01f);
+    EXPECT_NEAR(v.w * size.y, view.w * 720.0f, 0.01f);
+    // Without an anchor it stays as far from the centre.
+    const glm::vec4 centred = AnchoredViewport(view, UiAnchor{}, c.room);
+    EXPECT_NEAR((centred.x - 0.5f) * size.x, (view.x - 0.5f) * 1280.0f, 0.01f);
+  }
+}
+
 TEST(EngineInputFeed, SticksKeysAndPointerReachTheEngine) {
   Input::Reset();
   InputFrame f;

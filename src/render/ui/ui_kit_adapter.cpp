@@ -51,6 +51,14 @@ glm::vec2 CanvasToUi(const UiCanvas& canvas, const glm::vec2& p) {
   return {p.x - size.x * 0.5f, size.y * 0.5f - p.y};
 }
 
+glm::vec4 AnchoredViewport(const glm::vec4& viewport, const UiAnchor& anchor, glm::vec2 room, glm::vec2 ref) {
+  const glm::vec2 size = ref + 2.0f * room;
+  const glm::vec2 at = glm::vec2(viewport.x, viewport.y) * ref +
+                       room * glm::vec2(1.0f + static_cast<float>(anchor.x), 1.0f + static_cast<float>(anchor.y));
+  const glm::vec2 extent = glm::vec2(viewport.z, viewport.w) * ref;
+  return {at.x / size.x, at.y / size.y, extent.x / size.x, extent.y / size.y};
+}
+
 void AppendUiItems(const std::vector<UiDrawItem>& items, const UiCanvas& canvas, DrawList& out) {
   for (const UiDrawItem& item : items) {
     glm::vec2 pos = UiToCanvas(canvas, item.m_Rect.x - item.m_Rect.w * 0.5f, item.m_Rect.y + item.m_Rect.h * 0.5f);
