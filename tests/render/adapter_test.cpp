@@ -4,6 +4,8 @@
 #include "platform/input/input.h"
 #include "platform/scene/mesh_renderer.h"
 #include "platform/ui/ui_draw_list.h"
+#include "platform/ui/ui_library.h"
+#include "platform/ui/ui_system.h"
 #include "render/input/engine_input_feed.h"
 #include "content/mesh/mesh_library.h"
 #include "render/scene/scene_graph_adapter.h"
@@ -248,6 +250,105 @@ TEST(UiKitAdapter, ScrollViewContentIsClippedToTheView) {
   EXPECT_EQ(list.Commands()[0].clipSize, glm::vec2(90, 20));
   list.ClipFrom(0, {0, 0}, {10, 10});  // no overlap: nothing left to draw
   EXPECT_EQ(list.Commands()[0].clipSize, glm::vec2(0, 0));
+}
+
+// On screens of another shape than the layouts' 16:9, what a layout anchors keeps its
+// distance to its edge or corner, centred things stay centred, a filling tint covers
+// the screen, and a press at the middle of what is drawn reaches that widget; the
+// widgets' own positions (the rules') never move.
+TEST(UiKitAdapter, AnchoredWidgetsKeepToTheirEdgesOnEveryScreenShape) {
+  const char* layout = R"(<ui><layout key="UI/Test/Anchors">
+  <panel name="Screen" w="1280" h="720">
+    <sprite name="spr_Tint" anchor="fill" w="1280" h="720" sprite="t_tint"/>
+    <panel name="Header" anchor="top" y="320" w="4000" h="80">
+      <button name="ib_Face" anchor="left" x="-590" w="60" h="60" sprite="t_face"/>
+      <button name="ib_Clock" w="100" h="60" sprite="t_clock"/>
+    </panel>
+    <button name="ib_Fire" anchor="bottom-right" x="520" y="-260" w="150" h="150" sprite="t_fire"/>
+    <panel name="Popup" w="400" h="300" sprite="t_popup"><button name="ib_Ok" y="-100" w="100" h="50" sprite="t_ok"/></panel>
+  </panel></layout></ui>)";
+  const LayoutParseResult parsed = ParseLayoutText(layout, "anchors.xml");
+  ASSERT_TRUE(parsed.ok()) << parsed.m_strError;
+  World world;
+  ui::Install(world);
+  GameObjectRef root = world.CreateGameObject("Screen");
+  BuildWidgetTree(*root, parsed.m_Layouts[0].m_Root);
+  // Where each picture's middle lies, as distances: x from the left (l), the right (r)
+  // or the centre (c) of the screen; y from the top (t), the bottom (b) or the centre.
+  struct Expect {
+    const char* sprite;
+    const char* widget;
+    char fromX;
+    float x;
+    char fromY;
+    float y;
+  } expects[] = {
+      {"t_face", "ib_Face", 'l', 50, 't', 40},  {"t_clock", "ib_Clock", 'c', 0, 't', 40},
+      {"t_fire", "ib_Fire", 'r', 120, 'b', 100}, {"t_ok", "ib_Ok", 'c', 0, 'c', 100},
+      {"t_popup", nullptr, 'c', 0, 'c', 0},
+  };
+  const std::pair<int, int> sizes[] = {{1280, 720}, {1024, 768}, {2560, 1080}, {1920, 1440}};
+  for (auto [w, h] : sizes) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    UiCanvas canvas;
+    canvas.pixelWidth = w;
+    canvas.pixelHeight = h;
+    const glm::vec2 size = canvas.Size();
+    DrawList list;
+    AppendWorldUi(world, canvas, list);
+    for (const Expect& e : expects) {
+      SCOPED_TRACE(e.sprite);
+      const DrawCommand* drawn = nullptr;
+      for (const DrawCommand& c : list.Commands()) {
+        if (c.name == e.sprite) drawn = &c;
+      }
+      ASSERT_NE(drawn, nullptr);
+      const glm::vec2 mid = drawn->position + drawn->size * 0.5f;
+      const float wantX = e.fromX == 'l' ? e.x : e.fromX == 'r' ? size.x - e.x : size.x * 0.5f + e.x;
+      const float wantY = e.fromY == 't' ? e.y : e.fromY == 'b' ? size.y - e.y : size.y * 0.5f + e.y;
+      EXPECT_NEAR(mid.x, wantX, 0.01f);
+      EXPECT_NEAR(mid.y, wantY, 0.01f);
+      if (e.widget != nullptr) {
+        const glm::vec2 at = CanvasToUi(canvas, mid);
+        const Widget* hit = ui::HitTest(world, at.x, at.y);
+        EXPECT_EQ(hit == nullptr ? std::string("nothing") : hit->Name(), e.widget) << "a press at what is drawn";
+      }
+    }
+    for (const DrawCommand& c : list.Commands()) {
+      if (c.name != "t_tint") continue;
+      EXPECT_EQ(c.position, glm::vec2(0.0f));
+      EXPECT_NEAR(c.size.x, size.x, 0.01f);
+      EXPECT_NEAR(c.size.y, size.y, 0.01f);
+    }
+    const Widget* fire = ui::FindWidget(world, "ib_Fire");
+    EXPECT_EQ(fire->LocalX(), 520.0f);
+    EXPECT_EQ(fire->LocalY(), -260.0f);
+  }
+  ui::SetSpareRoom(world, 0.0f, 0.0f);  // the next world made here is not drawn
+}
+
+// A camera view shown in an anchored frame (the minimap) moves with the frame and keeps
+// its size in UI units; on the reference screen it is the rules' view.
+TEST(UiKitAdapter, AViewInAnAnchoredFrameMovesWithIt) {
+  const glm::vec4 view(0.75f, 0.6f, 0.2f, 0.35f);  // the top right of a 1280 x 720 screen
+  const UiAnchor topRight{1, 1};
+  EXPECT_EQ(AnchoredViewport(view, topRight, {0, 0}), view);
+  struct Case {
+    glm::vec2 room;
+  } cases[] = {{{213.33f, 0}}, {{0, 120}}, {{100, 50}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.room.x << " " << c.room.y);
+    const glm::vec2 size = glm::vec2(1280, 720) + 2.0f * c.room;
+    const glm::vec4 v = AnchoredViewport(view, topRight, c.room);
+    // Its distances to the right and the top edge, and its size, in UI units, stay.
+    EXPECT_NEAR((1.0f - v.x - v.z) * size.x, (1.0f - view.x - view.z) * 1280.0f, 0.01f);
+    EXPECT_NEAR((1.0f - v.y - v.w) * size.y, (1.0f - view.y - view.w) * 720.0f, 0.01f);
+    EXPECT_NEAR(v.z * size.x, view.z * 1280.0f, 0.01f);
+    EXPECT_NEAR(v.w * size.y, view.w * 720.0f, 0.01f);
+    // Without an anchor it stays as far from the centre.
+    const glm::vec4 centred = AnchoredViewport(view, UiAnchor{}, c.room);
+    EXPECT_NEAR((centred.x - 0.5f) * size.x, (view.x - 0.5f) * 1280.0f, 0.01f);
+  }
 }
 
 TEST(EngineInputFeed, SticksKeysAndPointerReachTheEngine) {

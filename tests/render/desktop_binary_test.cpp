@@ -1,6 +1,13 @@
 // Runs the real gravewick binary under a private Xvfb with Mesa's software
 // renderer, as CI does, and looks at what it drew.
 #include "desktop_play.h"
+#include "account/save_data.h"
+#include "data/data_manager.h"
+#include "platform/core/world.h"
+#include "platform/files/data_paths.h"
+#include "platform/ui/ui_library.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/widget.h"
 #include "render/app/demo_scenes.h"
 #include "render/app/desktop_settings.h"
 
@@ -635,6 +642,172 @@ TEST_F(DesktopBinary, LobbyTextsStandOutFromWhatIsBehindThem) {
   for (const Case& c : cases) {
     const Image& img = std::string(c.shot) == "world" ? world : store;
     EXPECT_GE(TextContrast(img, c.x0, c.y0, c.x1, c.y1), 4.5) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace gw::render
+
+// Every text of the lobby's screens and of the HUD, in both languages and at the three
+// screen shapes, against what is drawn behind it: one run of the game per scene, size and
+// language walks through the screens and shoots each; the interface's record of what it
+// drew (GW_UI_DRAWN_LOG) says where each text's letters are in that frame.
+namespace gw::render {
+namespace {
+
+struct DrawnItem {
+  bool text = false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0, alpha = 1;
+  std::string what;
+};
+
+// The record of each frame, by frame number.
+std::map<int, std::vector<DrawnItem>> ReadDrawnLog(const fs::path& file) {
+  std::map<int, std::vector<DrawnItem>> frames;
+  std::ifstream in(file);
+  std::string line;
+  std::vector<DrawnItem>* now = nullptr;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string kind;
+    words >> kind;
+    if (kind == "frame") {
+      int n = -1;
+      words >> n;
+      now = &frames[n];
+      continue;
+    }
+    if (now == nullptr || (kind != "text" && kind != "sprite")) continue;
+    DrawnItem d;
+    d.text = kind == "text";
+    words >> d.x0 >> d.y0 >> d.x1 >> d.y1 >> d.alpha;
+    std::getline(words >> std::ws, d.what);
+    now->push_back(d);
+  }
+  return frames;
+}
+
+// A new account's save in the folder, in the language given.
+void NewAccountIn(const fs::path& dir, int language) {
+  SaveData::SetPathInputs(files::PathInputs::FromEnvironment(dir.string()));
+  DataManager::Destroy();
+  DataManager::Instance().GetAccount().m_eLanguageOption = static_cast<SystemLanguage>(language);
+  DataManager::Instance().SaveGame();
+  DataManager::Destroy();
+}
+
+// Where a button of a shipped layout is drawn on a canvas of that size.
+glm::vec2 CanvasCentreOf(const std::string& key, const std::string& name, const UiCanvas& canvas) {
+  static const std::string error = UiLibrary::Instance().LoadDirectory(std::string(GW_ASSETS_DIR) + "/ui");
+  EXPECT_EQ(error, "");
+  World world;
+  world.MakeCurrent();
+  world.Instantiate(key);
+  const glm::vec2 room = (canvas.Size() - glm::vec2(canvas.referenceWidth, canvas.referenceHeight)) * 0.5f;
+  ui::SetSpareRoom(world, room.x, room.y);
+  const Widget* w = ui::FindWidget(world, name);
+  EXPECT_NE(w, nullptr) << key << " has no " << name;
+  if (w == nullptr) return {0.0f, 0.0f};
+  const UiRect r = w->ScreenRect();
+  ui::SetSpareRoom(world, 0.0f, 0.0f);  // the next world made here is not drawn
+  return {canvas.Size().x * 0.5f + r.x, canvas.Size().y * 0.5f - r.y};
+}
+
+TEST_F(DesktopBinary, EveryTextStandsOutFromWhatIsBehindItOnEveryScreenShape) {
+  // A step: the button to click (none: only a shot) and the shot taken after it.
+  struct Step {
+    const char* button;
+    const char* shot;
+  };
+  const std::vector<Step> lobby = {
+      {nullptr, "world"},          {"ib_InfiniteMode", "infinity"},   {"ib_Rank", "ranking"},
+      {"ib_StoryMode", nullptr},   {"ib_OverviewBtn", "overview"},    {"ib_InventoryBtn", "inventory"},
+      {"ib_CharacterBtn", "character"}, {"ib_SelectChar02", "character_popup"}, {"ib_CharInfoClose", nullptr},
+      {"ib_StoreBtn", "store"},    {"ib_storeGold", "store_gold"},    {"ib_Option", "options"},
+      {"ib_OptionClose", nullptr}, {"ib_WorldBtn", nullptr},          {"ib_Stage01", "preview"},
+      {"ib_PreviewClose", nullptr}, {"ib_Attendance", "attendance"},  {"ib_AttendanceCheck", "reveal"},
+  };
+  const std::vector<Step> game = {{nullptr, "hud"}, {"ib_Pause", "pause"}};
+  const struct {
+    const char* scene;
+    const char* layout;
+    const std::vector<Step>* steps;
+  } runs[] = {{"Lobby", "UI/Lobby/Main", &lobby}, {"Day01", "UI/Game/HUD", &game}};
+  const std::pair<int, int> sizes[] = {{1280, 720}, {1024, 768}, {2560, 1080}};
+  for (const auto& run : runs) {
+    for (const int language : {40, 23}) {
+      for (const auto& [width, height] : sizes) {
+        const std::string where = std::string(run.scene) + (language == 23 ? " ko " : " en ") +
+                                  std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(where);
+        UiCanvas canvas;
+        canvas.pixelWidth = width;
+        canvas.pixelHeight = height;
+        fs::remove_all(m_Dir / "data");
+        fs::create_directories(m_Dir / "data");
+        // The save is made beside the game's folder: this process keeps its lock there.
+        NewAccountIn(m_Dir / "seed", language);
+        fs::copy_file(m_Dir / "seed" / "gwk.bin", m_Dir / "data" / "gwk.bin");
+        Play play;
+        int frame = 30;
+        for (const Step& s : *run.steps) {
+          if (s.button != nullptr) {
+            play.Click(frame, CanvasCentreOf(run.layout, s.button, canvas));
+            frame += 14;
+          }
+          if (s.shot != nullptr) {
+            play.Shot(frame, s.shot);
+            frame += 2;
+          }
+        }
+        const fs::path script = m_Dir / "walk.txt";
+        std::ofstream(script) << play.Text();
+        const fs::path log = m_Dir / "drawn.txt";
+        const std::string png = (m_Dir / "end.png").string();
+        const RunResult r = RunProgram(
+            GW_GRAVEWICK_BIN,
+            {"--screenshot", png, "--scene", run.scene, "--frames", std::to_string(frame + 2), "--width",
+             std::to_string(width), "--height", std::to_string(height), "--input-script", script.string(),
+             "--server", "none", "--ads", "none", "--no-audio", "--data-dir", (m_Dir / "data").string()},
+            {"DISPLAY=" + s_Server->Display(), "LIBGL_ALWAYS_SOFTWARE=1", "ASAN_OPTIONS=detect_leaks=0",
+             "XDG_DATA_HOME=" + (m_Dir / "xdg").string(), "GW_UI_DRAWN_LOG=" + log.string()},
+            300);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::map<int, std::vector<DrawnItem>> drawn = ReadDrawnLog(log);
+        for (const Step& s : *run.steps) {
+          if (s.shot == nullptr) continue;
+          const std::map<std::string, std::string> state = ShotState(r.out, s.shot);
+          ASSERT_TRUE(state.count("frame")) << s.shot << "\n" << r.out;
+          const auto items = drawn.find(std::stoi(state.at("frame")));
+          ASSERT_NE(items, drawn.end()) << s.shot;
+          Image img;
+          std::string error;
+          ASSERT_TRUE(ReadPng((m_Dir / (std::string(s.shot) + ".png")).string(), img, error)) << error;
+          const std::vector<DrawnItem>& all = items->second;
+          int texts = 0;
+          for (size_t i = 0; i < all.size(); ++i) {
+            const DrawnItem& t = all[i];
+            if (!t.text || t.alpha < 0.9f) continue;  // fading in or out
+            const int x0 = std::max(0, static_cast<int>(t.x0)), y0 = std::max(0, static_cast<int>(t.y0));
+            const int x1 = std::min(img.width, static_cast<int>(std::ceil(t.x1)));
+            const int y1 = std::min(img.height, static_cast<int>(std::ceil(t.y1)));
+            if (x1 - x0 < 4 || y1 - y0 < 4) continue;
+            // A text under a later picture that covers its middle is not seen.
+            const float mx = (t.x0 + t.x1) * 0.5f, my = (t.y0 + t.y1) * 0.5f;
+            const float big = 20000.0f * canvas.Scale() * canvas.Scale();
+            const bool covered = std::any_of(all.begin() + static_cast<long>(i) + 1, all.end(), [&](const DrawnItem& c) {
+              return !c.text && c.alpha >= 0.5f && c.what != "fx_light_rays" && mx >= c.x0 && mx <= c.x1 && my >= c.y0 &&
+                     my <= c.y1 && (c.x1 - c.x0) * (c.y1 - c.y0) > big;
+            });
+            if (covered) continue;
+            ++texts;
+            const double contrast = TextContrast(img, x0, y0, x1, y1);
+            EXPECT_GE(contrast, 4.5) << s.shot << ": \"" << t.what << "\" at " << x0 << "," << y0 << "-" << x1 << "," << y1;
+          }
+          EXPECT_GT(texts, 0) << s.shot << " shows its texts";
+        }
+      }
+    }
   }
 }
 

@@ -1,3 +1,4 @@
+#include "render/ui/count_up.h"
 #include "render/ui/draw_list.h"
 #include "render/ui/markup.h"
 #include "render/ui/sprite_painter.h"
@@ -5,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace gw::render {
 namespace {
@@ -40,6 +44,68 @@ TEST(UiCanvas, DegenerateSizesDoNotDivideByZero) {
   canvas.pixelHeight = 0;
   EXPECT_FLOAT_EQ(canvas.Scale(), 1.0f);
   EXPECT_GT(canvas.Size().x, 0.0f);
+}
+
+// A changed figure is drawn counting toward its new value, in the new text's words and
+// the figures' own style, and lands on the label's text exactly.
+TEST(CountUp, CountsEasedToTheNewTextAndEndsOnIt) {
+  struct Case {
+    const char* before;
+    const char* after;
+    const char* shape;  // every text drawn meanwhile
+    long long from, to;
+  } cases[] = {
+      {"0", "1,500", R"(\d{1,3}(,\d{3})*)", 0, 1500},
+      {"2,500", "700", R"(\d{1,3}(,\d{3})*)", 2500, 700},
+      {"5/5", "4/5", R"([45]/5)", 5, 4},
+      {"120 Golds", "9,120 Golds", R"(\d{1,3}(,\d{3})* Golds)", 120, 9120},
+      {"2,999,999,999", "3,000,000,120", R"(\d{1,3}(,\d{3})*)", 2999999999LL, 3000000120LL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    CountUp count;
+    EXPECT_EQ(count.Frame(c.before), c.before) << "the first text is shown as it is";
+    EXPECT_FALSE(count.Counting());
+    std::vector<long long> shown;
+    for (int f = 0; f < CountUp::kFrames - 1; ++f) {
+      const std::string text = count.Frame(c.after);
+      EXPECT_TRUE(std::regex_match(text, std::regex(c.shape))) << text;
+      EXPECT_TRUE(count.Counting());
+      std::string digits;
+      for (char ch : text) {
+        if (ch >= '0' && ch <= '9') digits += ch;
+        else if (ch != ',') break;
+      }
+      shown.push_back(std::stoll(digits));
+    }
+    EXPECT_EQ(count.Frame(c.after), c.after) << "the count ends on the label's text";
+    EXPECT_FALSE(count.Counting());
+    EXPECT_EQ(count.Frame(c.after), c.after);
+    // It moves only toward the new value, and fastest at the start.
+    for (size_t i = 1; i < shown.size(); ++i) {
+      EXPECT_LE(std::llabs(c.to - shown[i]), std::llabs(c.to - shown[i - 1])) << i;
+    }
+    if (std::llabs(c.to - c.from) > 100) {
+      EXPECT_GT(std::llabs(shown[2] - c.from), std::llabs(c.to - c.from) / 5) << "eased out";
+    }
+  }
+}
+
+TEST(CountUp, ANewValueMidCountStartsFromWhatIsShownAndWordsShowAtOnce) {
+  CountUp count;
+  count.Frame("0");
+  std::string mid;
+  for (int f = 0; f < 5; ++f) mid = count.Frame("1000");
+  const int midValue = std::stoi(mid);
+  ASSERT_GT(midValue, 0);
+  ASSERT_LT(midValue, 1000);
+  // Spent again before the count ended: down from the figure on screen, no jump to 1000.
+  EXPECT_LE(std::stoi(count.Frame("0")), midValue);
+  // A text without a figure, and a figure after one, are shown as they are.
+  EXPECT_EQ(count.Frame("Free"), "Free");
+  EXPECT_FALSE(count.Counting());
+  EXPECT_EQ(count.Frame("5"), "5");
+  EXPECT_FALSE(count.Counting());
 }
 
 TEST(Markup, ParsesColourRuns) {

@@ -45,6 +45,7 @@ void SyncHouseAdPanel(World& world) {
     back->SetSpriteName("house_ad_bg");
     back->SetColour(Colour{0.05f, 0.05f, 0.08f, 0.95f});
     back->SetDepth(kOnTop);
+    back->SetAnchor(UiAnchor{0, 0, true});  // covers a wider or taller screen's spare room too
     GameObjectRef title = world.CreateGameObject("lb_HouseAdTitle", &panel->transform());
     auto* titleLabel = title->AddComponent<Label>();
     titleLabel->SetText("[ffcc33]GRAVEWICK[-]");

@@ -14,7 +14,7 @@ namespace gw {
 
 namespace {
 
-enum class AttrType { Number, Integer, Flag, ColourHex, Text, FillDirection };
+enum class AttrType { Number, Integer, Flag, ColourHex, Text, FillDirection, Anchor };
 
 constexpr unsigned Bit(WidgetKind k) { return 1u << static_cast<unsigned>(k); }
 constexpr unsigned kAll = 0xFFFFu;
@@ -44,6 +44,7 @@ constexpr AttrRule kAttributes[] = {
     {"visible", AttrType::Flag, kAll},
     {"enabled", AttrType::Flag, kAll},
     {"color", AttrType::ColourHex, kAll},
+    {"anchor", AttrType::Anchor, kAll},
     {"sprite", AttrType::Text, kSpriteKinds},
     {"fill", AttrType::Number, Bit(WidgetKind::Sprite)},
     {"fillDirection", AttrType::FillDirection, Bit(WidgetKind::Sprite)},
@@ -149,6 +150,7 @@ class Parser {
         case AttrType::ColourHex: good = ParseHexColour(value).has_value(); break;
         case AttrType::Text: break;
         case AttrType::FillDirection: good = ParseFillDirection(value).has_value(); break;
+        case AttrType::Anchor: good = ParseAnchor(value).has_value(); break;
       }
       if (!good) return Fail(element, "attribute \"" + key + "\" has a bad value \"" + value + "\"");
       out.m_Attributes[key] = value;

@@ -33,6 +33,7 @@ struct UiDrawItem {
   bool m_bPressed = false;       // the control the pointer is holding down (drawn pressed)
   float m_fScrollMax = 0.0f;     // scroll views: how far the content reaches past the view
   float m_fScrollOffset = 0.0f;  // scroll views: how far it is scrolled
+  bool m_bCover = false;         // a backdrop: its picture covers the screen keeping its shape
 };
 
 std::vector<UiDrawItem> BuildUiDrawList(World& world);

@@ -41,6 +41,11 @@ std::map<const World*, PointerState>& PointerStates() {
   return states;
 }
 
+std::map<const World*, SpareRoom>& SpareRooms() {
+  static std::map<const World*, SpareRoom> rooms;
+  return rooms;
+}
+
 // A scroll view clips what lies inside it, for presses as for drawing.
 bool InsideClips(const Widget& w, float x, float y) {
   for (const Transform* t = w.transform().parent(); t != nullptr; t = t->parent()) {
@@ -192,7 +197,23 @@ ScrollView* ScrollViewAt(World& world, float x, float y) {
   return top;
 }
 
+void SetSpareRoom(World& world, float x, float y) {
+  const auto room = [](float v) { return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f; };
+  if (room(x) == 0.0f && room(y) == 0.0f) {
+    SpareRooms().erase(&world);
+  } else {
+    SpareRooms()[&world] = SpareRoom{room(x), room(y)};
+  }
+}
+
+SpareRoom GetSpareRoom(const World& world) {
+  auto it = SpareRooms().find(&world);
+  return it == SpareRooms().end() ? SpareRoom{} : it->second;
+}
+
 void Install(World& world) {
+  // A world made where an old one lived starts with the reference screen.
+  SpareRooms().erase(&world);
   world.AddFrameHook(FramePhase::FrameBegin, "ads", [](World& w) {
     Advertising::Instance().Pump(w.time().unscaledDeltaTime());
     SyncHouseAdPanel(w);
@@ -227,6 +248,7 @@ std::vector<UiDrawItem> BuildUiDrawList(World& world) {
     item.m_nDepth = w->EffectiveDepth();
     item.m_fRotation = w->transform().eulerAngles().z;
     item.m_bPressed = w == pressed && w->IsEnabled();
+    item.m_bCover = w->Anchor().cover;
     Colour textColour = item.m_Colour;
     if (auto* label = dynamic_cast<Label*>(w)) {
       item.m_fFontSize = label->FontSize();

@@ -33,6 +33,17 @@ T* Find(World& world, std::string_view name) {
 void SetTextLookup(std::function<std::string(int)> lookup);
 std::string ResolveText(const std::string& text);
 
+// The room the screen has beyond the 1280 x 720 layout on each side, in UI units (half
+// the extra width, half the extra height). The renderer sets it as it draws; widgets
+// anchored to an edge move by it (Widget::ScreenRect), so a press hits what is drawn.
+// A world that is never drawn keeps none.
+struct SpareRoom {
+  float x = 0.0f;
+  float y = 0.0f;
+};
+void SetSpareRoom(World& world, float x, float y);
+SpareRoom GetSpareRoom(const World& world);
+
 // The control a press started on and is still holding, or nullptr.
 Widget* PressedWidget(World& world);
 // The first shown, enabled button with that object name, or nullptr.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/ui/ui_system.h"
 
 namespace gw {
 
@@ -55,10 +56,49 @@ float Widget::LocalX() const { return transform().localPosition().x; }
 float Widget::LocalY() const { return transform().localPosition().y; }
 void Widget::SetScale(float scale) { transform().SetLocalScale(Vector3(scale, scale, scale)); }
 
+std::optional<UiAnchor> ParseAnchor(std::string_view text) {
+  static constexpr struct {
+    std::string_view name;
+    UiAnchor anchor;
+  } kAnchors[] = {
+      {"center", {}},           {"left", {-1, 0}},         {"right", {1, 0}},
+      {"top", {0, 1}},          {"bottom", {0, -1}},       {"top-left", {-1, 1}},
+      {"top-right", {1, 1}},    {"bottom-left", {-1, -1}}, {"bottom-right", {1, -1}},
+      {"fill", {0, 0, true}},   {"cover", {0, 0, true, true}},
+  };
+  for (const auto& a : kAnchors) {
+    if (a.name == text) return a.anchor;
+  }
+  return std::nullopt;
+}
+
 UiRect Widget::ScreenRect() const {
   const Vector3 p = transform().position();
   const Vector3 s = transform().lossyScale();
-  return UiRect{p.x, p.y, m_fWidth * std::abs(s.x), m_fHeight * std::abs(s.y)};
+  UiRect r{p.x, p.y, m_fWidth * std::abs(s.x), m_fHeight * std::abs(s.y)};
+  const ui::SpareRoom room = ui::GetSpareRoom(world());
+  if (room.x == 0.0f && room.y == 0.0f) return r;
+  if (m_Anchor.fill) {
+    r.w += 2.0f * room.x;
+    r.h += 2.0f * room.y;
+    return r;
+  }
+  // Each axis follows the nearest anchor that names a side on it: a header anchored to
+  // the top keeps its left-anchored face at the top left.
+  bool haveX = false, haveY = false;
+  for (const Transform* t = &transform(); t != nullptr && !(haveX && haveY); t = t->parent()) {
+    const Widget* w = t->gameObject().GetComponent<Widget>();
+    if (w == nullptr) continue;
+    if (!haveX && w->m_Anchor.x != 0) {
+      r.x += static_cast<float>(w->m_Anchor.x) * room.x;
+      haveX = true;
+    }
+    if (!haveY && w->m_Anchor.y != 0) {
+      r.y += static_cast<float>(w->m_Anchor.y) * room.y;
+      haveY = true;
+    }
+  }
+  return r;
 }
 
 void Widget::Configure(const LayoutNode& node) {
@@ -69,6 +109,8 @@ void Widget::Configure(const LayoutNode& node) {
   m_nDepth = node.Integer("depth", 0);
   m_Colour = node.ColourValue("color", m_Colour);
   m_strSprite = node.Text("sprite", m_strSprite);
+  // The layout loader has refused any other word.
+  if (node.Has("anchor")) m_Anchor = ParseAnchor(node.Text("anchor")).value_or(UiAnchor{});
   Enable(node.Flag("enabled", true));
   if (!node.Flag("visible", true)) Show(false);
 }

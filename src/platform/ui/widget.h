@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/component.h"
 #include "platform/ui/colour.h"
@@ -17,6 +19,23 @@ struct UiRect {
   bool Contains(float px, float py) const;
   UiRect Intersect(const UiRect& other) const;
 };
+
+// The screen edges a widget keeps to. Layouts are drawn for a 1280 x 720 screen; on a
+// wider or taller one the spare room lies beside or above and below it, and a widget
+// anchored to an edge moves by that room toward the edge, with everything on it, for
+// drawing and presses alike. Its place in the layout (the rules' positions) stays.
+// x: -1 left, +1 right, 0 centred; y: +1 top, -1 bottom, 0 centred. A filling widget
+// (a full-screen tint) grows to cover the whole screen instead; a covering one (a
+// backdrop picture) does too, and its picture keeps its shape, cut at the long sides.
+struct UiAnchor {
+  int x = 0;
+  int y = 0;
+  bool fill = false;
+  bool cover = false;
+};
+// "left", "right", "top", "bottom", "top-left", "top-right", "bottom-left",
+// "bottom-right", "center", "fill" or "cover"; nullopt for any other word.
+std::optional<UiAnchor> ParseAnchor(std::string_view text);
 
 // The base of every UI element. A widget is a component of a scene object, so it can
 // be found by the object's name and dies with its scene. Shown/hidden is the object's
@@ -63,8 +82,10 @@ class Widget : public Behaviour {
   float LocalY() const;
   void SetScale(float scale);
 
-  // Where it is on screen, scale included.
+  // Where it is on screen, scale and anchoring included.
   UiRect ScreenRect() const;
+  const UiAnchor& Anchor() const { return m_Anchor; }
+  void SetAnchor(const UiAnchor& anchor) { m_Anchor = anchor; }
 
   // The sprite it draws ("" for none).
   const std::string& SpriteName() const { return m_strSprite; }
@@ -94,6 +115,7 @@ class Widget : public Behaviour {
   float m_fHeight = 40.0f;
   int m_nDepth = 0;
   std::string m_strSprite;
+  UiAnchor m_Anchor;
 };
 
 }  // namespace gw

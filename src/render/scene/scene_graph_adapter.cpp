@@ -4,6 +4,8 @@
 #include "platform/camera/camera.h"
 #include "platform/core/world.h"
 #include "platform/scene/mesh_renderer.h"
+#include "platform/ui/ui_system.h"
+#include "render/ui/ui_kit_adapter.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -181,6 +183,12 @@ void SceneGraphAdapter::Collect(World& world, RenderScene& out) {
       c.minimap = true;
       c.fog = false;
       c.background = glm::vec4(0.12f, 0.14f, 0.16f, 1.0f);
+      // On a wider or taller screen its frame keeps to its corner; the view goes with it.
+      if (const ui::SpareRoom room = ui::GetSpareRoom(world); room.x > 0.0f || room.y > 0.0f) {
+        if (const Widget* frame = ui::FindWidget(world, "spr_InGameMap")) {
+          c.viewport = AnchoredViewport(c.viewport, frame->Anchor(), {room.x, room.y});
+        }
+      }
     }
     out.cameras.push_back(c);
   }

@@ -1,9 +1,12 @@
 #include "render/ui/ui_kit_adapter.h"
 
 #include "platform/ui/ui_draw_list.h"
+#include "platform/ui/ui_system.h"
+#include "render/ui/count_up.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -48,6 +51,14 @@ glm::vec2 CanvasToUi(const UiCanvas& canvas, const glm::vec2& p) {
   return {p.x - size.x * 0.5f, size.y * 0.5f - p.y};
 }
 
+glm::vec4 AnchoredViewport(const glm::vec4& viewport, const UiAnchor& anchor, glm::vec2 room, glm::vec2 ref) {
+  const glm::vec2 size = ref + 2.0f * room;
+  const glm::vec2 at = glm::vec2(viewport.x, viewport.y) * ref +
+                       room * glm::vec2(1.0f + static_cast<float>(anchor.x), 1.0f + static_cast<float>(anchor.y));
+  const glm::vec2 extent = glm::vec2(viewport.z, viewport.w) * ref;
+  return {at.x / size.x, at.y / size.y, extent.x / size.x, extent.y / size.y};
+}
+
 void AppendUiItems(const std::vector<UiDrawItem>& items, const UiCanvas& canvas, DrawList& out) {
   for (const UiDrawItem& item : items) {
     glm::vec2 pos = UiToCanvas(canvas, item.m_Rect.x - item.m_Rect.w * 0.5f, item.m_Rect.y + item.m_Rect.h * 0.5f);
@@ -67,7 +78,17 @@ void AppendUiItems(const std::vector<UiDrawItem>& items, const UiCanvas& canvas,
     switch (item.m_eKind) {
       case WidgetKind::Panel:
         // A panel is a container; it shows something only when it names a sprite.
-        if (!item.m_strSprite.empty()) out.AddSprite(item.m_strSprite, pos, size, colour);
+        if (item.m_strSprite.empty()) break;
+        if (item.m_bCover) {
+          // A backdrop painted for the reference screen keeps its shape on any other:
+          // scaled to cover it, what passes the long sides is off the screen.
+          const glm::vec2 ref(canvas.referenceWidth, canvas.referenceHeight);
+          const glm::vec2 centre = pos + size * 0.5f;
+          const glm::vec2 cover = ref * std::max(size.x / ref.x, size.y / ref.y);
+          out.AddSprite(item.m_strSprite, centre - cover * 0.5f, cover, colour);
+        } else {
+          out.AddSprite(item.m_strSprite, pos, size, colour);
+        }
         break;
       case WidgetKind::Sprite:
         if (!item.m_strSprite.empty()) {
@@ -184,31 +205,45 @@ void OpenPopups(std::vector<UiDrawItem>& items) {
   }
 }
 
-// The money and stamina counts pulse when their number changes, so a reward or a cost
-// is seen where it lands.
-void PulseCounters(std::vector<UiDrawItem>& items) {
+// The money and stamina figures count to a new value and swell a little meanwhile, so a
+// reward or a cost is seen where it lands. The result popup's figures are counted by
+// the game itself; they only swell as they change.
+void CountFigures(std::vector<UiDrawItem>& items) {
   constexpr int kPulseFrames = 14;
-  static const char* const kCounters[] = {"lb_Gold", "lb_Cash", "lb_Stamina", "lb_ResultGoldReward", "lb_ResultExpReward"};
+  static const char* const kCounted[] = {"lb_Gold", "lb_Cash", "lb_Stamina"};
+  static const char* const kPulsed[] = {"lb_ResultGoldReward", "lb_ResultExpReward"};
   struct Seen {
     std::string text;
     int pulse = kPulseFrames;
   };
-  static std::map<std::string, Seen> seen;
+  static std::map<std::string, CountUp> counts;
+  static std::map<std::string, Seen> pulses;
+  const auto grow = [](UiDrawItem& it, float t) {
+    it.m_fFontSize = (it.m_fFontSize > 0.0f ? it.m_fFontSize : 24.0f) * (1.0f + 0.25f * std::sin(t * 3.1415927f));
+  };
   for (UiDrawItem& it : items) {
-    if (it.m_eKind != WidgetKind::Label) continue;
-    bool counter = false;
-    for (const char* n : kCounters) counter = counter || it.m_strName == n;
-    if (!counter) continue;
+    if (it.m_eKind != WidgetKind::Label || it.m_Runs.empty()) continue;
+    const auto named = [&](const auto& names) {
+      return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return it.m_strName == n; });
+    };
     std::string text;
     for (const gw::TextRun& r : it.m_Runs) text += r.m_strText;
-    auto [entry, added] = seen.try_emplace(it.m_strName, Seen{text, kPulseFrames});
-    if (!added && entry->second.text != text) {
-      entry->second.text = text;
-      entry->second.pulse = 0;
-    }
-    if (entry->second.pulse < kPulseFrames) {
-      const float t = static_cast<float>(entry->second.pulse++) / kPulseFrames;
-      it.m_fFontSize = (it.m_fFontSize > 0.0f ? it.m_fFontSize : 24.0f) * (1.0f + 0.3f * std::sin(t * 3.1415927f));
+    if (named(kCounted)) {
+      CountUp& count = counts[it.m_strName];
+      const std::string shown = count.Frame(text);
+      if (count.Counting()) {
+        // One run in the first run's colour: the counted figure replaces the text.
+        it.m_Runs.resize(1);
+        it.m_Runs[0].m_strText = shown;
+        grow(it, count.Progress());
+      }
+    } else if (named(kPulsed)) {
+      auto [entry, added] = pulses.try_emplace(it.m_strName, Seen{text, kPulseFrames});
+      if (!added && entry->second.text != text) {
+        entry->second.text = text;
+        entry->second.pulse = 0;
+      }
+      if (entry->second.pulse < kPulseFrames) grow(it, static_cast<float>(entry->second.pulse++) / kPulseFrames);
     }
   }
 }
@@ -216,9 +251,13 @@ void PulseCounters(std::vector<UiDrawItem>& items) {
 }  // namespace
 
 void AppendWorldUi(World& world, const UiCanvas& canvas, DrawList& out) {
+  // The canvas's room beyond the reference moves the edge-anchored widgets to the
+  // edges; presses read the same room, so they land on what is drawn.
+  const glm::vec2 room = (canvas.Size() - glm::vec2(canvas.referenceWidth, canvas.referenceHeight)) * 0.5f;
+  ui::SetSpareRoom(world, room.x, room.y);
   std::vector<UiDrawItem> items = BuildUiDrawList(world);
   OpenPopups(items);
-  PulseCounters(items);
+  CountFigures(items);
   AppendUiItems(items, canvas, out);
 }
 

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <fstream>
 #include <set>
 
 namespace gw::render {
@@ -97,6 +99,10 @@ static unsigned int UploadSpriteTexture(const Image& img) {
 }
 
 bool UiRenderer::Init(const std::string& fontDir) {
+  if (const char* log = std::getenv("GW_UI_DRAWN_LOG"); log != nullptr && *log != '\0') {
+    m_strDrawnLog = log;
+    std::ofstream(m_strDrawnLog, std::ios::trunc);
+  }
   if (!m_Program.Build("ui", kUiVs, kUiFs)) return false;
   m_uScreen = m_Program.Uniform("uScreen");
   m_uTexture = m_Program.Uniform("uTexture");
@@ -195,6 +201,18 @@ const AtlasSprite* UiRenderer::Resolve(const SpriteAtlas& atlas, const std::stri
 }
 
 void UiRenderer::DrawSprite(const DrawCommand& c, const UiCanvas& canvas) {
+  {
+    Drawn drawn;
+    drawn.what = c.name;
+    drawn.lo = canvas.ToPixels(c.position);
+    drawn.hi = canvas.ToPixels(c.position + c.size);
+    if (m_bClip) {
+      drawn.lo = glm::max(drawn.lo, m_ClipLo);
+      drawn.hi = glm::min(drawn.hi, m_ClipHi);
+    }
+    drawn.alpha = c.colour.a;
+    if (drawn.hi.x > drawn.lo.x && drawn.hi.y > drawn.lo.y) m_Drawn.push_back(std::move(drawn));
+  }
   bool ownLook = false;
   const AtlasSprite* a = Resolve(m_Atlas, c.name, c.look, ownLook);
   const Look look = ownLook ? Look::e_NORMAL : c.look;
@@ -309,6 +327,18 @@ void UiRenderer::DrawText(const DrawCommand& c, const UiCanvas& canvas) {
   if (c.alignY == Align::e_END) y += boxSize.y - blockHeight;
   // Light text gets a dark rim (and dark text none): it reads over any picture.
   const float rim = std::max(1.0f, std::round(static_cast<float>(px) / 12.0f));
+  Drawn drawn;
+  drawn.text = true;
+  drawn.lo = glm::vec2(1e9f);
+  drawn.hi = glm::vec2(-1e9f);
+  float alpha = 0.0f;
+  for (const TextWord& w : words) {
+    if (!w.space && !w.newline) {
+      drawn.what += (drawn.what.empty() ? "" : " ") + w.text;
+      alpha = std::max(alpha, w.colour.a);
+    }
+  }
+  drawn.alpha = alpha;
   for (int pass = 0; pass < 2; ++pass) {
     for (size_t l = 0; l < lines.size(); ++l) {
       float x = boxPos.x;
@@ -332,14 +362,33 @@ void UiRenderer::DrawText(const DrawCommand& c, const UiCanvas& canvas) {
           for (const glm::vec2& o : offsets) Quad(t->texture, p0 + o, p0 + o + sz, dark);
         } else {
           Quad(t->texture, p0, p0 + sz, w.colour);
+          drawn.lo = glm::min(drawn.lo, p0);
+          drawn.hi = glm::max(drawn.hi, p0 + sz);
         }
       }
     }
+  }
+  if (m_bClip) {
+    drawn.lo = glm::max(drawn.lo, m_ClipLo);
+    drawn.hi = glm::min(drawn.hi, m_ClipHi);
+  }
+  if (drawn.hi.x > drawn.lo.x && drawn.hi.y > drawn.lo.y) m_Drawn.push_back(std::move(drawn));
+}
+
+void UiRenderer::WriteDrawnLog() {
+  std::ofstream log(m_strDrawnLog, std::ios::app);
+  log << "frame " << m_nFrame << "\n";
+  for (const Drawn& d : m_Drawn) {
+    std::string what = d.what;
+    std::replace(what.begin(), what.end(), '\n', ' ');
+    log << (d.text ? "text " : "sprite ") << d.lo.x << ' ' << d.lo.y << ' ' << d.hi.x << ' ' << d.hi.y << ' ' << d.alpha
+        << ' ' << what << "\n";
   }
 }
 
 void UiRenderer::Render(const DrawList& list, const UiCanvas& canvas) {
   m_nDrawCalls = 0;
+  m_Drawn.clear();
   if (!m_Program.Valid()) return;
   glViewport(0, 0, canvas.pixelWidth, canvas.pixelHeight);
   glDisable(GL_DEPTH_TEST);
@@ -393,6 +442,8 @@ void UiRenderer::Render(const DrawList& list, const UiCanvas& canvas) {
   glDisable(GL_BLEND);
   m_Text.EndFrame();
   GlCheck("ui pass");
+  if (!m_strDrawnLog.empty()) WriteDrawnLog();
+  ++m_nFrame;
 }
 
 }  // namespace gw::render

@@ -36,6 +36,17 @@ class UiRenderer {
   // else nullptr and the stand-in painter, which is counted.
   static const AtlasSprite* Resolve(const SpriteAtlas& atlas, const std::string& name, Look look, bool& ownLook);
 
+  // What the last frame drew, in framebuffer pixels (origin top left), in drawing
+  // order: each text's letters and each picture's box. The interface checks measure
+  // the rendered pixels of a text against what is drawn behind it with this.
+  struct Drawn {
+    bool text = false;
+    std::string what;  // the text, or the picture's name
+    glm::vec2 lo{0.0f}, hi{0.0f};
+    float alpha = 1.0f;
+  };
+  const std::vector<Drawn>& LastFrame() const { return m_Drawn; }
+
  private:
   struct Vertex {
     float x, y, u, v;
@@ -65,6 +76,12 @@ class UiRenderer {
   std::vector<unsigned int> m_AtlasPages;
   TextRenderer m_Text;
   int m_nDrawCalls = 0;
+  std::vector<Drawn> m_Drawn;
+  // GW_UI_DRAWN_LOG names a file that gets every frame's record ("frame N", then one
+  // line per item): the window checks read it beside the frames they shoot.
+  std::string m_strDrawnLog;
+  int m_nFrame = 0;
+  void WriteDrawnLog();
 };
 
 }  // namespace gw::render

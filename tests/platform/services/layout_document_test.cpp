@@ -50,6 +50,8 @@ TEST(LayoutDocument, ErrorsNameFileAndLine) {
        "f.xml:3: attribute \"fillDirection\" has a bad value \"up\""},
       {"<ui>\n<layout key=\"K\">\n<label fillDirection=\"radial\"/></layout></ui>",
        "f.xml:3: attribute \"fillDirection\" is not known for <label>"},
+      {"<ui>\n<layout key=\"K\">\n<panel anchor=\"upper-left\"/></layout></ui>",
+       "f.xml:3: attribute \"anchor\" has a bad value \"upper-left\""},
       {"<ui>\n<layout key=\"K\">\n<panel>\n</ui>", "f.xml:4: "},
       {"<screens/>", "f.xml:1: the root element must be <ui>"},
   };
