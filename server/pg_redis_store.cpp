@@ -264,6 +264,10 @@ void PrepareStatements(PgConnection& pg) {
              "INSERT INTO players(player_key, created_at)"
              " SELECT k, t FROM unnest($1::text[], $2::bigint[]) AS u(k, t) ORDER BY k"
              " ON CONFLICT (player_key) DO NOTHING");
+  pg.Prepare("name_owners", "SELECT player_key, name_key FROM players WHERE name_key = ANY($1::text[])");
+  pg.Prepare("names_update",
+             "UPDATE players p SET name = u.n, name_key = u.k"
+             " FROM unnest($1::bigint[], $2::text[], $3::text[]) AS u(id, n, k) WHERE p.player_id = u.id");
   pg.Prepare("players_find", "SELECT player_key, player_id FROM players WHERE player_key = ANY($1::text[])");
   pg.Prepare("reports",
              "INSERT INTO reports(player_id, kind, type, value, detail, at)"
@@ -704,6 +708,87 @@ int PgRedisStore::WriteName(PgConnection& pg, const NameUpdate& u, GroupResult& 
   return 0;
 }
 
+bool PgRedisStore::WriteNames(PgConnection& pg, std::vector<Job>& jobs, const std::vector<std::size_t>& names,
+                              GroupResult& out) {
+  // Only names that cannot affect each other: each player and each name once.
+  std::set<std::string> players;
+  std::map<std::string, std::size_t> byKey;  // name key -> job
+  for (std::size_t i : names) {
+    if (!players.insert(jobs[i].name.strPlayer).second) return false;
+    if (!byKey.emplace(jobs[i].name.name.strKey, i).second) return false;
+  }
+  try {
+    if (!pg.Reset()) return false;
+    pg.Exec("BEGIN");
+    std::vector<std::string> keys;
+    for (const auto& [key, i] : byKey) keys.push_back(key);
+    PgResult owners = pg.Run("name_owners", {TextArray(keys)});
+    std::vector<int> outcome(jobs.size(), 0);
+    for (int r = 0; r < PQntuples(owners.get()); ++r) {
+      const std::string owner = PQgetvalue(owners.get(), r, 0);
+      const std::size_t i = byKey.at(PQgetvalue(owners.get(), r, 1));
+      if (owner == jobs[i].name.strPlayer) continue;  // one's own name in a new spelling
+      // A name moving away from a player of this batch depends on the order: one at a time.
+      if (players.count(owner) != 0) throw std::runtime_error("names of this batch depend on each other");
+      outcome[i] = 1;  // taken; its player, if new, is not stored
+    }
+    std::map<std::string, std::int64_t> fresh;  // accepted players not known yet, by key
+    for (std::size_t i : names) {
+      if (outcome[i] == 0 && CachedPlayer(jobs[i].name.strPlayer) == 0) fresh.emplace(jobs[i].name.strPlayer, jobs[i].name.tAt);
+    }
+    std::unordered_map<std::string, std::int64_t> created;
+    if (!fresh.empty()) {
+      std::vector<std::string> freshKeys;
+      std::vector<std::int64_t> times;
+      for (const auto& [key, tAt] : fresh) {
+        freshKeys.push_back(key);
+        times.push_back(tAt);
+      }
+      pg.Run("players_insert", {TextArray(freshKeys), IntArray(times)});
+      PgResult found = pg.Run("players_find", {TextArray(freshKeys)});
+      for (int r = 0; r < PQntuples(found.get()); ++r) created.emplace(PQgetvalue(found.get(), r, 0), Int(found.get(), r, 1));
+      if (created.size() != fresh.size()) throw std::runtime_error("player rows neither inserted nor found");
+    }
+    std::vector<std::int64_t> ids, kinds, zeros, times;
+    std::vector<std::string> texts, nameKeys;
+    std::vector<std::pair<std::int64_t, std::string>> accepted;
+    for (std::size_t i : names) {
+      if (outcome[i] != 0) continue;
+      const NameUpdate& u = jobs[i].name;
+      std::int64_t id = CachedPlayer(u.strPlayer);
+      if (id == 0) id = created.at(u.strPlayer);
+      ids.push_back(id);
+      kinds.push_back(static_cast<int>(ReportKind::e_NAME));
+      zeros.push_back(0);
+      times.push_back(u.tAt);
+      texts.push_back(u.name.strName);
+      nameKeys.push_back(u.name.strKey);
+      accepted.emplace_back(id, u.name.strName);
+    }
+    if (!ids.empty()) {
+      pg.Run("names_update", {IntArray(ids), TextArray(texts), TextArray(nameKeys)});
+      pg.Run("reports", {IntArray(ids), IntArray(kinds), IntArray(zeros), IntArray(zeros), TextArray(texts),
+                         IntArray(times)});
+    }
+    pg.Exec("COMMIT");
+    for (std::size_t i : names) out.outcomes[i] = outcome[i];
+    out.pending.insert(created.begin(), created.end());
+    out.names.insert(out.names.end(), accepted.begin(), accepted.end());
+    return true;
+  } catch (const std::exception& e) {
+    // A name another instance registered meanwhile, a lock order crossed: nothing was
+    // stored, and the names go one at a time.
+    if (pg.Ok()) {
+      try {
+        pg.Exec("ROLLBACK");
+      } catch (const std::exception&) {
+      }
+    }
+    spdlog::debug("postgresql: {} names one at a time: {}", names.size(), e.what());
+    return false;
+  }
+}
+
 bool PgRedisStore::Transact(PgConnection& pg, std::size_t nWrites, const std::function<void()>& attempt) {
   thread_local std::minstd_rand jitter(static_cast<unsigned>(std::hash<std::thread::id>()(std::this_thread::get_id())));
   for (int n = 1;; ++n) {
@@ -746,11 +831,16 @@ void PgRedisStore::CommitGroup(Worker& w, std::vector<Job>& jobs) {
   }
   result.outcomes.assign(jobs.size(), 0);
   std::vector<bool> nameFailed(jobs.size(), false);
+  std::vector<std::size_t> names;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
-    if (jobs[i].eKind != Job::Kind::e_NAME) continue;
-    int outcome = 0;
-    nameFailed[i] = !Transact(pg, 1, [&] { outcome = WriteName(pg, jobs[i].name, result); });
-    result.outcomes[i] = outcome;
+    if (jobs[i].eKind == Job::Kind::e_NAME) names.push_back(i);
+  }
+  if (names.size() < 2 || !WriteNames(pg, jobs, names, result)) {
+    for (std::size_t i : names) {
+      int outcome = 0;
+      nameFailed[i] = !Transact(pg, 1, [&] { outcome = WriteName(pg, jobs[i].name, result); });
+      result.outcomes[i] = outcome;
+    }
   }
   const auto& outcomes = result.outcomes;
   bool namesStored = true;

@@ -87,6 +87,9 @@ class PgRedisStore final : public Store {
   void WriteGroup(PgConnection& pg, std::vector<Job>& jobs, GroupResult& out);
   // One name in a transaction of its own; 0 accepted, 1 taken by another player.
   int WriteName(PgConnection& pg, const NameUpdate& update, GroupResult& out);
+  // Several names in one transaction when none of them bears on another; false, with
+  // nothing stored, when they must go one at a time.
+  bool WriteNames(PgConnection& pg, std::vector<Job>& jobs, const std::vector<std::size_t>& names, GroupResult& out);
   // Runs attempt (one transaction) again after a deadlock or a serialization
   // failure; false when it could not commit.
   bool Transact(PgConnection& pg, std::size_t nWrites, const std::function<void()>& attempt);

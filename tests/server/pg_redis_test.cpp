@@ -342,6 +342,70 @@ TEST_F(PgRedis, NamesAreUniqueByUnicodeAndARefusalLeavesNoPlayer) {
   EXPECT_EQ(Call(s, Name("devA", "VICTIM")), "1002|");  // one's own name, new spelling
 }
 
+// Names queued together are stored together unless they bear on each other; the
+// outcome is the one they would have one at a time, in the order they came.
+TEST_F(PgRedis, NamesQueuedTogetherKeepTheirOneAtATimeOutcome) {
+  ServerInstance& s = Start(1);
+  EXPECT_EQ(Call(s, Name("devA", "Alpha")), "1002|");
+  EXPECT_EQ(Call(s, Name("devE", "Echo")), "1002|");
+  Store& store = s.GetStore();
+  const struct {
+    int nRound;
+    const char* szPlayer;
+    const char* szName;
+    NameOutcome eExpected;
+  } cases[] = {
+      // Independent of each other: one transaction.
+      {0, "devB", "echo", NameOutcome::e_TAKEN},
+      {0, "newX", "ALPHA", NameOutcome::e_TAKEN},  // leaves no player
+      {0, "devC", "Charlie", NameOutcome::e_ACCEPTED},
+      {0, "devH", "Hotel", NameOutcome::e_ACCEPTED},
+      // Bearing on each other: one at a time.
+      {1, "devA", "ALPHA", NameOutcome::e_ACCEPTED},  // one's own name, new spelling
+      {1, "devD", "Delta", NameOutcome::e_ACCEPTED},
+      {1, "devG", "delta", NameOutcome::e_TAKEN},  // taken a moment ago in the same queue
+      {1, "devE", "Foxtrot", NameOutcome::e_ACCEPTED},
+      {1, "devF", "Echo", NameOutcome::e_ACCEPTED},  // freed by devE just before
+  };
+  std::vector<NameOutcome> outcomes(std::size(cases), NameOutcome::e_FAILED);
+  for (int round = 0; round < 2; ++round) {
+    std::mutex mutex;
+    std::condition_variable cv;
+    int outstanding = 0;
+    auto done = [&] {
+      std::lock_guard l(mutex);
+      --outstanding;
+      cv.notify_all();
+    };
+    // The writer is kept busy, so the names wait in the queue and go as one group.
+    for (int i = 0; i < 3000; ++i) {
+      std::lock_guard lock(mutex);
+      ++outstanding;
+      store.AddReport(ReportRow{PlayerKey("busy"), ReportKind::e_MONEY, 0, i, {}, LATE_EVENING}, [&](bool) { done(); });
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      if (cases[i].nRound != round) continue;
+      std::lock_guard lock(mutex);
+      ++outstanding;
+      store.UpdateName(NameUpdate{PlayerKey(cases[i].szPlayer), *CheckRankingName(cases[i].szName), LATE_EVENING},
+                       [&, i](NameOutcome o) {
+                         outcomes[i] = o;
+                         done();
+                       });
+    }
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(60), [&] { return outstanding == 0; }));
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(outcomes[i], cases[i].eExpected) << cases[i].szPlayer << " " << cases[i].szName;
+  }
+  EXPECT_EQ(Sql("SELECT count(*) FROM players WHERE player_key = '" + PlayerKey("newX") + "'"), 0);
+  EXPECT_EQ(Sql("SELECT count(*) FROM players WHERE name IS NOT NULL"), 6);
+  EXPECT_EQ(Sql("SELECT count(*) FROM players WHERE name = 'ALPHA'"), 1);
+  Call(s, Rank("devF", 1, 0, 5, 0, 0));
+  EXPECT_EQ(Call(s, List("devC", 0)), "1001|0!Charlie!0!0!0!0!0\n1!Echo!1!0!5!0!0\n");
+}
+
 // Large groups committed side by side on eight connections, every group touching
 // the same players in its own order (results, reports and names): no write is refused.
 TEST_F(PgRedis, OverlappingGroupsOnSeveralConnectionsAreAllStored) {
