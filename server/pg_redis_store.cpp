@@ -90,12 +90,11 @@ void RekeyNames(PgConnection& pg) {
 // player in the same clock tick share a member, so the score decides. Values reach
 // ZADD as the strings they came as: a Lua number would print with 14 digits only.
 const char* const RESULT_SCRIPT = R"lua(
-local id, ttl, depth = ARGV[1], ARGV[10], tonumber(ARGV[11])
+local id, depth = ARGV[1], tonumber(ARGV[10])
 local cur = redis.call('HGET', KEYS[1], id)
 local lineChanged = false
 if not cur or tonumber(string.match(cur, '^(%d+)|')) < tonumber(ARGV[2]) then
   redis.call('HSET', KEYS[1], id, ARGV[2] .. '|' .. ARGV[3])
-  redis.call('EXPIRE', KEYS[1], ttl)
   lineChanged = true
 end
 for t = 0, 2 do
@@ -108,23 +107,20 @@ for t = 0, 2 do
     if s and (tonumber(s) < tonumber(n) or (tonumber(s) == tonumber(n) and old <= m)) then better = false end
   end
   local top = false
-  if old then
+  if old and (better or lineChanged) then
     local r = redis.call('ZRANK', board, old)
-    top = r and r < depth and (better or lineChanged)
+    top = r and r < depth
   end
   if better then
     if old then redis.call('ZREM', board, old) end
     redis.call('ZADD', board, n, m)
     redis.call('HSET', members, id, m)
     top = top or redis.call('ZRANK', board, m) < depth
-    redis.call('EXPIRE', board, ttl)
-    redis.call('EXPIRE', members, ttl)
   end
   if top then
-    if redis.call('EXISTS', gen) == 0 then redis.call('SET', gen, ARGV[12]) end
+    if redis.call('EXISTS', gen) == 0 then redis.call('SET', gen, ARGV[11]) end
     redis.call('INCR', gen)
   end
-  if better then redis.call('EXPIRE', gen, ttl) end
 end
 return 1
 )lua";
@@ -174,6 +170,18 @@ std::string FreshGeneration() {
   return std::to_string(random() >> 14);
 }
 
+// The keys of a day expire three days after its last result: set once per group and
+// day, not by every result.
+void AppendExpiries(std::vector<std::vector<std::string>>& commands, int day) {
+  const std::string ttl = std::to_string(PgRedisStore::BOARD_TTL_SECONDS);
+  commands.push_back({"EXPIRE", DayKey("gw:line:", day), ttl});
+  for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+    for (const std::string& key : {BoardKey(day, t), MemberKey(day, t), GenerationKey(day, t)}) {
+      commands.push_back({"EXPIRE", key, ttl});
+    }
+  }
+}
+
 // A day result as it stands after a commit, to be put into Redis.
 struct StoredResult {
   int nDay = 0;
@@ -203,7 +211,6 @@ std::vector<std::string> ResultCommand(const std::string& sha, const StoredResul
     c.push_back(std::to_string(-r.nValue[t]));
     c.push_back(Member(r.tAt[t], r.nPlayer));
   }
-  c.push_back(std::to_string(PgRedisStore::BOARD_TTL_SECONDS));
   c.push_back(std::to_string(PgRedisStore::CACHED_TOP));
   c.push_back(FreshGeneration());
   return c;
@@ -428,6 +435,7 @@ void PgRedisStore::RefillDay(Worker& w, int nDay) {
       }
       batch.push_back(ResultCommand(m_strResultScript, r));
     }
+    AppendExpiries(batch, nDay);
     Eval(*w.redis, batch);
     count += static_cast<std::size_t>(n);
     after = PQgetvalue(rows.get(), n - 1, 0);
@@ -671,6 +679,7 @@ void PgRedisStore::WriteGroup(PgConnection& pg, std::vector<Job>& jobs, GroupRes
     std::vector<std::string> params;
     for (const auto& c : column) params.push_back(IntArray(c));
     PgResult stored = pg.Run("results", params);
+    std::set<int> days;
     for (int r = 0; r < PQntuples(stored.get()); ++r) {
       StoredResult m;
       m.nDay = static_cast<int>(Int(stored.get(), r, 0));
@@ -683,7 +692,9 @@ void PgRedisStore::WriteGroup(PgConnection& pg, std::vector<Job>& jobs, GroupRes
         m.tAt[t] = Int(stored.get(), r, 6 + 2 * t);
       }
       out.redisWrites.push_back(ResultCommand(m_strResultScript, m));
+      days.insert(m.nDay);
     }
+    for (int day : days) AppendExpiries(out.redisWrites, day);
   }
   pg.Exec("COMMIT");
 }

@@ -166,12 +166,16 @@ if [ "$only" != "sqlite" ]; then
     echo "   groups retried: $(grep -c 'retried' "$tmp/server.log" || true), not stored: $(grep -c 'not stored' "$tmp/server.log" || true)"
     stop_server
     # Redis alone: the rank of a member of today's score board, the least a read asks of it.
-    local day member rps
+    local day member rps before after n=2000000
     day="$(date +%Y%m%d)"
     member="$(redis-cli -h 127.0.0.1 -p "${GW_TEST_REDIS##*:}" zrange "gw:board:$day:0" 0 0)"
-    rps="$(redis-benchmark -h 127.0.0.1 -p "${GW_TEST_REDIS##*:}" -c "$conns" -n 2000000 --threads 2 -q \
+    before="$(ticks "$redis_pid")"
+    rps="$(redis-benchmark -h 127.0.0.1 -p "${GW_TEST_REDIS##*:}" -c "$conns" -n "$n" --threads "$wthreads" -q \
       ZREVRANK "gw:board:$day:0" "$member" | tr '\r' '\n' | sed -n 's/.*: \([0-9.]*\) requests per second.*/\1/p' | tail -1)"
-    summary+=("$(printf '%-34s %12s req/s   (redis-benchmark -c %s)' "redis-server ZREVRANK alone" "$rps" "$conns")")
+    after="$(ticks "$redis_pid")"
+    summary+=("$(printf '%-34s %12s req/s   (redis-benchmark -c %s --threads %s)   CPU µs/req: redis %s' \
+      "redis-server ZREVRANK alone" "$rps" "$conns" "$wthreads" \
+      "$(awk -v t=$((after - before)) -v n="$n" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", t * 1e6 / hz / n }')")")
   }
   bench_store_pg
   store_groups=()
