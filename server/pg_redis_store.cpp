@@ -76,47 +76,41 @@ void RekeyNames(PgConnection& pg) {
 // What Redis holds, so that a read needs nothing else:
 //   gw:player          hash  player key -> player id
 //   gw:names           hash  player id -> ranking name
-//   gw:line:DAY        hash  player id -> "VERSION|level!character!score!kills!time"
+//   gw:line:DAY        hash  player id -> "VERSION|TIME0|TIME1|TIME2|level!character!score!kills!time"
 //   gw:board:DAY:TYPE  sorted set of members "TIME:ID", score = -value (best first)
-//   gw:member:DAY:TYPE hash  player id -> its member
 //   gw:gen:DAY:TYPE    the board's version: changes whenever a write reaches its cached top
 //   gw:gen:names       changes with every rename
 //   gw:filled:...      set once the refill from PostgreSQL of that part has finished
 //
-// One result of a player on one day: its line, then each type's board. A member starts
-// with the zero-padded time, so equal values put the earlier result first. An entry is
-// replaced only by a better one and a line only by one of a higher row version, so
-// replies applied out of order by several instances still converge. Two results of one
-// player in the same clock tick share a member, so the score decides. Values reach
-// ZADD as the strings they came as: a Lua number would print with 14 digits only.
+// One result of a player on one day, as PostgreSQL stored it. A line is replaced only
+// by one of a higher row version, so copies applied out of order by several instances
+// converge; since a row's values only grow with its version, the board entries follow
+// the line: each type's member (its zero-padded time, so equal values put the earlier
+// result first, and the player) is read off the line it replaces. Values reach ZADD
+// as the strings they came as: a Lua number would print with 14 digits only.
 const char* const RESULT_SCRIPT = R"lua(
 local id, depth = ARGV[1], tonumber(ARGV[10])
 local cur = redis.call('HGET', KEYS[1], id)
-local lineChanged = false
-if not cur or tonumber(string.match(cur, '^(%d+)|')) < tonumber(ARGV[2]) then
-  redis.call('HSET', KEYS[1], id, ARGV[2] .. '|' .. ARGV[3])
-  lineChanged = true
+local old
+if cur then
+  local v, a, b, c = string.match(cur, '^(%d+)|(%d+)|(%d+)|(%d+)|')
+  if tonumber(v) >= tonumber(ARGV[2]) then return 0 end
+  old = {a, b, c}
 end
-for t = 0, 2 do
-  local board, members, gen = KEYS[2 + t], KEYS[5 + t], KEYS[8 + t]
-  local n, m = ARGV[4 + 2 * t], ARGV[5 + 2 * t]
-  local old = redis.call('HGET', members, id)
-  local better = true
-  if old then
-    local s = redis.call('ZSCORE', board, old)
-    if s and (tonumber(s) < tonumber(n) or (tonumber(s) == tonumber(n) and old <= m)) then better = false end
-  end
+redis.call('HSET', KEYS[1], id, ARGV[2] .. '|' .. ARGV[7] .. '|' .. ARGV[8] .. '|' .. ARGV[9] .. '|' .. ARGV[3])
+for t = 1, 3 do
+  local board, gen = KEYS[1 + t], KEYS[4 + t]
+  local m = ARGV[6 + t] .. ':' .. id
   local top = false
-  if old and (better or lineChanged) then
-    local r = redis.call('ZRANK', board, old)
+  if old then
+    -- The line changed, so a top it is in changed too.
+    local om = old[t] .. ':' .. id
+    local r = redis.call('ZRANK', board, om)
     top = r and r < depth
+    if om ~= m then redis.call('ZREM', board, om) end
   end
-  if better then
-    if old then redis.call('ZREM', board, old) end
-    redis.call('ZADD', board, n, m)
-    redis.call('HSET', members, id, m)
-    top = top or redis.call('ZRANK', board, m) < depth
-  end
+  redis.call('ZADD', board, ARGV[3 + t], m)
+  if not top then top = redis.call('ZRANK', board, m) < depth end
   if top then
     if redis.call('EXISTS', gen) == 0 then redis.call('SET', gen, ARGV[11]) end
     redis.call('INCR', gen)
@@ -132,18 +126,19 @@ const char* const READ_SCRIPT = R"lua(
 local id = redis.call('HGET', KEYS[1], ARGV[1])
 local rank, name, line = -1, '', ''
 if id then
-  name = redis.call('HGET', KEYS[7], id) or ''
-  line = redis.call('HGET', KEYS[6], id) or ''
-  local m = redis.call('HGET', KEYS[3], id)
-  if m then rank = redis.call('ZRANK', KEYS[2], m) or -1 end
+  name = redis.call('HGET', KEYS[6], id) or ''
+  line = redis.call('HGET', KEYS[5], id) or ''
+  local times = {string.match(line, '^%d+|(%d+)|(%d+)|(%d+)|')}
+  local t = times[tonumber(ARGV[4])]
+  if t then rank = redis.call('ZRANK', KEYS[2], t .. ':' .. id) or -1 end
 end
-local gen = (redis.call('GET', KEYS[4]) or '0') .. ':' .. (redis.call('GET', KEYS[5]) or '0')
+local gen = (redis.call('GET', KEYS[3]) or '0') .. ':' .. (redis.call('GET', KEYS[4]) or '0')
 if gen == ARGV[3] then return {rank, gen, name, line} end
 local top = {}
 for _, m in ipairs(redis.call('ZRANGE', KEYS[2], 0, tonumber(ARGV[2]) - 1)) do
   local pid = string.match(m, ':(%d+)$')
-  top[#top + 1] = redis.call('HGET', KEYS[7], pid) or ''
   top[#top + 1] = redis.call('HGET', KEYS[6], pid) or ''
+  top[#top + 1] = redis.call('HGET', KEYS[5], pid) or ''
 end
 return {rank, gen, name, line, top}
 )lua";
@@ -155,11 +150,13 @@ const char* const PLAYERS_FILLED_KEY = "gw:filled:players";
 
 std::string DayKey(const char* prefix, int day) { return std::string(prefix) + std::to_string(day); }
 std::string BoardKey(int day, int type) { return "gw:board:" + std::to_string(day) + ":" + std::to_string(type); }
+// Where an earlier server kept each player's board member; its boards are rebuilt.
 std::string MemberKey(int day, int type) { return "gw:member:" + std::to_string(day) + ":" + std::to_string(type); }
 std::string GenerationKey(int day, int type) { return "gw:gen:" + std::to_string(day) + ":" + std::to_string(type); }
-std::string Member(std::int64_t at, std::int64_t player) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%017lld:%lld", static_cast<long long>(at), static_cast<long long>(player));
+// A result's time as board members start with it: zero-padded, so members sort by it.
+std::string PaddedTime(std::int64_t at) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%017lld", static_cast<long long>(at));
   return buf;
 }
 
@@ -176,7 +173,7 @@ void AppendExpiries(std::vector<std::vector<std::string>>& commands, int day) {
   const std::string ttl = std::to_string(PgRedisStore::BOARD_TTL_SECONDS);
   commands.push_back({"EXPIRE", DayKey("gw:line:", day), ttl});
   for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
-    for (const std::string& key : {BoardKey(day, t), MemberKey(day, t), GenerationKey(day, t)}) {
+    for (const std::string& key : {BoardKey(day, t), GenerationKey(day, t)}) {
       commands.push_back({"EXPIRE", key, ttl});
     }
   }
@@ -194,9 +191,8 @@ struct StoredResult {
 };
 
 std::vector<std::string> ResultCommand(const std::string& sha, const StoredResult& r) {
-  std::vector<std::string> c = {"EVALSHA", sha, "10", DayKey("gw:line:", r.nDay)};
+  std::vector<std::string> c = {"EVALSHA", sha, "7", DayKey("gw:line:", r.nDay)};
   for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(BoardKey(r.nDay, t));
-  for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(MemberKey(r.nDay, t));
   for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(GenerationKey(r.nDay, t));
   c.push_back(std::to_string(r.nPlayer));
   c.push_back(std::to_string(r.nVersion));
@@ -207,10 +203,8 @@ std::vector<std::string> ResultCommand(const std::string& sha, const StoredResul
     tail += std::to_string(v);
   }
   c.push_back(std::move(tail));
-  for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
-    c.push_back(std::to_string(-r.nValue[t]));
-    c.push_back(Member(r.tAt[t], r.nPlayer));
-  }
+  for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(std::to_string(-r.nValue[t]));
+  for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(PaddedTime(r.tAt[t]));
   c.push_back(std::to_string(PgRedisStore::CACHED_TOP));
   c.push_back(FreshGeneration());
   return c;
@@ -219,9 +213,9 @@ std::vector<std::string> ResultCommand(const std::string& sha, const StoredResul
 std::string_view Text(const redisReply* r) {
   return r->type == REDIS_REPLY_STRING ? std::string_view(r->str, r->len) : std::string_view();
 }
-// A stored line without its row version.
+// A stored line without its row version and times.
 std::string_view LineTail(std::string_view stored) {
-  auto bar = stored.find('|');
+  auto bar = stored.rfind('|');
   return bar == std::string_view::npos ? std::string_view() : stored.substr(bar + 1);
 }
 void AppendLine(std::string& out, std::int64_t nRank, std::string_view name, std::string_view tail) {
@@ -416,6 +410,14 @@ void PgRedisStore::RefillPlayers(Worker& w) {
 void PgRedisStore::RefillDay(Worker& w, int nDay) {
   const std::string filled = DayKey("gw:filled:", nDay);
   if (w.redis->Command({"EXISTS", filled})->integer != 0) return;
+  if (w.redis->Command({"EXISTS", MemberKey(nDay, 0)})->integer != 0) {
+    // Boards an earlier server wrote, whose members this one cannot find: made again.
+    std::vector<std::vector<std::string>> drop;
+    for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+      drop.push_back({"DEL", BoardKey(nDay, t), MemberKey(nDay, t), GenerationKey(nDay, t)});
+    }
+    w.redis->Pipeline(drop);
+  }
   std::size_t count = 0;
   for (std::string after = "0";;) {
     PgResult rows = w.pg->Run("day_rows", {std::to_string(nDay), after});
@@ -930,10 +932,10 @@ void PgRedisStore::ReadBatch(Worker& w, std::vector<Job>& jobs) {
           cachedGeneration = it->second.strGeneration;
         }
       }
-      commands.push_back({"EVALSHA", m_strReadScript, "7", PLAYERS_KEY, BoardKey(q.nDay, q.nType),
-                          MemberKey(q.nDay, q.nType), GenerationKey(q.nDay, q.nType), NAMES_GENERATION_KEY,
-                          DayKey("gw:line:", q.nDay), NAMES_KEY, q.strPlayer, std::to_string(depth),
-                          cachedGeneration});
+      commands.push_back({"EVALSHA", m_strReadScript, "6", PLAYERS_KEY, BoardKey(q.nDay, q.nType),
+                          GenerationKey(q.nDay, q.nType), NAMES_GENERATION_KEY, DayKey("gw:line:", q.nDay),
+                          NAMES_KEY, q.strPlayer, std::to_string(depth), cachedGeneration,
+                          std::to_string(q.nType + 1)});
     }
     std::vector<RedisReply> boards = Eval(*w.redis, commands);
     for (std::size_t i = 0; i < jobs.size(); ++i) {

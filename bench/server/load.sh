@@ -43,11 +43,22 @@ ticks() {  # pids... -> their user + system clock ticks
   done
   echo "$total"
 }
-group_ticks() {  # -> one tick count per group
+# A process and its children, those that exited included (their time is added to the
+# parent's once it reaps them), so PostgreSQL's short-lived workers are counted too.
+tree_ticks() {  # pid
+  local own
+  own="$(awk '{print $14 + $15 + $16 + $17}' "/proc/$1/stat" 2>/dev/null || echo 0)"
+  # shellcheck disable=SC2046
+  echo $((own + $(ticks $(ps -o pid= --ppid "$1"))))
+}
+group_ticks() {  # -> one tick count per group; "tree PID" counts a process and its children
   local g
   for g in "${cpu_groups[@]}"; do
-    # shellcheck disable=SC2086
-    ticks ${g#* }
+    case "${g#* }" in
+      tree\ *) tree_ticks "${g#* tree }" ;;
+      # shellcheck disable=SC2086
+      *) ticks ${g#* } ;;
+    esac
   done
 }
 
@@ -141,15 +152,13 @@ if [ "$only" != "sqlite" ]; then
   . "$tmp/svc/services.env"
   postmaster="$(head -n 1 "$GW_TEST_TMP/pg/postmaster.pid")"
   redis_pid="$(cat "$GW_TEST_TMP/redis.pid")"
-  # PostgreSQL's backends are the postmaster's children; they are listed once the server is connected.
   store_groups=("redis $redis_pid")
   bench_store_pg() {
     local label="PostgreSQL+Redis"
     echo "== $label: seeding $players players"
     "$seed" --db "$GW_TEST_PG" --redis "$GW_TEST_REDIS" --players "$players" --names
     start_server --db "$GW_TEST_PG" --redis "$GW_TEST_REDIS" --pg-connections "${PG_CONNECTIONS:-8}"
-    cpu_groups=("server $server_pid" "postgres $postmaster $(ps -o pid= --ppid "$postmaster" | paste -sd ' ')"
-                "${store_groups[@]}")
+    cpu_groups=("server $server_pid" "postgres tree $postmaster" "${store_groups[@]}")
     echo "== $label: readRankList"
     run_wrk "$label readRankList" "$here/ranklist.lua"
     echo "== $label: readRankList, 64 connections"
@@ -187,7 +196,7 @@ if command -v nginx >/dev/null; then
   nginx -c "$tmp/nginx/nginx.conf" -p "$tmp/nginx" &
   server_pid=$!
   sleep 0.5
-  cpu_groups=("nginx $server_pid $(ps -o pid= --ppid "$server_pid" | paste -sd ' ')")
+  cpu_groups=("nginx tree $server_pid")
   echo "== nginx fixed reply"
   run_wrk "nginx fixed reply (ceiling)" "$here/reports.lua"
   kill -QUIT "$server_pid"
