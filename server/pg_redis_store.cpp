@@ -253,6 +253,35 @@ std::string TextArray(const std::vector<std::string>& values) {
   return out + "}";
 }
 
+// Ends a transaction that failed, if the connection still stands.
+void RollBack(PgConnection& pg) {
+  if (!pg.Ok()) return;
+  try {
+    pg.Exec("ROLLBACK");
+  } catch (const std::exception&) {
+  }
+}
+
+// Creates the players not stored yet (key -> time of their first write), in key
+// order, and finds the ids of all of them.
+void CreatePlayers(PgConnection& pg, const std::map<std::string, std::int64_t>& fresh,
+                   std::unordered_map<std::string, std::int64_t>& ids) {
+  if (fresh.empty()) return;
+  std::vector<std::string> keys;
+  std::vector<std::int64_t> times;
+  for (const auto& [key, tAt] : fresh) {
+    keys.push_back(key);
+    times.push_back(tAt);
+  }
+  const std::string keyArray = TextArray(keys);
+  pg.Run("players_insert", {keyArray, IntArray(times)});
+  // A separate statement: it sees the rows other transactions inserted meanwhile as well.
+  PgResult found = pg.Run("players_find", {keyArray});
+  std::size_t n = 0;
+  for (int r = 0; r < PQntuples(found.get()); ++r, ++n) ids.emplace(PQgetvalue(found.get(), r, 0), Int(found.get(), r, 1));
+  if (n != fresh.size()) throw std::runtime_error("player rows neither inserted nor found");
+}
+
 void PrepareStatements(PgConnection& pg) {
   pg.Prepare("player",
              "WITH ins AS (INSERT INTO players(player_key, created_at) VALUES($1, $2)"
@@ -597,20 +626,7 @@ void PgRedisStore::WriteGroup(PgConnection& pg, std::vector<Job>& jobs, GroupRes
     if (job.eKind == Job::Kind::e_REPORT) note(job.report.strPlayer, job.report.tAt);
     if (job.eKind == Job::Kind::e_RANK) note(job.rank.strPlayer, job.rank.result.tAt[0]);
   }
-  if (!fresh.empty()) {
-    std::vector<std::string> keys;
-    std::vector<std::int64_t> times;
-    for (const auto& [key, tAt] : fresh) {
-      keys.push_back(key);
-      times.push_back(tAt);
-    }
-    const std::string keyArray = TextArray(keys);
-    pg.Run("players_insert", {keyArray, IntArray(times)});
-    // A separate statement: it sees the rows other groups inserted meanwhile as well.
-    PgResult found = pg.Run("players_find", {keyArray});
-    for (int r = 0; r < PQntuples(found.get()); ++r) out.pending.emplace(PQgetvalue(found.get(), r, 0), Int(found.get(), r, 1));
-    if (out.pending.size() != fresh.size()) throw std::runtime_error("player rows neither inserted nor found");
-  }
+  CreatePlayers(pg, fresh, out.pending);
   auto idOf = [this, &out](const std::string& key) {
     if (std::int64_t id = CachedPlayer(key)) return id;
     return out.pending.at(key);
@@ -750,18 +766,7 @@ bool PgRedisStore::WriteNames(PgConnection& pg, std::vector<Job>& jobs, const st
       if (outcome[i] == 0 && CachedPlayer(jobs[i].name.strPlayer) == 0) fresh.emplace(jobs[i].name.strPlayer, jobs[i].name.tAt);
     }
     std::unordered_map<std::string, std::int64_t> created;
-    if (!fresh.empty()) {
-      std::vector<std::string> freshKeys;
-      std::vector<std::int64_t> times;
-      for (const auto& [key, tAt] : fresh) {
-        freshKeys.push_back(key);
-        times.push_back(tAt);
-      }
-      pg.Run("players_insert", {TextArray(freshKeys), IntArray(times)});
-      PgResult found = pg.Run("players_find", {TextArray(freshKeys)});
-      for (int r = 0; r < PQntuples(found.get()); ++r) created.emplace(PQgetvalue(found.get(), r, 0), Int(found.get(), r, 1));
-      if (created.size() != fresh.size()) throw std::runtime_error("player rows neither inserted nor found");
-    }
+    CreatePlayers(pg, fresh, created);
     std::vector<std::int64_t> ids, kinds, zeros, times;
     std::vector<std::string> texts, nameKeys;
     std::vector<std::pair<std::int64_t, std::string>> accepted;
@@ -791,12 +796,7 @@ bool PgRedisStore::WriteNames(PgConnection& pg, std::vector<Job>& jobs, const st
   } catch (const std::exception& e) {
     // A name another instance registered meanwhile, a lock order crossed: nothing was
     // stored, and the names go one at a time.
-    if (pg.Ok()) {
-      try {
-        pg.Exec("ROLLBACK");
-      } catch (const std::exception&) {
-      }
-    }
+    RollBack(pg);
     spdlog::debug("postgresql: {} names one at a time: {}", names.size(), e.what());
     return false;
   }
@@ -809,12 +809,7 @@ bool PgRedisStore::Transact(PgConnection& pg, std::size_t nWrites, const std::fu
       attempt();
       return true;
     } catch (const std::exception& e) {
-      if (pg.Ok()) {
-        try {
-          pg.Exec("ROLLBACK");
-        } catch (const std::exception&) {
-        }
-      }
+      RollBack(pg);
       // Serialization failures and deadlocks the ordering could not rule out are
       // retried: nothing of the attempt was stored, and the game never sends a report twice.
       const auto* pgError = dynamic_cast<const PgError*>(&e);

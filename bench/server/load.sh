@@ -36,21 +36,8 @@ summary=()
 # Processes whose CPU time is counted per request: "label pid pid..." each.
 cpu_groups=()
 
-ticks() {  # pids... -> their user + system clock ticks
-  local total=0 p
-  for p in "$@"; do
-    [ -r "/proc/$p/stat" ] && total=$((total + $(awk '{print $14 + $15}' "/proc/$p/stat" 2>/dev/null || echo 0)))
-  done
-  echo "$total"
-}
-# A process and its children, those that exited included (their time is added to the
-# parent's once it reaps them), so PostgreSQL's short-lived workers are counted too.
-tree_ticks() {  # pid
-  local own
-  own="$(awk '{print $14 + $15 + $16 + $17}' "/proc/$1/stat" 2>/dev/null || echo 0)"
-  # shellcheck disable=SC2046
-  echo $((own + $(ticks $(ps -o pid= --ppid "$1"))))
-}
+# shellcheck source=bench/server/cpu.sh
+. "$here/cpu.sh"
 group_ticks() {  # -> one tick count per group; "tree PID" counts a process and its children
   local g
   for g in "${cpu_groups[@]}"; do
@@ -108,6 +95,16 @@ stop_server() {
   server_pid=""
 }
 
+run_reads() {  # label: readRankList at the given connections and at 64
+  local saved="$conns"
+  echo "== $1: readRankList"
+  run_wrk "$1 readRankList" "$here/ranklist.lua"
+  echo "== $1: readRankList, 64 connections"
+  conns=64
+  run_wrk "$1 readRankList (64 conns)" "$here/ranklist.lua"
+  conns="$saved"
+}
+
 bench_store() {  # label db-args...
   local label="$1"
   shift
@@ -122,13 +119,8 @@ bench_store() {  # label db-args...
   run_wrk "$label updateMoney" "$here/money.lua"
   echo "== $label: updateRank"
   run_wrk "$label updateRank" "$here/ranks.lua"
-  echo "== $label: readRankList"
-  run_wrk "$label readRankList" "$here/ranklist.lua"
-  echo "== $label: readRankList, 64 connections"
+  run_reads "$label"
   local saved="$conns"
-  conns=64
-  run_wrk "$label readRankList (64 conns)" "$here/ranklist.lua"
-  conns="$saved"
   echo "== $label: leaderboard page API"
   run_wrk "$label web API boards" "$here/boards.lua"
   conns=64
@@ -159,13 +151,7 @@ if [ "$only" != "sqlite" ]; then
     "$seed" --db "$GW_TEST_PG" --redis "$GW_TEST_REDIS" --players "$players" --names
     start_server --db "$GW_TEST_PG" --redis "$GW_TEST_REDIS" --pg-connections "${PG_CONNECTIONS:-8}"
     cpu_groups=("server $server_pid" "postgres tree $postmaster" "${store_groups[@]}")
-    echo "== $label: readRankList"
-    run_wrk "$label readRankList" "$here/ranklist.lua"
-    echo "== $label: readRankList, 64 connections"
-    local saved="$conns"
-    conns=64
-    run_wrk "$label readRankList (64 conns)" "$here/ranklist.lua"
-    conns="$saved"
+    run_reads "$label"
     echo "== $label: updateRank"
     run_wrk "$label updateRank" "$here/ranks.lua"
     echo "== $label: updateMoney"
