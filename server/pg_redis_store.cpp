@@ -440,8 +440,9 @@ void PgRedisStore::RefillDay(Worker& w, int nDay) {
   const std::string filled = DayKey("gw:filled:", nDay);
   if (w.redis->Command({"EXISTS", filled})->integer != 0) return;
   if (w.redis->Command({"EXISTS", MemberKey(nDay, 0)})->integer != 0) {
-    // Boards an earlier server wrote, whose members this one cannot find: made again.
-    std::vector<std::vector<std::string>> drop;
+    // Boards an earlier server wrote, whose members this one cannot find: made again,
+    // with the lines they must agree with.
+    std::vector<std::vector<std::string>> drop = {{"DEL", DayKey("gw:line:", nDay)}};
     for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
       drop.push_back({"DEL", BoardKey(nDay, t), MemberKey(nDay, t), GenerationKey(nDay, t)});
     }

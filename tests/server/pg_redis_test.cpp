@@ -487,6 +487,27 @@ TEST_F(PgRedis, BoardsChangeAtLocalMidnightAndSurviveALostRedis) {
   EXPECT_EQ(Call(s, List("devA", 0)), "1001|1!Alpha!2!1!5!3!4\n1!Alpha!2!1!5!3!4\n");
 }
 
+// Redis still holds boards an earlier server wrote, with a member hash per board:
+// they are made again from PostgreSQL, with no player on them twice.
+TEST_F(PgRedis, BoardsOfAnEarlierServerAreMadeAgain) {
+  {
+    ServerInstance& s = Start();
+    Call(s, Rank("devA", 2, 1, 100, 3, 4));
+    Call(s, Rank("devB", 2, 1, 200, 3, 4));
+    m_servers.clear();
+  }
+  const std::string id = std::to_string(Sql("SELECT player_id FROM players WHERE player_key = '" + PlayerKey("devA") + "'"));
+  RedisConnection redis(m_redis);
+  // As the earlier server left them: another member of devA's, and no sign of a refill.
+  redis.Pipeline({{"DEL", "gw:filled:20261223"},
+                  {"ZADD", "gw:board:20261223:0", "-90", "00000000000000001:" + id},
+                  {"HSET", "gw:member:20261223:0", id, "00000000000000001:" + id}});
+  ServerInstance& s = Start();
+  EXPECT_EQ(Call(s, List("devA", 0)), "1001|2!!2!1!100!3!4\n1!!2!1!200!3!4\n2!!2!1!100!3!4\n");
+  EXPECT_EQ(redis.Command({"ZCARD", "gw:board:20261223:0"})->integer, 2);
+  EXPECT_EQ(redis.Command({"EXISTS", "gw:member:20261223:0"})->integer, 0);
+}
+
 TEST_F(PgRedis, NothingAcknowledgedIsLostWhenAnInstanceDiesUnderLoad) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("gw-pg-process-" + std::to_string(getpid()));
