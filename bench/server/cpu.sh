@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # CPU time of processes, for the benchmarks' CPU per request (sourced).
 ticks() {  # pids... -> their user + system clock ticks
   local total=0 p

@@ -41,9 +41,9 @@ cpu_groups=()
 group_ticks() {  # -> one tick count per group; "tree PID" counts a process and its children
   local g
   for g in "${cpu_groups[@]}"; do
+    # shellcheck disable=SC2086
     case "${g#* }" in
       tree\ *) tree_ticks "${g#* tree }" ;;
-      # shellcheck disable=SC2086
       *) ticks ${g#* } ;;
     esac
   done
