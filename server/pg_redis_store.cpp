@@ -86,8 +86,8 @@ void RekeyNames(PgConnection& pg) {
 // by one of a higher row version, so copies applied out of order by several instances
 // converge; since a row's values only grow with its version, the board entries follow
 // the line: each type's member (its zero-padded time, so equal values put the earlier
-// result first, and the player) is read off the line it replaces. Values reach ZADD
-// as the strings they came as: a Lua number would print with 14 digits only.
+// result first, and the player) is read off the line it replaces. Values and times
+// stay the strings they came as: Lua's `..` would print a number with 14 digits only.
 const char* const RESULT_SCRIPT = R"lua(
 local id, depth = ARGV[1], tonumber(ARGV[10])
 local cur = redis.call('HGET', KEYS[1], id)
