@@ -47,6 +47,9 @@ const char* const MIGRATIONS[] = {
     )sql",
     // 2: name keys follow Unicode; computed again in code (RekeyNames).
     "SELECT 1",
+    // 3: a row version, so that Redis keeps the newest copy of a line whatever order
+    // the instances' copies arrive in.
+    "ALTER TABLE day_results ADD COLUMN version BIGINT NOT NULL DEFAULT 0",
 };
 
 // Computes every name key again, inside the migration's transaction.
@@ -70,88 +73,258 @@ void RekeyNames(PgConnection& pg) {
   if (shared > 0) spdlog::warn("{} ranking names look like an earlier one and own no name key now", shared);
 }
 
-// Board entry: score = -value so ascending order is best first; the member starts
-// with the zero-padded time so equal values put the earlier result first. A
-// player's current member is kept in a hash; an entry is replaced only by a better
-// one, so replies applied out of order by several instances still converge. Two
-// results of one player in the same clock tick share a member, so the score decides.
-const char* const PUT_SCRIPT = R"lua(
-local cur = redis.call('HGET', KEYS[2], ARGV[1])
-local n = tonumber(ARGV[2])
+// What Redis holds, so that a read needs nothing else:
+//   gw:player          hash  player key -> player id
+//   gw:names           hash  player id -> ranking name
+//   gw:line:DAY        hash  player id -> "VERSION|TIME0|TIME1|TIME2|level!character!score!kills!time"
+//   gw:board:DAY:TYPE  sorted set of members "TIME:ID", score = -value (best first)
+//   gw:gen:DAY:TYPE    the board's version: changes whenever a write reaches its cached top
+//   gw:gen:names       changes with every rename
+//   gw:filled:...      set once the refill from PostgreSQL of that part has finished
+//
+// One result of a player on one day, as PostgreSQL stored it. A line is replaced only
+// by one of a higher row version, so copies applied out of order by several instances
+// converge; since a row's values only grow with its version, the board entries follow
+// the line: each type's member (its zero-padded time, so equal values put the earlier
+// result first, and the player) is read off the line it replaces. Values and times
+// stay the strings they came as: Lua's `..` would print a number with 14 digits only.
+const char* const RESULT_SCRIPT = R"lua(
+local id, depth = ARGV[1], tonumber(ARGV[10])
+local cur = redis.call('HGET', KEYS[1], id)
+local old
 if cur then
-  local s = tonumber(redis.call('ZSCORE', KEYS[1], cur))
-  if s and (s < n or (s == n and cur <= ARGV[3])) then return 0 end
-  redis.call('ZREM', KEYS[1], cur)
+  local v, a, b, c = string.match(cur, '^(%d+)|(%d+)|(%d+)|(%d+)|')
+  if tonumber(v) >= tonumber(ARGV[2]) then return 0 end
+  old = {a, b, c}
 end
-redis.call('ZADD', KEYS[1], n, ARGV[3])
-redis.call('HSET', KEYS[2], ARGV[1], ARGV[3])
-redis.call('INCR', KEYS[3])
-redis.call('EXPIRE', KEYS[1], ARGV[4])
-redis.call('EXPIRE', KEYS[2], ARGV[4])
-redis.call('EXPIRE', KEYS[3], ARGV[4])
+redis.call('HSET', KEYS[1], id, ARGV[2] .. '|' .. ARGV[7] .. '|' .. ARGV[8] .. '|' .. ARGV[9] .. '|' .. ARGV[3])
+for t = 1, 3 do
+  local board, gen = KEYS[1 + t], KEYS[4 + t]
+  local m = ARGV[6 + t] .. ':' .. id
+  local top = false
+  if old then
+    -- The line changed, so a top it is in changed too.
+    local om = old[t] .. ':' .. id
+    local r = redis.call('ZRANK', board, om)
+    top = r and r < depth
+    if om ~= m then redis.call('ZREM', board, om) end
+  end
+  redis.call('ZADD', board, ARGV[3 + t], m)
+  if not top then top = redis.call('ZRANK', board, m) < depth end
+  if top then
+    if redis.call('EXISTS', gen) == 0 then redis.call('SET', gen, ARGV[11]) end
+    redis.call('INCR', gen)
+  end
+end
 return 1
 )lua";
 
-// Own rank (0-based, -1 when absent), the board's generation (changes of the board
-// and of any name), and the members from the top unless the caller's copy of the
-// top is of that generation already.
+// One read: the player's rank (0-based, -1 when absent), the board's version (of the
+// board and of the names), the player's name and line, and the top's names and lines
+// unless the caller's copy of the top is of that version already.
 const char* const READ_SCRIPT = R"lua(
-local m = redis.call('HGET', KEYS[2], ARGV[1])
-local rank = -1
-if m then rank = redis.call('ZRANK', KEYS[1], m) or -1 end
+local id = redis.call('HGET', KEYS[1], ARGV[1])
+local rank, name, line = -1, '', ''
+if id then
+  name = redis.call('HGET', KEYS[6], id) or ''
+  line = redis.call('HGET', KEYS[5], id) or ''
+  local times = {string.match(line, '^%d+|(%d+)|(%d+)|(%d+)|')}
+  local t = times[tonumber(ARGV[4])]
+  if t then rank = redis.call('ZRANK', KEYS[2], t .. ':' .. id) or -1 end
+end
 local gen = (redis.call('GET', KEYS[3]) or '0') .. ':' .. (redis.call('GET', KEYS[4]) or '0')
-if gen == ARGV[3] then return {rank, gen} end
-return {rank, gen, redis.call('ZRANGE', KEYS[1], 0, tonumber(ARGV[2]) - 1)}
+if gen == ARGV[3] then return {rank, gen, name, line} end
+local top = {}
+for _, m in ipairs(redis.call('ZRANGE', KEYS[2], 0, tonumber(ARGV[2]) - 1)) do
+  local pid = string.match(m, ':(%d+)$')
+  top[#top + 1] = redis.call('HGET', KEYS[6], pid) or ''
+  top[#top + 1] = redis.call('HGET', KEYS[5], pid) or ''
+end
+return {rank, gen, name, line, top}
 )lua";
 
+const char* const PLAYERS_KEY = "gw:player";
+const char* const NAMES_KEY = "gw:names";
 const char* const NAMES_GENERATION_KEY = "gw:gen:names";
+const char* const PLAYERS_FILLED_KEY = "gw:filled:players";
 
+std::string DayKey(const char* prefix, int day) { return std::string(prefix) + std::to_string(day); }
 std::string BoardKey(int day, int type) { return "gw:board:" + std::to_string(day) + ":" + std::to_string(type); }
+// Where an earlier server kept each player's board member; its boards are rebuilt.
 std::string MemberKey(int day, int type) { return "gw:member:" + std::to_string(day) + ":" + std::to_string(type); }
 std::string GenerationKey(int day, int type) { return "gw:gen:" + std::to_string(day) + ":" + std::to_string(type); }
-std::string Member(std::int64_t at, std::int64_t player) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%017lld:%lld", static_cast<long long>(at), static_cast<long long>(player));
+// A result's time as board members start with it: zero-padded, so members sort by it.
+std::string PaddedTime(std::int64_t at) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%017lld", static_cast<long long>(at));
   return buf;
 }
-std::vector<std::string> PutCommand(int day, int type, std::int64_t player, std::int64_t value, std::int64_t at) {
-  return {"EVAL", PUT_SCRIPT, "3", BoardKey(day, type), MemberKey(day, type), GenerationKey(day, type),
-          std::to_string(player),
-          std::to_string(-value), Member(at, player), std::to_string(PgRedisStore::BOARD_TTL_SECONDS)};
+
+// A version a board starts from in Redis: random, so a board Redis lost and rebuilt
+// never repeats a version an instance still has a top cached for.
+std::string FreshGeneration() {
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  return std::to_string(random() >> 14);
+}
+
+// The keys of a day expire three days after its last result: set once per group and
+// day, not by every result.
+void AppendExpiries(std::vector<std::vector<std::string>>& commands, int day) {
+  const std::string ttl = std::to_string(PgRedisStore::BOARD_TTL_SECONDS);
+  commands.push_back({"EXPIRE", DayKey("gw:line:", day), ttl});
+  for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+    for (const std::string& key : {BoardKey(day, t), GenerationKey(day, t)}) {
+      commands.push_back({"EXPIRE", key, ttl});
+    }
+  }
+}
+
+// A day result as it stands after a commit, to be put into Redis.
+struct StoredResult {
+  int nDay = 0;
+  std::int64_t nPlayer = 0;
+  std::int64_t nVersion = 0;
+  std::int64_t nLevel = 0;
+  std::int64_t nCharacter = 0;
+  std::int64_t nValue[RANK_TYPE_COUNT] = {};
+  std::int64_t tAt[RANK_TYPE_COUNT] = {};
+};
+
+std::vector<std::string> ResultCommand(const std::string& sha, const StoredResult& r) {
+  std::vector<std::string> c = {"EVALSHA", sha, "7", DayKey("gw:line:", r.nDay)};
+  for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(BoardKey(r.nDay, t));
+  for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(GenerationKey(r.nDay, t));
+  c.push_back(std::to_string(r.nPlayer));
+  c.push_back(std::to_string(r.nVersion));
+  // The line as FormatRankLines writes it, after the rank and the name.
+  std::string tail;
+  for (std::int64_t v : {r.nLevel, r.nCharacter, r.nValue[0], r.nValue[1], r.nValue[2]}) {
+    if (!tail.empty()) tail += '!';
+    tail += std::to_string(v);
+  }
+  c.push_back(std::move(tail));
+  for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(std::to_string(-r.nValue[t]));
+  for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(PaddedTime(r.tAt[t]));
+  c.push_back(std::to_string(PgRedisStore::CACHED_TOP));
+  c.push_back(FreshGeneration());
+  return c;
+}
+
+std::string_view Text(const redisReply* r) {
+  return r->type == REDIS_REPLY_STRING ? std::string_view(r->str, r->len) : std::string_view();
+}
+// A stored line without its row version and times.
+std::string_view LineTail(std::string_view stored) {
+  auto bar = stored.rfind('|');
+  return bar == std::string_view::npos ? std::string_view() : stored.substr(bar + 1);
+}
+void AppendLine(std::string& out, std::int64_t nRank, std::string_view name, std::string_view tail) {
+  out += std::to_string(nRank);
+  out += '!';
+  out += name;
+  out += '!';
+  out += tail;
+  out += '\n';
 }
 
 std::int64_t Int(const PGresult* r, int row, int col) { return std::stoll(PQgetvalue(r, row, col)); }
+
+// Array parameters: numbers as they are, text quoted, so no value can end an element.
+std::string IntArray(const std::vector<std::int64_t>& values) {
+  std::string out = "{";
+  for (std::int64_t v : values) {
+    out += std::to_string(v);
+    out += ',';
+  }
+  if (out.size() > 1) out.pop_back();
+  return out + "}";
+}
+std::string TextArray(const std::vector<std::string>& values) {
+  std::string out = "{";
+  for (const std::string& v : values) {
+    out += '"';
+    for (char c : v) {
+      if (c == '"' || c == '\\') out += '\\';
+      out += c;
+    }
+    out += "\",";
+  }
+  if (out.size() > 1) out.pop_back();
+  return out + "}";
+}
+
+// Ends a transaction that failed, if the connection still stands.
+void RollBack(PgConnection& pg) {
+  if (!pg.Ok()) return;
+  try {
+    pg.Exec("ROLLBACK");
+  } catch (const std::exception&) {
+  }
+}
+
+// Creates the players not stored yet (key -> time of their first write), in key
+// order, and finds the ids of all of them.
+void CreatePlayers(PgConnection& pg, const std::map<std::string, std::int64_t>& fresh,
+                   std::unordered_map<std::string, std::int64_t>& ids) {
+  if (fresh.empty()) return;
+  std::vector<std::string> keys;
+  std::vector<std::int64_t> times;
+  for (const auto& [key, tAt] : fresh) {
+    keys.push_back(key);
+    times.push_back(tAt);
+  }
+  const std::string keyArray = TextArray(keys);
+  pg.Run("players_insert", {keyArray, IntArray(times)});
+  // A separate statement: it sees the rows other transactions inserted meanwhile as well.
+  PgResult found = pg.Run("players_find", {keyArray});
+  std::size_t n = 0;
+  for (int r = 0; r < PQntuples(found.get()); ++r, ++n) ids.emplace(PQgetvalue(found.get(), r, 0), Int(found.get(), r, 1));
+  if (n != fresh.size()) throw std::runtime_error("player rows neither inserted nor found");
+}
 
 void PrepareStatements(PgConnection& pg) {
   pg.Prepare("player",
              "WITH ins AS (INSERT INTO players(player_key, created_at) VALUES($1, $2)"
              " ON CONFLICT (player_key) DO NOTHING RETURNING player_id)"
              " SELECT player_id FROM ins UNION ALL SELECT player_id FROM players WHERE player_key = $1 LIMIT 1");
-  pg.Prepare("own_lines",
-             "SELECT q.i, p.player_id, COALESCE(p.name, ''), d.level, d.char_index, d.score, d.kills, d.survival"
-             " FROM unnest($1::text[], $2::int[]) WITH ORDINALITY AS q(key, day, i)"
-             " JOIN players p ON p.player_key = q.key"
-             " LEFT JOIN day_results d ON d.player_id = p.player_id AND d.day = q.day");
   pg.Prepare("report",
              "INSERT INTO reports(player_id, kind, type, value, detail, at) VALUES($1, $2, $3, $4, NULLIF($5, ''), $6)");
   pg.Prepare("name", "UPDATE players SET name = $2, name_key = $3 WHERE player_id = $1");
-  pg.Prepare("result",
+  pg.Prepare("players_insert",
+             "INSERT INTO players(player_key, created_at)"
+             " SELECT k, t FROM unnest($1::text[], $2::bigint[]) AS u(k, t) ORDER BY k"
+             " ON CONFLICT (player_key) DO NOTHING");
+  pg.Prepare("name_owners", "SELECT player_key, name_key FROM players WHERE name_key = ANY($1::text[])");
+  pg.Prepare("names_update",
+             "UPDATE players p SET name = u.n, name_key = u.k"
+             " FROM unnest($1::bigint[], $2::text[], $3::text[]) AS u(id, n, k) WHERE p.player_id = u.id");
+  pg.Prepare("players_find", "SELECT player_key, player_id FROM players WHERE player_key = ANY($1::text[])");
+  pg.Prepare("reports",
+             "INSERT INTO reports(player_id, kind, type, value, detail, at)"
+             " SELECT p, k, t, v, NULLIF(d, ''), a"
+             " FROM unnest($1::bigint[], $2::int[], $3::bigint[], $4::bigint[], $5::text[], $6::bigint[])"
+             " WITH ORDINALITY AS u(p, k, t, v, d, a, i) ORDER BY i");
+  // One row per player and day: a statement may not change a row twice.
+  pg.Prepare("results",
              "INSERT INTO day_results AS d(day, player_id, level, char_index, score, score_at, kills, kills_at,"
-             " survival, survival_at) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)"
+             " survival, survival_at)"
+             " SELECT * FROM unnest($1::int[], $2::bigint[], $3::bigint[], $4::bigint[], $5::bigint[],"
+             " $6::bigint[], $7::bigint[], $8::bigint[], $9::bigint[], $10::bigint[])"
              " ON CONFLICT (day, player_id) DO UPDATE SET level = EXCLUDED.level, char_index = EXCLUDED.char_index,"
+             " version = d.version + 1,"
              " score = GREATEST(d.score, EXCLUDED.score),"
              " score_at = CASE WHEN EXCLUDED.score > d.score THEN EXCLUDED.score_at ELSE d.score_at END,"
              " kills = GREATEST(d.kills, EXCLUDED.kills),"
              " kills_at = CASE WHEN EXCLUDED.kills > d.kills THEN EXCLUDED.kills_at ELSE d.kills_at END,"
              " survival = GREATEST(d.survival, EXCLUDED.survival),"
              " survival_at = CASE WHEN EXCLUDED.survival > d.survival THEN EXCLUDED.survival_at ELSE d.survival_at END"
-             " RETURNING score, score_at, kills, kills_at, survival, survival_at");
-  pg.Prepare("lines",
-             "SELECT d.player_id, COALESCE(p.name, ''), d.level, d.char_index, d.score, d.kills, d.survival"
-             " FROM day_results d JOIN players p USING (player_id) WHERE d.day = $1 AND d.player_id = ANY($2::bigint[])");
+             " RETURNING day, player_id, version, level, char_index, score, score_at, kills, kills_at, survival,"
+             " survival_at");
   pg.Prepare("day_rows",
-             "SELECT player_id, score, score_at, kills, kills_at, survival, survival_at FROM day_results"
-             " WHERE day = $1");
+             "SELECT player_id, version, level, char_index, score, score_at, kills, kills_at, survival, survival_at"
+             " FROM day_results WHERE day = $1 AND player_id > $2 ORDER BY player_id LIMIT 20000");
+  pg.Prepare("player_rows",
+             "SELECT player_id, player_key, name FROM players WHERE player_id > $1 ORDER BY player_id LIMIT 20000");
 }
 
 }  // namespace
@@ -160,35 +333,52 @@ PgRedisStore::PgRedisStore(const StoreOptions& options, const Clock& clock) : m_
   if (m_options.strRedis.empty()) throw std::runtime_error("--db postgresql://... needs --redis redis://HOST:PORT");
   int n = std::max(1, m_options.nConnections);
   {
-    auto first = Connect();
+    auto first = Connect(true);
     Migrate(*first->pg);
     PrepareStatements(*first->pg);
-    // Redis may have lost the boards (restart without persistence): refill them from PostgreSQL.
+    LoadScripts(*first->redis);
     std::int64_t now = m_clock.NowMicros();
-    SyncBoard(*first, LocalDay(now));
-    SyncBoard(*first, LocalDay(now - MICROS_PER_DAY));
+    RefillPlayers(*first);
+    RefillDay(*first, LocalDay(now));
+    RefillDay(*first, LocalDay(now - MICROS_PER_DAY));
     m_writers.push_back(std::move(first));
   }
   for (int i = 1; i < n; ++i) {
-    m_writers.push_back(Connect());
+    m_writers.push_back(Connect(true));
     PrepareStatements(*m_writers.back()->pg);
   }
-  // Reads wait on two round trips each, so they get more connections than writes.
-  for (int i = 0; i < 2 * n; ++i) {
-    m_readers.push_back(Connect());
-    PrepareStatements(*m_readers.back()->pg);
-  }
+  // A read is one Redis round trip; more readers than writers keep Redis busy.
+  for (int i = 0; i < 2 * n; ++i) m_readers.push_back(Connect(false));
   for (auto& w : m_writers) w->thread = std::thread([this, p = w.get()] { WriterLoop(*p); });
   for (auto& r : m_readers) r->thread = std::thread([this, p = r.get()] { ReaderLoop(*p); });
 }
 
 PgRedisStore::~PgRedisStore() { Shutdown(); }
 
-std::unique_ptr<PgRedisStore::Worker> PgRedisStore::Connect() {
+std::unique_ptr<PgRedisStore::Worker> PgRedisStore::Connect(bool bPg) {
   auto w = std::make_unique<Worker>();
-  w->pg = std::make_unique<PgConnection>(m_options.strDb);
+  if (bPg) w->pg = std::make_unique<PgConnection>(m_options.strDb);
   w->redis = std::make_unique<RedisConnection>(m_options.strRedis);
   return w;
+}
+
+void PgRedisStore::LoadScripts(RedisConnection& redis) {
+  m_strResultScript = redis.LoadScript(RESULT_SCRIPT);
+  m_strReadScript = redis.LoadScript(READ_SCRIPT);
+}
+
+std::vector<RedisReply> PgRedisStore::Eval(RedisConnection& redis,
+                                           const std::vector<std::vector<std::string>>& commands) {
+  try {
+    return redis.Pipeline(commands);
+  } catch (const std::runtime_error& e) {
+    // Redis restarted or its scripts were flushed. Loading gives the same SHA1s, and
+    // every command here may run twice: the scripts keep the better copy.
+    if (std::string_view(e.what()).find("NOSCRIPT") == std::string_view::npos) throw;
+    redis.LoadScript(RESULT_SCRIPT);
+    redis.LoadScript(READ_SCRIPT);
+    return redis.Pipeline(commands);
+  }
 }
 
 void PgRedisStore::Migrate(PgConnection& pg) {
@@ -217,24 +407,73 @@ void PgRedisStore::Migrate(PgConnection& pg) {
   }
 }
 
-void PgRedisStore::SyncBoard(Worker& w, int nDay) {
-  RedisReply exists = w.redis->Command({"EXISTS", BoardKey(nDay, 0)});
-  if (exists->integer != 0) return;
-  PgResult rows = w.pg->Run("day_rows", {std::to_string(nDay)});
-  int count = PQntuples(rows.get());
-  if (count == 0) return;
-  spdlog::info("refilling the Redis boards of {} with {} results", nDay, count);
-  std::vector<std::vector<std::string>> batch;
-  for (int i = 0; i < count; ++i) {
-    std::int64_t player = Int(rows.get(), i, 0);
-    for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
-      batch.push_back(PutCommand(nDay, t, player, Int(rows.get(), i, 1 + 2 * t), Int(rows.get(), i, 2 + 2 * t)));
+void PgRedisStore::RefillPlayers(Worker& w) {
+  if (w.redis->Command({"EXISTS", PLAYERS_FILLED_KEY})->integer != 0) return;
+  std::size_t count = 0;
+  for (std::string after = "0";;) {
+    PgResult rows = w.pg->Run("player_rows", {after});
+    const int n = PQntuples(rows.get());
+    if (n == 0) break;
+    std::vector<std::vector<std::string>> batch;
+    std::vector<std::string> ids = {"HSET", PLAYERS_KEY};
+    for (int i = 0; i < n; ++i) {
+      ids.push_back(PQgetvalue(rows.get(), i, 1));
+      ids.push_back(PQgetvalue(rows.get(), i, 0));
+      // A rename another instance made meanwhile is newer than this copy.
+      if (!PQgetisnull(rows.get(), i, 2)) {
+        batch.push_back({"HSETNX", NAMES_KEY, PQgetvalue(rows.get(), i, 0), PQgetvalue(rows.get(), i, 2)});
+      }
     }
-    if (batch.size() >= 3000 || i + 1 == count) {
-      w.redis->Pipeline(batch);
-      batch.clear();
-    }
+    batch.push_back(std::move(ids));
+    w.redis->Pipeline(batch);
+    count += static_cast<std::size_t>(n);
+    after = PQgetvalue(rows.get(), n - 1, 0);
   }
+  if (count > 0) {
+    spdlog::info("copied {} players into Redis", count);
+    w.redis->Pipeline({{"SET", NAMES_GENERATION_KEY, FreshGeneration(), "NX"}, {"INCR", NAMES_GENERATION_KEY}});
+  }
+  w.redis->Command({"SET", PLAYERS_FILLED_KEY, "1"});
+}
+
+void PgRedisStore::RefillDay(Worker& w, int nDay) {
+  const std::string filled = DayKey("gw:filled:", nDay);
+  if (w.redis->Command({"EXISTS", filled})->integer != 0) return;
+  if (w.redis->Command({"EXISTS", MemberKey(nDay, 0)})->integer != 0) {
+    // Boards an earlier server wrote, whose members this one cannot find: made again,
+    // with the lines they must agree with.
+    std::vector<std::vector<std::string>> drop = {{"DEL", DayKey("gw:line:", nDay)}};
+    for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+      drop.push_back({"DEL", BoardKey(nDay, t), MemberKey(nDay, t), GenerationKey(nDay, t)});
+    }
+    w.redis->Pipeline(drop);
+  }
+  std::size_t count = 0;
+  for (std::string after = "0";;) {
+    PgResult rows = w.pg->Run("day_rows", {std::to_string(nDay), after});
+    const int n = PQntuples(rows.get());
+    if (n == 0) break;
+    std::vector<std::vector<std::string>> batch;
+    for (int i = 0; i < n; ++i) {
+      StoredResult r;
+      r.nDay = nDay;
+      r.nPlayer = Int(rows.get(), i, 0);
+      r.nVersion = Int(rows.get(), i, 1);
+      r.nLevel = Int(rows.get(), i, 2);
+      r.nCharacter = Int(rows.get(), i, 3);
+      for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+        r.nValue[t] = Int(rows.get(), i, 4 + 2 * t);
+        r.tAt[t] = Int(rows.get(), i, 5 + 2 * t);
+      }
+      batch.push_back(ResultCommand(m_strResultScript, r));
+    }
+    AppendExpiries(batch, nDay);
+    Eval(*w.redis, batch);
+    count += static_cast<std::size_t>(n);
+    after = PQgetvalue(rows.get(), n - 1, 0);
+  }
+  if (count > 0) spdlog::info("copied the {} results of {} into Redis", count, nDay);
+  w.redis->Command({"SET", filled, "1", "EX", std::to_string(BOARD_TTL_SECONDS)});
 }
 
 void PgRedisStore::Fail(Job& job) {
@@ -372,61 +611,109 @@ std::int64_t PgRedisStore::ResolvePlayer(PgConnection& pg, const std::string& st
 void PgRedisStore::WriteGroup(PgConnection& pg, std::vector<Job>& jobs, GroupResult& out) {
   if (!pg.Reset()) throw std::runtime_error("PostgreSQL connection lost");
   pg.Exec("BEGIN");
-  // Concurrent groups take their row locks in one order, so they wait for each other
-  // instead of deadlocking: first the players they create, by key; then every write
-  // by player, kind and day. Names have transactions of their own (WriteName): a name
-  // moving between players would cross that order.
-  std::vector<std::pair<const std::string*, std::int64_t>> keys;  // player key, time of its write
+  // A group is a few statements whatever its size: the players it creates, its
+  // reports, and its results merged per player and day. Concurrent groups take their
+  // row locks in one order, so they wait for each other instead of deadlocking: first
+  // the players they create, by key; then the rows of each player in player order.
+  // Names have transactions of their own (WriteName): a name moving between players
+  // would cross that order.
+  std::map<std::string, std::int64_t> fresh;  // players not known yet, by key: the time of their first write
+  auto note = [&](const std::string& key, std::int64_t tAt) {
+    if (CachedPlayer(key) != 0) return;
+    auto [it, added] = fresh.emplace(key, tAt);
+    if (!added) it->second = std::min(it->second, tAt);
+  };
   for (const Job& job : jobs) {
-    if (job.eKind == Job::Kind::e_REPORT) keys.emplace_back(&job.report.strPlayer, job.report.tAt);
-    if (job.eKind == Job::Kind::e_RANK) keys.emplace_back(&job.rank.strPlayer, job.rank.result.tAt[0]);
+    if (job.eKind == Job::Kind::e_REPORT) note(job.report.strPlayer, job.report.tAt);
+    if (job.eKind == Job::Kind::e_RANK) note(job.rank.strPlayer, job.rank.result.tAt[0]);
   }
-  std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
-  for (const auto& [key, tAt] : keys) ResolvePlayer(pg, *key, tAt, out.pending);
-  auto knownId = [this, &out](const std::string& key) {
+  CreatePlayers(pg, fresh, out.pending);
+  auto idOf = [this, &out](const std::string& key) {
     if (std::int64_t id = CachedPlayer(key)) return id;
     return out.pending.at(key);
   };
-  struct Step {
-    std::int64_t nPlayer;
-    int nKind;
-    int nDay;
-    std::size_t i;
-  };
-  std::vector<Step> steps;
-  steps.reserve(jobs.size());
+  // In player order; stable, so the writes of one player keep the order they came in.
+  std::vector<std::pair<std::int64_t, std::size_t>> order;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
-    const Job& job = jobs[i];
-    if (job.eKind == Job::Kind::e_RANK) steps.push_back({knownId(job.rank.strPlayer), 0, job.rank.nDay, i});
-    if (job.eKind == Job::Kind::e_REPORT) steps.push_back({knownId(job.report.strPlayer), 1, 0, i});
+    if (jobs[i].eKind == Job::Kind::e_REPORT) order.emplace_back(idOf(jobs[i].report.strPlayer), i);
+    if (jobs[i].eKind == Job::Kind::e_RANK) order.emplace_back(idOf(jobs[i].rank.strPlayer), i);
   }
-  // Stable: the writes of one player keep the order they came in.
-  std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) {
-    return std::tie(a.nPlayer, a.nKind, a.nDay) < std::tie(b.nPlayer, b.nKind, b.nDay);
-  });
-  for (const Step& step : steps) {
-    const std::size_t i = step.i;
-    Job& job = jobs[i];
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::int64_t> players, kinds, types, values, times;
+  std::vector<std::string> details;
+  std::vector<StoredResult> merged;  // by player, then day
+  for (const auto& [player, i] : order) {
+    const Job& job = jobs[i];
     if (job.eKind == Job::Kind::e_REPORT) {
       const ReportRow& r = job.report;
-      std::int64_t player = ResolvePlayer(pg, r.strPlayer, r.tAt, out.pending);
-      pg.Run("report", {std::to_string(player), std::to_string(static_cast<int>(r.eKind)), std::to_string(r.nType),
-                        std::to_string(r.nValue), r.strDetail, std::to_string(r.tAt)});
-    } else if (job.eKind == Job::Kind::e_RANK) {
-      const RankUpdate& u = job.rank;
-      std::int64_t player = ResolvePlayer(pg, u.strPlayer, u.result.tAt[0], out.pending);
-      const DayResult& s = u.result;
-      PgResult best = pg.Run("result", {std::to_string(u.nDay), std::to_string(player), std::to_string(s.nLevel),
-                                        std::to_string(s.nCharacter), std::to_string(s.nValue[0]),
-                                        std::to_string(s.tAt[0]), std::to_string(s.nValue[1]),
-                                        std::to_string(s.tAt[1]), std::to_string(s.nValue[2]),
-                                        std::to_string(s.tAt[2])});
-      for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
-        out.boardUpdates.push_back(
-            PutCommand(u.nDay, t, player, Int(best.get(), 0, 2 * t), Int(best.get(), 0, 2 * t + 1)));
-        out.boardJobs.push_back(i);
+      players.push_back(player);
+      kinds.push_back(static_cast<int>(r.eKind));
+      types.push_back(r.nType);
+      values.push_back(r.nValue);
+      details.push_back(r.strDetail);
+      times.push_back(r.tAt);
+      continue;
+    }
+    const RankUpdate& u = job.rank;
+    // The writes of one player are next to each other in this order.
+    auto at = merged.end();
+    for (auto it = merged.rbegin(); it != merged.rend() && it->nPlayer == player; ++it) {
+      if (it->nDay == u.nDay) at = std::prev(it.base());
+    }
+    if (at == merged.end()) {
+      StoredResult m;
+      m.nDay = u.nDay;
+      m.nPlayer = player;
+      for (int t = 0; t < RANK_TYPE_COUNT; ++t) m.nValue[t] = -1;
+      merged.push_back(m);
+      at = merged.end() - 1;
+    }
+    // As the statement would store them one after the other: the latest level and
+    // character, per type the best value with the time it was first reached.
+    at->nLevel = u.result.nLevel;
+    at->nCharacter = u.result.nCharacter;
+    for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+      if (u.result.nValue[t] > at->nValue[t]) {
+        at->nValue[t] = u.result.nValue[t];
+        at->tAt[t] = u.result.tAt[t];
       }
     }
+  }
+  if (!players.empty()) {
+    pg.Run("reports", {IntArray(players), IntArray(kinds), IntArray(types), IntArray(values), TextArray(details),
+                       IntArray(times)});
+  }
+  if (!merged.empty()) {
+    std::vector<std::int64_t> column[10];
+    for (const StoredResult& m : merged) {
+      column[0].push_back(m.nDay);
+      column[1].push_back(m.nPlayer);
+      column[2].push_back(m.nLevel);
+      column[3].push_back(m.nCharacter);
+      for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+        column[4 + 2 * t].push_back(m.nValue[t]);
+        column[5 + 2 * t].push_back(m.tAt[t]);
+      }
+    }
+    std::vector<std::string> params;
+    for (const auto& c : column) params.push_back(IntArray(c));
+    PgResult stored = pg.Run("results", params);
+    std::set<int> days;
+    for (int r = 0; r < PQntuples(stored.get()); ++r) {
+      StoredResult m;
+      m.nDay = static_cast<int>(Int(stored.get(), r, 0));
+      m.nPlayer = Int(stored.get(), r, 1);
+      m.nVersion = Int(stored.get(), r, 2);
+      m.nLevel = Int(stored.get(), r, 3);
+      m.nCharacter = Int(stored.get(), r, 4);
+      for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+        m.nValue[t] = Int(stored.get(), r, 5 + 2 * t);
+        m.tAt[t] = Int(stored.get(), r, 6 + 2 * t);
+      }
+      out.redisWrites.push_back(ResultCommand(m_strResultScript, m));
+      days.insert(m.nDay);
+    }
+    for (int day : days) AppendExpiries(out.redisWrites, day);
   }
   pg.Exec("COMMIT");
 }
@@ -447,7 +734,73 @@ int PgRedisStore::WriteName(PgConnection& pg, const NameUpdate& u, GroupResult& 
                     u.name.strName, std::to_string(u.tAt)});
   pg.Exec("COMMIT");
   out.pending.insert(created.begin(), created.end());
+  out.names.emplace_back(player, u.name.strName);
   return 0;
+}
+
+bool PgRedisStore::WriteNames(PgConnection& pg, std::vector<Job>& jobs, const std::vector<std::size_t>& names,
+                              GroupResult& out) {
+  // Only names that cannot affect each other: each player and each name once.
+  std::set<std::string> players;
+  std::map<std::string, std::size_t> byKey;  // name key -> job
+  for (std::size_t i : names) {
+    if (!players.insert(jobs[i].name.strPlayer).second) return false;
+    if (!byKey.emplace(jobs[i].name.name.strKey, i).second) return false;
+  }
+  try {
+    if (!pg.Reset()) return false;
+    pg.Exec("BEGIN");
+    std::vector<std::string> keys;
+    for (const auto& [key, i] : byKey) keys.push_back(key);
+    PgResult owners = pg.Run("name_owners", {TextArray(keys)});
+    std::vector<int> outcome(jobs.size(), 0);
+    for (int r = 0; r < PQntuples(owners.get()); ++r) {
+      const std::string owner = PQgetvalue(owners.get(), r, 0);
+      const std::size_t i = byKey.at(PQgetvalue(owners.get(), r, 1));
+      if (owner == jobs[i].name.strPlayer) continue;  // one's own name in a new spelling
+      // A name moving away from a player of this batch depends on the order: one at a time.
+      if (players.count(owner) != 0) throw std::runtime_error("names of this batch depend on each other");
+      outcome[i] = 1;  // taken; its player, if new, is not stored
+    }
+    std::map<std::string, std::int64_t> fresh;  // accepted players not known yet, by key
+    for (std::size_t i : names) {
+      if (outcome[i] == 0 && CachedPlayer(jobs[i].name.strPlayer) == 0) fresh.emplace(jobs[i].name.strPlayer, jobs[i].name.tAt);
+    }
+    std::unordered_map<std::string, std::int64_t> created;
+    CreatePlayers(pg, fresh, created);
+    std::vector<std::int64_t> ids, kinds, zeros, times;
+    std::vector<std::string> texts, nameKeys;
+    std::vector<std::pair<std::int64_t, std::string>> accepted;
+    for (std::size_t i : names) {
+      if (outcome[i] != 0) continue;
+      const NameUpdate& u = jobs[i].name;
+      std::int64_t id = CachedPlayer(u.strPlayer);
+      if (id == 0) id = created.at(u.strPlayer);
+      ids.push_back(id);
+      kinds.push_back(static_cast<int>(ReportKind::e_NAME));
+      zeros.push_back(0);
+      times.push_back(u.tAt);
+      texts.push_back(u.name.strName);
+      nameKeys.push_back(u.name.strKey);
+      accepted.emplace_back(id, u.name.strName);
+    }
+    if (!ids.empty()) {
+      pg.Run("names_update", {IntArray(ids), TextArray(texts), TextArray(nameKeys)});
+      pg.Run("reports", {IntArray(ids), IntArray(kinds), IntArray(zeros), IntArray(zeros), TextArray(texts),
+                         IntArray(times)});
+    }
+    pg.Exec("COMMIT");
+    for (std::size_t i : names) out.outcomes[i] = outcome[i];
+    out.pending.insert(created.begin(), created.end());
+    out.names.insert(out.names.end(), accepted.begin(), accepted.end());
+    return true;
+  } catch (const std::exception& e) {
+    // A name another instance registered meanwhile, a lock order crossed: nothing was
+    // stored, and the names go one at a time.
+    RollBack(pg);
+    spdlog::debug("postgresql: {} names one at a time: {}", names.size(), e.what());
+    return false;
+  }
 }
 
 bool PgRedisStore::Transact(PgConnection& pg, std::size_t nWrites, const std::function<void()>& attempt) {
@@ -457,12 +810,7 @@ bool PgRedisStore::Transact(PgConnection& pg, std::size_t nWrites, const std::fu
       attempt();
       return true;
     } catch (const std::exception& e) {
-      if (pg.Ok()) {
-        try {
-          pg.Exec("ROLLBACK");
-        } catch (const std::exception&) {
-        }
-      }
+      RollBack(pg);
       // Serialization failures and deadlocks the ordering could not rule out are
       // retried: nothing of the attempt was stored, and the game never sends a report twice.
       const auto* pgError = dynamic_cast<const PgError*>(&e);
@@ -492,39 +840,59 @@ void PgRedisStore::CommitGroup(Worker& w, std::vector<Job>& jobs) {
   }
   result.outcomes.assign(jobs.size(), 0);
   std::vector<bool> nameFailed(jobs.size(), false);
+  std::vector<std::size_t> names;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
-    if (jobs[i].eKind != Job::Kind::e_NAME) continue;
-    int outcome = 0;
-    nameFailed[i] = !Transact(pg, 1, [&] { outcome = WriteName(pg, jobs[i].name, result); });
-    result.outcomes[i] = outcome;
+    if (jobs[i].eKind == Job::Kind::e_NAME) names.push_back(i);
   }
-  auto& pending = result.pending;
-  auto& outcomes = result.outcomes;
-  auto& boardUpdates = result.boardUpdates;
-  auto& boardJobs = result.boardJobs;
-  std::vector<bool> boardFailed(jobs.size(), false);
-  {
-    std::lock_guard lock(m_cacheMutex);
-    for (auto& [key, id] : pending) m_playerIds.emplace(key, id);
-  }
-  bool renamed = false;
-  bool namesStored = true;
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    renamed = renamed || (jobs[i].eKind == Job::Kind::e_NAME && outcomes[i] == 0 && !nameFailed[i]);
-    namesStored = namesStored && !nameFailed[i];
-  }
-  if (renamed) {
-    // Every cached top of every instance shows names; a new generation retires them.
-    boardUpdates.push_back({"INCR", NAMES_GENERATION_KEY});
-  }
-  if (!boardUpdates.empty()) {
-    try {
-      w.redis->Pipeline(boardUpdates);
-    } catch (const std::exception& e) {
-      // The results are safe in PostgreSQL; the next start refills a lost board.
-      spdlog::error("redis: {} board updates failed: {}", boardUpdates.size(), e.what());
-      for (std::size_t i : boardJobs) boardFailed[i] = true;
+  if (names.size() < 2 || !WriteNames(pg, jobs, names, result)) {
+    for (std::size_t i : names) {
+      int outcome = 0;
+      nameFailed[i] = !Transact(pg, 1, [&] { outcome = WriteName(pg, jobs[i].name, result); });
+      result.outcomes[i] = outcome;
     }
+  }
+  const auto& outcomes = result.outcomes;
+  bool namesStored = true;
+  for (std::size_t i = 0; i < jobs.size(); ++i) namesStored = namesStored && !nameFailed[i];
+  // What a read needs of this group goes to Redis before anything is acknowledged, so
+  // every instance shows it from then on.
+  std::vector<std::vector<std::string>> writes;
+  if (!result.pending.empty()) {
+    std::vector<std::string> ids = {"HSET", PLAYERS_KEY};
+    for (const auto& [key, id] : result.pending) {
+      ids.push_back(key);
+      ids.push_back(std::to_string(id));
+    }
+    writes.push_back(std::move(ids));
+  }
+  if (!result.names.empty()) {
+    std::vector<std::string> names = {"HSET", NAMES_KEY};
+    for (const auto& [id, name] : result.names) {
+      names.push_back(std::to_string(id));
+      names.push_back(name);
+    }
+    writes.push_back(std::move(names));
+    // Every cached top of every instance shows names; a new version retires them.
+    writes.push_back({"SET", NAMES_GENERATION_KEY, FreshGeneration(), "NX"});
+    writes.push_back({"INCR", NAMES_GENERATION_KEY});
+  }
+  for (auto& c : result.redisWrites) writes.push_back(std::move(c));
+  bool redisFailed = false;
+  if (!writes.empty()) {
+    try {
+      Eval(*w.redis, writes);
+    } catch (const std::exception& e) {
+      // The writes are safe in PostgreSQL; the game sends a refused one again, and
+      // the next start refills what Redis lost.
+      spdlog::error("redis: {} updates failed: {}", writes.size(), e.what());
+      redisFailed = true;
+    }
+  }
+  if (!redisFailed) {
+    // Only players Redis knows are remembered: the others are looked up (and written
+    // to Redis) again with their next write.
+    std::lock_guard lock(m_cacheMutex);
+    for (auto& [key, id] : result.pending) m_playerIds.emplace(key, id);
   }
   {
     std::lock_guard state(m_stateMutex);
@@ -533,116 +901,74 @@ void PgRedisStore::CommitGroup(Worker& w, std::vector<Job>& jobs) {
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     Job& job = jobs[i];
     if (job.eKind == Job::Kind::e_NAME) {
-      job.nameAck(nameFailed[i] ? NameOutcome::e_FAILED
-                                : (outcomes[i] == 0 ? NameOutcome::e_ACCEPTED : NameOutcome::e_TAKEN));
+      const bool accepted = outcomes[i] == 0;
+      job.nameAck(nameFailed[i] || (accepted && redisFailed)
+                      ? NameOutcome::e_FAILED
+                      : (accepted ? NameOutcome::e_ACCEPTED : NameOutcome::e_TAKEN));
     } else if (!committed) {
       Fail(job);
     } else {
-      job.ack(!boardFailed[i]);
+      job.ack(job.eKind != Job::Kind::e_RANK || !redisFailed);
     }
   }
 }
 
 void PgRedisStore::ReadBatch(Worker& w, std::vector<Job>& jobs) {
-  struct Own {
-    RankLine line;
-    std::int64_t nPlayer = 0;
-    bool bResult = false;
-  };
-  std::vector<Own> own(jobs.size());
   std::vector<std::string> payloads(jobs.size());
   try {
-    if (!w.pg->Reset()) throw std::runtime_error("PostgreSQL connection lost");
-    // The player keys are hex digits and the days plain numbers, so the array
-    // literals need no quoting.
-    std::string keys = "{";
-    std::string days = "{";
-    for (const Job& job : jobs) {
-      keys += job.query.strPlayer + ",";
-      days += std::to_string(job.query.nDay) + ",";
-    }
-    keys.back() = '}';
-    days.back() = '}';
-    PgResult rows = w.pg->Run("own_lines", {keys, days});
-    for (int r = 0; r < PQntuples(rows.get()); ++r) {
-      auto i = static_cast<std::size_t>(Int(rows.get(), r, 0) - 1);
-      if (i >= own.size()) continue;
-      own[i].nPlayer = Int(rows.get(), r, 1);
-      own[i].line.strName = PQgetvalue(rows.get(), r, 2);
-      if (!PQgetisnull(rows.get(), r, 3)) {
-        own[i].bResult = true;
-        own[i].line.nLevel = Int(rows.get(), r, 3);
-        own[i].line.nCharacter = Int(rows.get(), r, 4);
-        own[i].line.nScore = Int(rows.get(), r, 5);
-        own[i].line.nKill = Int(rows.get(), r, 6);
-        own[i].line.nTime = Int(rows.get(), r, 7);
-      }
-    }
     std::vector<std::vector<std::string>> commands;
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-      const RankQuery& q = jobs[i].query;
+    commands.reserve(jobs.size());
+    for (const Job& job : jobs) {
+      const RankQuery& q = job.query;
+      const std::size_t depth = q.nLimit - 1;
       std::string cachedGeneration = "-";
-      {
+      if (depth <= CACHED_TOP) {
         std::lock_guard lock(m_topMutex);
-        if (auto it = m_top.find({q.nDay, q.nType}); it != m_top.end() && it->second.nLines == q.nLimit - 1) {
+        if (auto it = m_top.find({q.nDay, q.nType, depth}); it != m_top.end()) {
           cachedGeneration = it->second.strGeneration;
         }
       }
-      commands.push_back({"EVAL", READ_SCRIPT, "4", BoardKey(q.nDay, q.nType), MemberKey(q.nDay, q.nType),
-                          GenerationKey(q.nDay, q.nType), NAMES_GENERATION_KEY, std::to_string(own[i].nPlayer),
-                          std::to_string(q.nLimit - 1), cachedGeneration});
+      commands.push_back({"EVALSHA", m_strReadScript, "6", PLAYERS_KEY, BoardKey(q.nDay, q.nType),
+                          GenerationKey(q.nDay, q.nType), NAMES_GENERATION_KEY, DayKey("gw:line:", q.nDay),
+                          NAMES_KEY, q.strPlayer, std::to_string(depth), cachedGeneration,
+                          std::to_string(q.nType + 1)});
     }
-    std::vector<RedisReply> boards = w.redis->Pipeline(commands);
+    std::vector<RedisReply> boards = Eval(*w.redis, commands);
     for (std::size_t i = 0; i < jobs.size(); ++i) {
       const RankQuery& q = jobs[i].query;
+      const std::size_t depth = q.nLimit - 1;
       const redisReply* board = boards[i].get();
-      if (board->type != REDIS_REPLY_ARRAY || board->elements < 2) throw std::runtime_error("unexpected board reply");
-      RankLine line = own[i].bResult ? own[i].line : RankLine{0, own[i].line.strName, 0, 0, 0, 0, 0};
-      if (own[i].bResult && board->element[0]->integer >= 0) line.nRank = board->element[0]->integer + 1;
-      std::string generation(board->element[1]->str, board->element[1]->len);
+      if (board->type != REDIS_REPLY_ARRAY || board->elements < 4) throw std::runtime_error("unexpected board reply");
+      const std::string_view name = Text(board->element[2]);
+      const std::string_view line = LineTail(Text(board->element[3]));
+      // No result today: rank 0 and zeros, with the name.
+      const std::int64_t rank = line.empty() || board->element[0]->integer < 0 ? 0 : board->element[0]->integer + 1;
+      AppendLine(payloads[i], rank, name, line.empty() ? "0!0!0!0!0" : line);
+      if (depth == 0) continue;
+      const std::string generation(Text(board->element[1]));
       std::shared_ptr<const std::string> top;
-      {
+      if (board->elements == 4) {
+        // Our copy was current when the script ran; another reader may have replaced
+        // it with a newer one since, which serves as well.
         std::lock_guard lock(m_topMutex);
-        // Without a top in the reply our copy was current when the script ran; another
-        // reader may have replaced it with a newer one since, which serves as well.
-        if (auto it = m_top.find({q.nDay, q.nType}); it != m_top.end() && it->second.nLines == q.nLimit - 1 &&
-                                                   (it->second.strGeneration == generation || board->elements == 2)) {
-          top = it->second.strText;
+        if (auto it = m_top.find({q.nDay, q.nType, depth}); it != m_top.end()) top = it->second.strText;
+      } else {
+        const redisReply* lines = board->element[4];
+        std::string text;
+        std::int64_t n = 0;
+        for (std::size_t m = 0; m + 1 < lines->elements; m += 2) {
+          const std::string_view tail = LineTail(Text(lines->element[m + 1]));
+          if (tail.empty()) continue;  // a board entry whose line is not there yet
+          AppendLine(text, ++n, Text(lines->element[m]), tail);
         }
-      }
-      if (!top && board->elements == 3) {
-        // The board changed since the shared top was made: fetch its lines again.
-        std::vector<std::int64_t> ids;
-        const redisReply* members = board->element[2];
-        for (std::size_t m = 0; m < members->elements; ++m) {
-          std::string member(members->element[m]->str, members->element[m]->len);
-          ids.push_back(std::stoll(member.substr(member.find(':') + 1)));
+        top = std::make_shared<const std::string>(std::move(text));
+        if (depth <= CACHED_TOP) {
+          std::lock_guard lock(m_topMutex);
+          m_top[{q.nDay, q.nType, depth}] = TopText{generation, depth, top};
         }
-        std::string array = "{";
-        for (std::int64_t id : ids) array += std::to_string(id) + ",";
-        if (array.size() > 1) array.pop_back();
-        array += "}";
-        PgResult lines = w.pg->Run("lines", {std::to_string(q.nDay), array});
-        std::unordered_map<std::int64_t, RankLine> byPlayer;
-        for (int r = 0; r < PQntuples(lines.get()); ++r) {
-          byPlayer.emplace(Int(lines.get(), r, 0),
-                           RankLine{0, PQgetvalue(lines.get(), r, 1), Int(lines.get(), r, 2), Int(lines.get(), r, 3),
-                                    Int(lines.get(), r, 4), Int(lines.get(), r, 5), Int(lines.get(), r, 6)});
-        }
-        std::vector<RankLine> ordered;
-        for (std::int64_t id : ids) {
-          auto it = byPlayer.find(id);
-          if (it == byPlayer.end()) continue;  // a board entry whose row is not visible yet
-          ordered.push_back(it->second);
-          ordered.back().nRank = static_cast<std::int64_t>(ordered.size());
-        }
-        top = std::make_shared<const std::string>(FormatRankLines(ordered));
-        std::lock_guard lock(m_topMutex);
-        m_top[{q.nDay, q.nType}] = TopText{generation, q.nLimit - 1, top};
       }
       if (!top) throw std::runtime_error("no top for a board whose copy was current");
-      payloads[i] = FormatRankLines({line});
-      if (q.nLimit > 1) payloads[i] += *top;
+      payloads[i] += *top;
     }
   } catch (const std::exception& e) {
     spdlog::error("board read failed: {}", e.what());

@@ -11,15 +11,16 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#include "server/redis_connection.h"
 #include "server/store.h"
 
 namespace gw::server {
 
 class PgConnection;
-class RedisConnection;
 
 class PgRedisStore final : public Store {
  public:
@@ -36,6 +37,9 @@ class PgRedisStore final : public Store {
 
   static constexpr std::size_t MAX_GROUP = 1024;
   static constexpr int BOARD_TTL_SECONDS = 3 * 86400;
+  // Tops of up to this many lines are cached by the instances; a board's version
+  // changes whenever a write reaches that deep.
+  static constexpr std::size_t CACHED_TOP = 50;
 
  private:
   struct Job {
@@ -49,7 +53,7 @@ class PgRedisStore final : public Store {
     RankAck rankAck;
   };
   struct Worker {
-    std::unique_ptr<PgConnection> pg;
+    std::unique_ptr<PgConnection> pg;  // none for readers: a read asks Redis only
     std::unique_ptr<RedisConnection> redis;
     std::thread thread;
   };
@@ -59,9 +63,15 @@ class PgRedisStore final : public Store {
     std::deque<Job> jobs;
   };
 
-  std::unique_ptr<Worker> Connect();
+  std::unique_ptr<Worker> Connect(bool bPg);
   void Migrate(PgConnection& pg);
-  void SyncBoard(Worker& w, int nDay);
+  // Redis may have lost what it holds (a restart without persistence): the players,
+  // names and day results are copied in again from PostgreSQL, once per loss.
+  void RefillPlayers(Worker& w);
+  void RefillDay(Worker& w, int nDay);
+  // Runs commands that call the Lua scripts, loading them again if Redis lost them.
+  std::vector<RedisReply> Eval(RedisConnection& redis, const std::vector<std::vector<std::string>>& commands);
+  void LoadScripts(RedisConnection& redis);
   void Enqueue(Queue& q, Job job);
   void WriterLoop(Worker& w);
   void ReaderLoop(Worker& w);
@@ -69,19 +79,22 @@ class PgRedisStore final : public Store {
   struct GroupResult {
     std::unordered_map<std::string, std::int64_t> pending;  // players resolved, by key
     std::vector<int> outcomes;                              // 1: name refused as taken
-    std::vector<std::vector<std::string>> boardUpdates;
-    std::vector<std::size_t> boardJobs;
+    std::vector<std::pair<std::int64_t, std::string>> names; // accepted: player id, name
+    std::vector<std::vector<std::string>> redisWrites;     // the group's results, for Redis
   };
   void CommitGroup(Worker& w, std::vector<Job>& jobs);
   // One transaction for the group; throws when it did not commit.
   void WriteGroup(PgConnection& pg, std::vector<Job>& jobs, GroupResult& out);
   // One name in a transaction of its own; 0 accepted, 1 taken by another player.
   int WriteName(PgConnection& pg, const NameUpdate& update, GroupResult& out);
+  // Several names in one transaction when none of them bears on another; false, with
+  // nothing stored, when they must go one at a time.
+  bool WriteNames(PgConnection& pg, std::vector<Job>& jobs, const std::vector<std::size_t>& names, GroupResult& out);
   // Runs attempt (one transaction) again after a deadlock or a serialization
   // failure; false when it could not commit.
   bool Transact(PgConnection& pg, std::size_t nWrites, const std::function<void()>& attempt);
   static constexpr int MAX_ATTEMPTS = 6;
-  // Answers several queued reads with one PostgreSQL and one Redis round trip.
+  // Answers several queued reads with one Redis round trip.
   void ReadBatch(Worker& w, std::vector<Job>& jobs);
   static constexpr std::size_t MAX_READS = 64;
   std::int64_t ResolvePlayer(PgConnection& pg, const std::string& strKey, std::int64_t tAt,
@@ -105,7 +118,9 @@ class PgRedisStore final : public Store {
     std::shared_ptr<const std::string> strText;
   };
   std::mutex m_topMutex;
-  std::map<std::pair<int, int>, TopText> m_top;
+  std::map<std::tuple<int, int, std::size_t>, TopText> m_top;  // by day, type and lines
+  std::string m_strResultScript;  // SHA1 of each script, for EVALSHA
+  std::string m_strReadScript;
   mutable std::mutex m_cacheMutex;
   std::unordered_map<std::string, std::int64_t> m_playerIds;
 };

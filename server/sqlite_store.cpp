@@ -105,6 +105,15 @@ SqliteStore::SqliteStore(const std::string& strPath, const Clock& clock) : m_clo
     sqlite3_close_v2(m_db);
     throw std::runtime_error(strPath + ": " + e.what());
   }
+  if (sqlite3_open_v2(strPath.c_str(), &m_copierDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+      sqlite3_exec(m_copierDb, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    m_copier = std::thread([this] { CopierLoop(); });
+  } else {
+    // Without it the writer does the whole checkpoint itself, as it can.
+    spdlog::warn("sqlite: no second connection for checkpoints: {}", sqlite3_errmsg(m_copierDb));
+    sqlite3_close_v2(m_copierDb);
+    m_copierDb = nullptr;
+  }
   m_writer = std::thread([this] { WriterLoop(); });
 }
 
@@ -404,6 +413,14 @@ void SqliteStore::Shutdown() {
     m_queueCv.notify_all();
   }
   if (m_writer.joinable()) m_writer.join();
+  {
+    std::lock_guard lock(m_copyMutex);
+    m_bCopierStopping = true;
+    m_copyCv.notify_all();
+  }
+  if (m_copier.joinable()) m_copier.join();
+  if (m_copierDb) sqlite3_close_v2(m_copierDb);
+  m_copierDb = nullptr;
   // Everything is committed: fold the log into the file and empty it.
   Checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
 }
@@ -457,6 +474,17 @@ void SqliteStore::CheckpointIfDue() {
   if (!m_bWrittenSinceCheckpoint) return;
   const bool bFull = static_cast<std::int64_t>(m_nWalPages) * m_nPageSize >= WAL_RESTART_BYTES;
   if (!bFull && std::chrono::steady_clock::now() - m_tLastCheckpoint < std::chrono::seconds(1)) return;
+  if (m_copier.joinable()) {
+    // The copy is asked for and the writer goes on committing; the restart follows
+    // once it is done (the checkpoint lock is the copier's until then).
+    std::lock_guard lock(m_copyMutex);
+    if (m_eCopy == Copy::e_IDLE) {
+      m_eCopy = Copy::e_ASKED;
+      m_copyCv.notify_all();
+    }
+    if (m_eCopy == Copy::e_ASKED) return;
+    m_eCopy = Copy::e_IDLE;
+  }
   // Only this connection writes and nobody else reads the file, so a RESTART
   // checkpoint completes at once: the next commit starts the log from its beginning,
   // and journal_size_limit cuts a file that grew past the limit.
@@ -465,6 +493,21 @@ void SqliteStore::CheckpointIfDue() {
     m_nWalPages = 0;
   }
   m_tLastCheckpoint = std::chrono::steady_clock::now();
+}
+
+void SqliteStore::CopierLoop() {
+  std::unique_lock lock(m_copyMutex);
+  for (;;) {
+    m_copyCv.wait(lock, [this] { return m_bCopierStopping || m_eCopy == Copy::e_ASKED; });
+    if (m_bCopierStopping) return;
+    lock.unlock();
+    // PASSIVE: takes no lock the writer needs; it copies what the log holds now.
+    if (sqlite3_wal_checkpoint_v2(m_copierDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
+      spdlog::warn("sqlite background checkpoint failed: {}", sqlite3_errmsg(m_copierDb));
+    }
+    lock.lock();
+    m_eCopy = Copy::e_DONE;
+  }
 }
 
 bool SqliteStore::Checkpoint(int nMode) {

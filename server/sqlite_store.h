@@ -72,11 +72,14 @@ class SqliteStore final : public Store {
   Resolved ResolvePlayer(const std::string& strKey, std::int64_t tAt, Pending& pending);
   void Exec(const char* sql);
   std::int64_t QueryInt(const char* sql);
-  // The log is folded into the file and restarted from the writer, between groups:
-  // a checkpoint on another connection never catches up with a writer that keeps
-  // appending, so the log would grow without end.
+  // The log is restarted from the writer, between groups: a checkpoint on another
+  // connection never catches up with a writer that keeps appending, so the log would
+  // grow without end. The long part, copying the log's pages into the file and
+  // flushing it, runs first on a connection of its own (CopierLoop) while the writer
+  // goes on committing; the writer's RESTART then copies only what came since.
   void CheckpointIfDue();
   bool Checkpoint(int nMode);
+  void CopierLoop();
 
   const Clock& m_clock;
   sqlite3* m_db = nullptr;
@@ -99,6 +102,12 @@ class SqliteStore final : public Store {
   int m_nPageSize = 4096;
   std::chrono::steady_clock::time_point m_tLastCheckpoint = std::chrono::steady_clock::now();
   bool m_bWrittenSinceCheckpoint = false;
+  sqlite3* m_copierDb = nullptr;
+  std::thread m_copier;
+  std::mutex m_copyMutex;
+  std::condition_variable m_copyCv;
+  enum class Copy { e_IDLE, e_ASKED, e_DONE } m_eCopy = Copy::e_IDLE;
+  bool m_bCopierStopping = false;
 
   // Memory state: read under a shared lock, changed by the writer under an exclusive one.
   mutable std::shared_mutex m_stateMutex;

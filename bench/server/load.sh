@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Load benchmark of gravewick-server on loopback with wrk (run by hand, not in the suite):
 # reports, readRankList and the leaderboard page's JSON API against PLAYERS players on today's board, on SQLite and on
-# PostgreSQL + Redis, with nginx answering a fixed reply as this machine's HTTP ceiling.
+# PostgreSQL + Redis (a durable cluster of its own: fsync=on, synchronous_commit=on), with nginx answering a fixed
+# reply as this machine's HTTP ceiling and Redis's own ZREVRANK on the same board. Each row gives the CPU time per
+# answered request of the server (and of PostgreSQL and Redis), the sturdier figure on a shared machine.
 #   bench/server/load.sh [BUILD_DIR]      (default build/)
 #   PLAYERS=1000000 DURATION=10s CONNECTIONS=256 SERVER_THREADS=8 WRK_THREADS=4 ONLY=sqlite|pg
 set -euo pipefail
@@ -31,27 +33,49 @@ trap cleanup EXIT
 # A free port, so a server of someone else's on a fixed one is never measured instead.
 port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 summary=()
+# Processes whose CPU time is counted per request: "label pid pid..." each.
+cpu_groups=()
+
+# shellcheck source=bench/server/cpu.sh
+. "$here/cpu.sh"
+group_ticks() {  # -> one tick count per group; "tree PID" counts a process and its children
+  local g
+  for g in "${cpu_groups[@]}"; do
+    # shellcheck disable=SC2086
+    case "${g#* }" in
+      tree\ *) tree_ticks "${g#* tree }" ;;
+      *) ticks ${g#* } ;;
+    esac
+  done
+}
 
 run_wrk() {  # label script|path
-  local label="$1" what="$2" out
+  local label="$1" what="$2" out before after
   # A short unmeasured run first warms the caches of the store and the system.
   if [ -f "$what" ]; then
     wrk -t"$wthreads" -c"$conns" -d3s -s "$what" "http://127.0.0.1:$port" >/dev/null
   else
     wrk -t"$wthreads" -c"$conns" -d3s "http://127.0.0.1:$port$what" >/dev/null
   fi
+  read -ra before < <(group_ticks | paste -sd ' ')
   if [ -f "$what" ]; then
     out="$(wrk -t"$wthreads" -c"$conns" -d"$duration" --latency -s "$what" "http://127.0.0.1:$port")"
   else
     out="$(wrk -t"$wthreads" -c"$conns" -d"$duration" --latency "http://127.0.0.1:$port$what")"
   fi
+  read -ra after < <(group_ticks | paste -sd ' ')
   echo "$out" | sed 's/^/    /'
-  local rps p50 p99 errors
+  local rps p50 p99 errors requests cpu="" i
   rps="$(echo "$out" | awk '/Requests\/sec/ {print $2}')"
   p50="$(echo "$out" | awk '$1 == "50%" {print $2}')"
   p99="$(echo "$out" | awk '$1 == "99%" {print $2}')"
+  requests="$(echo "$out" | awk '/requests in/ {print $1}')"
   errors="$(echo "$out" | grep -E 'Non-2xx|Socket errors' | tr -s ' ' | paste -sd ';' || true)"
-  summary+=("$(printf '%-34s %12s req/s   p50 %-9s p99 %-9s %s' "$label" "$rps" "$p50" "$p99" "$errors")")
+  for i in "${!cpu_groups[@]}"; do
+    cpu+="$(awk -v t=$((after[i] - before[i])) -v n="$requests" -v hz="$(getconf CLK_TCK)" -v l="${cpu_groups[i]%% *}" \
+      'BEGIN { printf "%s %.1f ", l, t * 1e6 / hz / (n > 0 ? n : 1) }')"
+  done
+  summary+=("$(printf '%-34s %12s req/s   p50 %-9s p99 %-9s CPU µs/req: %s%s' "$label" "$rps" "$p50" "$p99" "$cpu" "$errors")")
 }
 
 start_server() {  # extra args...
@@ -71,24 +95,32 @@ stop_server() {
   server_pid=""
 }
 
+run_reads() {  # label: readRankList at the given connections and at 64
+  local saved="$conns"
+  echo "== $1: readRankList"
+  run_wrk "$1 readRankList" "$here/ranklist.lua"
+  echo "== $1: readRankList, 64 connections"
+  conns=64
+  run_wrk "$1 readRankList (64 conns)" "$here/ranklist.lua"
+  conns="$saved"
+}
+
 bench_store() {  # label db-args...
   local label="$1"
   shift
   echo "== $label: seeding $players players"
   "$seed" "$@" --players "$players" --names
   start_server "$@"
+  cpu_groups=("server $server_pid" "${store_groups[@]}")
   echo "   server RSS after start: $(awk '/VmRSS/ {print $2, $3}' "/proc/$server_pid/status")"
   echo "== $label: reports"
   run_wrk "$label reports" "$here/reports.lua"
+  echo "== $label: updateMoney"
+  run_wrk "$label updateMoney" "$here/money.lua"
   echo "== $label: updateRank"
   run_wrk "$label updateRank" "$here/ranks.lua"
-  echo "== $label: readRankList"
-  run_wrk "$label readRankList" "$here/ranklist.lua"
-  echo "== $label: readRankList, 64 connections"
+  run_reads "$label"
   local saved="$conns"
-  conns=64
-  run_wrk "$label readRankList (64 conns)" "$here/ranklist.lua"
-  conns="$saved"
   echo "== $label: leaderboard page API"
   run_wrk "$label web API boards" "$here/boards.lua"
   conns=64
@@ -99,23 +131,58 @@ bench_store() {  # label db-args...
   stop_server
 }
 
+load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
+store_groups=()
 if [ "$only" != "pg" ]; then
   bench_store "SQLite" --db "sqlite:$tmp/gravewick.db"
 fi
 
 if [ "$only" != "sqlite" ]; then
-  "$root/tests/server/services.sh" start "$tmp/svc"
+  echo "== a durable PostgreSQL cluster of its own (fsync=on, synchronous_commit=on, full_page_writes=on) and redis-server"
+  GW_SERVICES_DURABLE=1 "$root/tests/server/services.sh" start "$tmp/svc"
   # shellcheck disable=SC1091
   . "$tmp/svc/services.env"
-  bench_store "PostgreSQL+Redis" --db "$GW_TEST_PG" --redis "$GW_TEST_REDIS" --pg-connections 8
+  postmaster="$(head -n 1 "$GW_TEST_TMP/pg/postmaster.pid")"
+  redis_pid="$(cat "$GW_TEST_TMP/redis.pid")"
+  store_groups=("redis $redis_pid")
+  bench_store_pg() {
+    local label="PostgreSQL+Redis"
+    echo "== $label: seeding $players players"
+    "$seed" --db "$GW_TEST_PG" --redis "$GW_TEST_REDIS" --players "$players" --names
+    start_server --db "$GW_TEST_PG" --redis "$GW_TEST_REDIS" --pg-connections "${PG_CONNECTIONS:-8}"
+    cpu_groups=("server $server_pid" "postgres tree $postmaster" "${store_groups[@]}")
+    run_reads "$label"
+    echo "== $label: updateRank"
+    run_wrk "$label updateRank" "$here/ranks.lua"
+    echo "== $label: updateMoney"
+    run_wrk "$label updateMoney" "$here/money.lua"
+    echo "== $label: reports"
+    run_wrk "$label reports" "$here/reports.lua"
+    echo "   groups retried: $(grep -c 'retried' "$tmp/server.log" || true), not stored: $(grep -c 'not stored' "$tmp/server.log" || true)"
+    stop_server
+    # Redis alone: the rank of a member of today's score board, the least a read asks of it.
+    local day member rps before after n=2000000
+    day="$(date +%Y%m%d)"
+    member="$(redis-cli -h 127.0.0.1 -p "${GW_TEST_REDIS##*:}" zrange "gw:board:$day:0" 0 0)"
+    before="$(ticks "$redis_pid")"
+    rps="$(redis-benchmark -h 127.0.0.1 -p "${GW_TEST_REDIS##*:}" -c "$conns" -n "$n" --threads "$wthreads" -q \
+      ZREVRANK "gw:board:$day:0" "$member" | tr '\r' '\n' | sed -n 's/.*: \([0-9.]*\) requests per second.*/\1/p' | tail -1)"
+    after="$(ticks "$redis_pid")"
+    summary+=("$(printf '%-34s %12s req/s   (redis-benchmark -c %s --threads %s)   CPU µs/req: redis %s' \
+      "redis-server ZREVRANK alone" "$rps" "$conns" "$wthreads" \
+      "$(awk -v t=$((after - before)) -v n="$n" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", t * 1e6 / hz / n }')")")
+  }
+  bench_store_pg
+  store_groups=()
 fi
 
 if command -v nginx >/dev/null; then
   mkdir -p "$tmp/nginx"
-  sed "s/18475/$port/" "$here/nginx.conf" >"$tmp/nginx/nginx.conf"
+  sed -e "s/18475/$port/" -e "s/worker_processes [0-9]*/worker_processes $sthreads/" "$here/nginx.conf" >"$tmp/nginx/nginx.conf"
   nginx -c "$tmp/nginx/nginx.conf" -p "$tmp/nginx" &
   server_pid=$!
   sleep 0.5
+  cpu_groups=("nginx tree $server_pid")
   echo "== nginx fixed reply"
   run_wrk "nginx fixed reply (ceiling)" "$here/reports.lua"
   kill -QUIT "$server_pid"
@@ -124,5 +191,5 @@ if command -v nginx >/dev/null; then
 fi
 
 echo
-echo "players $players, wrk -t$wthreads -c$conns -d$duration, server --threads $sthreads, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "players $players, wrk -t$wthreads -c$conns -d$duration, server --threads $sthreads, $(nproc) cores, load $load_before at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 printf '%s\n' "${summary[@]}"

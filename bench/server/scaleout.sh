@@ -5,7 +5,9 @@
 # INSTANCES that many servers, each driven by its own wrk at the same time: readRankList,
 # then updateRank; the summed rate, each one's p99 and non-2xx, and whether every
 # instance shows the same board. Redis's own ZREVRANK on the same board, and nginx's
-# fixed reply, are measured in the same run for comparison.
+# fixed reply, are measured in the same run for comparison. Each row gives the CPU time per answered request of the
+# servers, of PostgreSQL and of Redis (user + system over the run), the sturdier figure on a shared machine, and the
+# load average when it ended.
 #   bench/server/scaleout.sh [BUILD_DIR]
 #   PLAYERS=1000000 INSTANCES="1 2 4" DURATION=10s CONNECTIONS=128 SERVER_THREADS=4 PG_CONNECTIONS=8
 set -euo pipefail
@@ -43,20 +45,35 @@ echo "== seeding $players players"
 redis_port="${GW_TEST_REDIS##*:}"
 summary=()
 
-# Runs one wrk per instance at once; prints "sum_rps worst_p99_ms non2xx".
+# shellcheck source=bench/server/cpu.sh
+. "$here/cpu.sh"
+postmaster="$(head -n 1 "$GW_TEST_TMP/pg/postmaster.pid")"
+redis_pid="$(cat "$GW_TEST_TMP/redis.pid")"
+
+# Runs one wrk per instance at once; prints "sum_rps worst_p99_ms non2xx cpu_summary".
 drive() {  # count script
-  local n="$1" script="$2" i wrks=()
+  local n="$1" script="$2" i wrks=() s0 p0 r0 s1 p1 r1
+  s0="$(ticks "${pids[@]}")"
+  p0="$(tree_ticks "$postmaster")"
+  r0="$(ticks "$redis_pid")"
   for ((i = 0; i < n; i++)); do
     wrk -t2 -c"$conns" -d"$duration" --latency -s "$script" "http://127.0.0.1:$((base + i))" >"$tmp/wrk.$i" &
     wrks+=($!)
   done
   wait "${wrks[@]}"
-  for ((i = 0; i < n; i++)); do cat "$tmp/wrk.$i"; done | awk '
+  s1="$(ticks "${pids[@]}")"
+  p1="$(tree_ticks "$postmaster")"
+  r1="$(ticks "$redis_pid")"
+  for ((i = 0; i < n; i++)); do cat "$tmp/wrk.$i"; done |
+    awk -v s=$((s1 - s0)) -v p=$((p1 - p0)) -v r=$((r1 - r0)) -v hz="$(getconf CLK_TCK)" '
     function ms(v) { if (v ~ /us$/) return v / 1000; if (v ~ /ms$/) return v + 0; if (v ~ /s$/) return v * 1000; return v }
     /Requests\/sec/ { sum += $2 }
+    /requests in/ { total += $1 }
     $1 == "99%" { v = ms($2); if (v > worst) worst = v }
     /Non-2xx/ { bad += $4 }
-    END { printf "%.0f %.2f %d\n", sum, worst, bad }'
+    END { if (total == 0) total = 1
+          printf "%.0f %.2f %d CPU_us/req:_servers_%.1f_postgres_%.1f_redis_%.1f\n", sum, worst, bad,
+                 s * 1e6 / hz / total, p * 1e6 / hz / total, r * 1e6 / hz / total }'
 }
 
 for n in $instances; do
@@ -69,10 +86,12 @@ for n in $instances; do
   for ((i = 0; i < n; i++)); do
     until curl -fs "http://127.0.0.1:$((base + i))/healthz" >/dev/null 2>&1; do sleep 0.1; done
   done
-  read -r rps p99 bad < <(drive "$n" "$here/ranklist.lua")
-  summary+=("$(printf '%d instance(s)  readRankList %10.0f req/s  worst p99 %7.2f ms  non-2xx %s' "$n" "$rps" "$p99" "$bad")")
-  read -r rps p99 bad < <(drive "$n" "$here/ranks.lua")
-  summary+=("$(printf '%d instance(s)  updateRank   %10.0f req/s  worst p99 %7.2f ms  non-2xx %s' "$n" "$rps" "$p99" "$bad")")
+  read -r rps p99 bad cpu < <(drive "$n" "$here/ranklist.lua")
+  summary+=("$(printf '%d instance(s)  readRankList %10.0f req/s  worst p99 %7.2f ms  non-2xx %s  %s  load %s' "$n" "$rps" \
+    "$p99" "$bad" "${cpu//_/ }" "$(cut -d' ' -f1 /proc/loadavg)")")
+  read -r rps p99 bad cpu < <(drive "$n" "$here/ranks.lua")
+  summary+=("$(printf '%d instance(s)  updateRank   %10.0f req/s  worst p99 %7.2f ms  non-2xx %s  %s  load %s' "$n" "$rps" \
+    "$p99" "$bad" "${cpu//_/ }" "$(cut -d' ' -f1 /proc/loadavg)")")
   same="yes"
   first="$(curl -fs "http://127.0.0.1:$base/gravewick/readRankList.php?id=p1&option=0")"
   for ((i = 1; i < n; i++)); do

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -230,7 +231,7 @@ TEST_F(PgRedis, ConcurrentResultsFromSeveralInstancesConvergeToTheBest) {
         m_clock.Advance(1);
         // Every client improves the same five players in its own order.
         std::string id = "p" + std::to_string((i + c) % 5);
-        Call(c % 2 ? a : b, Rank(id, 1, 0, i * 10 + c, 0, 0));
+        Call(c % 2 ? a : b, Rank(id, (i * 7 + c) % 10, c, i * 10 + c, 0, 0));
       }
     });
   }
@@ -240,7 +241,94 @@ TEST_F(PgRedis, ConcurrentResultsFromSeveralInstancesConvergeToTheBest) {
   EXPECT_EQ(redis.Command({"ZCARD", "gw:board:20261223:0"})->integer, 5);
   std::string list = Call(a, List("p0", 0));
   std::int64_t best = Sql("SELECT max(score) FROM day_results");
-  EXPECT_NE(list.find("\n1!!1!0!" + std::to_string(best) + "!"), std::string::npos) << list;
+  EXPECT_NE(list.find("!" + std::to_string(best) + "!0!0\n"), std::string::npos) << list;
+  // Each player's line is its last stored row, whichever instance's copy reached Redis last.
+  for (int p = 0; p < 5; ++p) {
+    const std::string id = "p" + std::to_string(p);
+    const std::string row = " FROM day_results d JOIN players USING (player_id) WHERE player_key = '" + PlayerKey(id) + "'";
+    const std::string own = Call(b, List(id, 0));
+    const std::string line = "!!" + std::to_string(Sql("SELECT d.level" + row)) + "!" +
+                             std::to_string(Sql("SELECT d.char_index" + row)) + "!" +
+                             std::to_string(Sql("SELECT d.score" + row)) + "!0!0\n";
+    EXPECT_EQ(own.substr(own.find('!'), line.size()), line) << own;
+  }
+}
+
+// An instance keeps the top of a board between reads; whatever another instance
+// changes in that top shows in the very next read.
+TEST_F(PgRedis, ACachedTopIsNeverServedAfterAWriteOnAnotherInstance) {
+  ServerInstance& a = Start();
+  ServerInstance& b = Start();
+  Call(b, Name("devA", "Alpha"));
+  Call(b, Rank("devA", 5, 0, 300, 10, 50));
+  m_clock.Advance(1000);
+  Call(b, Rank("devB", 6, 1, 200, 20, 40));
+  struct Step {
+    std::string strWrite;  // through b
+    std::string strExpected;  // devB's reply through a
+  } steps[] = {
+      {"", "1001|2!!6!1!200!20!40\n1!Alpha!5!0!300!10!50\n2!!6!1!200!20!40\n"},
+      // A better result moves devB up.
+      {Rank("devB", 6, 1, 400, 20, 40), "1001|1!!6!1!400!20!40\n1!!6!1!400!20!40\n2!Alpha!5!0!300!10!50\n"},
+      // A worse score changes nothing on the board, but the line shows the new level and character.
+      {Rank("devA", 9, 3, 1, 1, 1), "1001|1!!6!1!400!20!40\n1!!6!1!400!20!40\n2!Alpha!9!3!300!10!50\n"},
+      {Name("devA", "Omega"), "1001|1!!6!1!400!20!40\n1!!6!1!400!20!40\n2!Omega!9!3!300!10!50\n"},
+      {Name("devB", "Bravo"), "1001|1!Bravo!6!1!400!20!40\n1!Bravo!6!1!400!20!40\n2!Omega!9!3!300!10!50\n"},
+      // A newcomer between them.
+      {Rank("devC", 1, 2, 350, 0, 0),
+       "1001|1!Bravo!6!1!400!20!40\n1!Bravo!6!1!400!20!40\n2!!1!2!350!0!0\n3!Omega!9!3!300!10!50\n"},
+  };
+  for (const Step& step : steps) {
+    m_clock.Advance(1000);
+    if (!step.strWrite.empty()) Call(b, step.strWrite);
+    EXPECT_EQ(Call(a, List("devB", 0)), step.strExpected) << step.strWrite;
+  }
+}
+
+// Below the cached top the board moves without retiring it, and one's own rank is
+// always the board's.
+TEST_F(PgRedis, OwnRankFollowsTheBoardBelowTheCachedTop) {
+  ServerInstance& a = Start();
+  ServerInstance& b = Start();
+  for (int p = 0; p < 55; ++p) {
+    m_clock.Advance(10);
+    Call(b, Rank("p" + std::to_string(p), 1, 0, 1000 - p, 0, 0));
+  }
+  const std::string top = Call(a, List("p54", 0));
+  EXPECT_EQ(top.rfind("1001|55!!1!0!946!0!0\n1!!1!0!1000!0!0\n", 0), 0u) << top;
+  Call(b, Rank("p53", 1, 0, 990, 0, 0));  // from 54th to 12th
+  Call(b, Rank("late", 1, 0, 947, 0, 0));  // 55th: inside no top
+  const std::string after = Call(a, List("p54", 0));
+  EXPECT_EQ(after.rfind("1001|56!!1!0!946!0!0\n", 0), 0u) << after;
+  EXPECT_NE(after.find("\n12!!1!0!990!0!0\n"), std::string::npos) << after;
+  EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 50);
+  EXPECT_EQ(Call(a, List("late", 0)).rfind("1001|55!!1!0!947!0!0\n", 0), 0u);
+}
+
+// Values up to 2^53 - 1 are accepted; two that differ only in their last digit keep their order.
+TEST_F(PgRedis, TheLargestValuesKeepTheirOrder) {
+  ServerInstance& s = Start();
+  Call(s, Rank("devA", 1, 0, 9007199254740990, 0, 9007199254740991));
+  m_clock.Advance(1000);
+  Call(s, Rank("devB", 1, 0, 9007199254740991, 0, 9007199254740990));
+  EXPECT_EQ(Call(s, List("devA", 0)), "1001|2!!1!0!9007199254740990!0!9007199254740991\n"
+                                      "1!!1!0!9007199254740991!0!9007199254740990\n"
+                                      "2!!1!0!9007199254740990!0!9007199254740991\n");
+  EXPECT_EQ(Call(s, List("devA", 2)), "1001|1!!1!0!9007199254740990!0!9007199254740991\n"
+                                      "1!!1!0!9007199254740990!0!9007199254740991\n"
+                                      "2!!1!0!9007199254740991!0!9007199254740990\n");
+}
+
+// Redis restarted, or its scripts were flushed: the next read and write load them again.
+TEST_F(PgRedis, ReadsAndWritesOutliveRedisForgettingItsScripts) {
+  ServerInstance& s = Start();
+  Call(s, Rank("devA", 1, 0, 10, 0, 0));
+  EXPECT_EQ(Call(s, List("devA", 0)), "1001|1!!1!0!10!0!0\n1!!1!0!10!0!0\n");
+  RedisConnection(m_redis).Command({"SCRIPT", "FLUSH"});
+  EXPECT_EQ(Call(s, List("devA", 0)), "1001|1!!1!0!10!0!0\n1!!1!0!10!0!0\n");
+  RedisConnection(m_redis).Command({"SCRIPT", "FLUSH"});
+  EXPECT_EQ(Call(s, Rank("devA", 1, 0, 20, 0, 0)), "1004|");
+  EXPECT_EQ(Call(s, List("devA", 0)), "1001|1!!1!0!20!0!0\n1!!1!0!20!0!0\n");
 }
 
 TEST_F(PgRedis, NamesAreUniqueByUnicodeAndARefusalLeavesNoPlayer) {
@@ -252,6 +340,70 @@ TEST_F(PgRedis, NamesAreUniqueByUnicodeAndARefusalLeavesNoPlayer) {
   for (const auto& [id, name] : refused) EXPECT_EQ(Call(s, Name(id, name)), "1003|") << name;
   EXPECT_EQ(Sql("SELECT count(*) FROM players"), 2);
   EXPECT_EQ(Call(s, Name("devA", "VICTIM")), "1002|");  // one's own name, new spelling
+}
+
+// Names queued together are stored together unless they bear on each other; the
+// outcome is the one they would have one at a time, in the order they came.
+TEST_F(PgRedis, NamesQueuedTogetherKeepTheirOneAtATimeOutcome) {
+  ServerInstance& s = Start(1);
+  EXPECT_EQ(Call(s, Name("devA", "Alpha")), "1002|");
+  EXPECT_EQ(Call(s, Name("devE", "Echo")), "1002|");
+  Store& store = s.GetStore();
+  const struct {
+    int nRound;
+    const char* szPlayer;
+    const char* szName;
+    NameOutcome eExpected;
+  } cases[] = {
+      // Independent of each other: one transaction.
+      {0, "devB", "echo", NameOutcome::e_TAKEN},
+      {0, "newX", "ALPHA", NameOutcome::e_TAKEN},  // leaves no player
+      {0, "devC", "Charlie", NameOutcome::e_ACCEPTED},
+      {0, "devH", "Hotel", NameOutcome::e_ACCEPTED},
+      // Bearing on each other: one at a time.
+      {1, "devA", "ALPHA", NameOutcome::e_ACCEPTED},  // one's own name, new spelling
+      {1, "devD", "Delta", NameOutcome::e_ACCEPTED},
+      {1, "devG", "delta", NameOutcome::e_TAKEN},  // taken a moment ago in the same queue
+      {1, "devE", "Foxtrot", NameOutcome::e_ACCEPTED},
+      {1, "devF", "Echo", NameOutcome::e_ACCEPTED},  // freed by devE just before
+  };
+  std::vector<NameOutcome> outcomes(std::size(cases), NameOutcome::e_FAILED);
+  for (int round = 0; round < 2; ++round) {
+    std::mutex mutex;
+    std::condition_variable cv;
+    int outstanding = 0;
+    auto done = [&] {
+      std::lock_guard l(mutex);
+      --outstanding;
+      cv.notify_all();
+    };
+    // The writer is kept busy, so the names wait in the queue and go as one group.
+    for (int i = 0; i < 3000; ++i) {
+      std::lock_guard lock(mutex);
+      ++outstanding;
+      store.AddReport(ReportRow{PlayerKey("busy"), ReportKind::e_MONEY, 0, i, {}, LATE_EVENING}, [&](bool) { done(); });
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      if (cases[i].nRound != round) continue;
+      std::lock_guard lock(mutex);
+      ++outstanding;
+      store.UpdateName(NameUpdate{PlayerKey(cases[i].szPlayer), *CheckRankingName(cases[i].szName), LATE_EVENING},
+                       [&, i](NameOutcome o) {
+                         outcomes[i] = o;
+                         done();
+                       });
+    }
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(60), [&] { return outstanding == 0; }));
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(outcomes[i], cases[i].eExpected) << cases[i].szPlayer << " " << cases[i].szName;
+  }
+  EXPECT_EQ(Sql("SELECT count(*) FROM players WHERE player_key = '" + PlayerKey("newX") + "'"), 0);
+  EXPECT_EQ(Sql("SELECT count(*) FROM players WHERE name IS NOT NULL"), 6);
+  EXPECT_EQ(Sql("SELECT count(*) FROM players WHERE name = 'ALPHA'"), 1);
+  Call(s, Rank("devF", 1, 0, 5, 0, 0));
+  EXPECT_EQ(Call(s, List("devC", 0)), "1001|0!Charlie!0!0!0!0!0\n1!Echo!1!0!5!0!0\n");
 }
 
 // Large groups committed side by side on eight connections, every group touching
@@ -333,6 +485,27 @@ TEST_F(PgRedis, BoardsChangeAtLocalMidnightAndSurviveALostRedis) {
   RedisConnection(m_redis).Command({"FLUSHDB"});
   ServerInstance& s = Start();
   EXPECT_EQ(Call(s, List("devA", 0)), "1001|1!Alpha!2!1!5!3!4\n1!Alpha!2!1!5!3!4\n");
+}
+
+// Redis still holds boards an earlier server wrote, with a member hash per board:
+// they are made again from PostgreSQL, with no player on them twice.
+TEST_F(PgRedis, BoardsOfAnEarlierServerAreMadeAgain) {
+  {
+    ServerInstance& s = Start();
+    Call(s, Rank("devA", 2, 1, 100, 3, 4));
+    Call(s, Rank("devB", 2, 1, 200, 3, 4));
+    m_servers.clear();
+  }
+  const std::string id = std::to_string(Sql("SELECT player_id FROM players WHERE player_key = '" + PlayerKey("devA") + "'"));
+  RedisConnection redis(m_redis);
+  // As the earlier server left them: another member of devA's, and no sign of a refill.
+  redis.Pipeline({{"DEL", "gw:filled:20261223"},
+                  {"ZADD", "gw:board:20261223:0", "-90", "00000000000000001:" + id},
+                  {"HSET", "gw:member:20261223:0", id, "00000000000000001:" + id}});
+  ServerInstance& s = Start();
+  EXPECT_EQ(Call(s, List("devA", 0)), "1001|2!!2!1!100!3!4\n1!!2!1!200!3!4\n2!!2!1!100!3!4\n");
+  EXPECT_EQ(redis.Command({"ZCARD", "gw:board:20261223:0"})->integer, 2);
+  EXPECT_EQ(redis.Command({"EXISTS", "gw:member:20261223:0"})->integer, 0);
 }
 
 TEST_F(PgRedis, NothingAcknowledgedIsLostWhenAnInstanceDiesUnderLoad) {
