@@ -44,7 +44,7 @@ float UiUnitScale(World& world) { return static_cast<float>(world.screen().heigh
 bool ControllerWeaponType(World& world, WEAPON_TYPE* pType) {
   GameControl* control = Controller(world);
   if (control == nullptr) return false;
-  *pType = control->m_eWeaponType;
+  *pType = control->m_Weapons.m_eWeaponType;
   return true;
 }
 

@@ -30,9 +30,9 @@ void GameControl::InitPlayUI() {
   ShowWidget(m_lbInstanceMessage, false);
   if (m_lbInstanceMessage != nullptr) m_lbInstanceMessage->Enable(false);
   m_fInstanceMessageTime = 0.0f;
-  ShowWidget(m_sprComboText, false);
-  ShowWidget(m_sprComboCount10, false);
-  ShowWidget(m_sprComboCount1, false);
+  ShowWidget(m_Results.m_sprComboText, false);
+  ShowWidget(m_Results.m_sprComboCount10, false);
+  ShowWidget(m_Results.m_sprComboCount1, false);
   ShowWidget(m_objPauseMenu, false);
   m_bPauseEnable = false;
   InitMessageBox();

@@ -57,7 +57,7 @@ TEST_F(GameFrame, SetUpStartsAFreshGame) {
   EXPECT_FALSE(gc().m_objMessageBox->IsVisible());
   EXPECT_FALSE(gc().m_lbInstanceMessage->IsVisible());
   EXPECT_TRUE(gc().m_objOneStickButtonPad);
-  EXPECT_NE(gc().m_objGunfirePosition, nullptr);
+  EXPECT_NE(gc().m_Weapons.m_objGunfirePosition, nullptr);
 }
 
 TEST_F(GameFrame, MusicFollowsDayOrNight) {
@@ -90,16 +90,16 @@ TEST_F(GameFrame, PauseFreezesTimersWhileTheTogglesStillWork) {
   EXPECT_TRUE(gc().m_objPauseMenu->IsVisible());
   EXPECT_TRUE(gc().m_tgEasyControl->Value());
   EXPECT_EQ(gc().m_lbResume->GetText(), dm().GetText(1501));
-  const float count = gc().m_fTimerPlayCount;
-  const float clock = gc().m_fTimerPlayTimer;
-  const float spawn = gc().m_fAutoMonsterSpawnCount;
-  const float idle = gc().m_fZombieSpawnCount;
+  const float count = gc().m_Clock.m_fTimerPlayCount;
+  const float clock = gc().m_Clock.m_fTimerPlayTimer;
+  const float spawn = gc().m_Spawner.m_fAutoMonsterSpawnCount;
+  const float idle = gc().m_Spawner.m_fZombieSpawnCount;
   const int zombies = game_test::ZombieCount(world());
   Seconds(10);
-  EXPECT_EQ(gc().m_fTimerPlayCount, count);
-  EXPECT_EQ(gc().m_fTimerPlayTimer, clock);
-  EXPECT_EQ(gc().m_fAutoMonsterSpawnCount, spawn);
-  EXPECT_EQ(gc().m_fZombieSpawnCount, idle);
+  EXPECT_EQ(gc().m_Clock.m_fTimerPlayCount, count);
+  EXPECT_EQ(gc().m_Clock.m_fTimerPlayTimer, clock);
+  EXPECT_EQ(gc().m_Spawner.m_fAutoMonsterSpawnCount, spawn);
+  EXPECT_EQ(gc().m_Spawner.m_fZombieSpawnCount, idle);
   EXPECT_EQ(game_test::ZombieCount(world()), zombies);
 
   gc().m_tgNormalControl->SetValue(true);
@@ -112,7 +112,7 @@ TEST_F(GameFrame, PauseFreezesTimersWhileTheTogglesStillWork) {
   gc().OnPressResume();
   EXPECT_EQ(world().time().timeScale(), 1.0f);
   Step(1);
-  EXPECT_LT(gc().m_fTimerPlayCount, count);
+  EXPECT_LT(gc().m_Clock.m_fTimerPlayCount, count);
   // Closed, the toggles no longer reach the account.
   gc().m_tgNormalControl->SetValue(true);
   Step(1);
@@ -209,7 +209,7 @@ TEST_F(GameFrame, HealingAboveTheMarkLeavesTheOverlayAsItWas) {
 TEST_F(GameFrame, ResultCountsOnlyOnceAndClosesTheMinimap) {
   Load();
   gc().SetResult(true);
-  EXPECT_TRUE(gc().m_bResult);
+  EXPECT_TRUE(gc().m_Results.m_bResult);
   EXPECT_TRUE(dm().m_bResult);
   EXPECT_FALSE(gc().m_MiniMapCamera->enabled());
   dm().m_bResult = false;
@@ -226,7 +226,7 @@ TEST_F(GameFrame, DeathEndsTheGameAndStopsTheCamera) {
   Input::SetStick("Joystick0", 0.0f, 1.0f, TouchPhase::Moved);
   Step(10);
   EXPECT_TRUE(gc().m_bPlayerDead);
-  EXPECT_TRUE(gc().m_bResult);
+  EXPECT_TRUE(gc().m_Results.m_bResult);
   EXPECT_EQ(gc().MainCamera()->transform().position(), camera);
   EXPECT_EQ(gc().m_ePlayerStaus, PLAYER_STATUS::e_STOP);  // the stick is ignored
 }

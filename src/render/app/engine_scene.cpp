@@ -200,7 +200,7 @@ class EngineScene : public DemoScene {
                   "scene %s mode %d day %d time_scale %.2f paused %d result %d fires %d hits %d kills %d stamina %d",
                   m_World->sceneName().empty() ? "-" : m_World->sceneName().c_str(), dm.m_nGameMode, dm.m_nDay,
                   static_cast<double>(m_World->time().timeScale()), game != nullptr && game->m_bPauseEnable ? 1 : 0,
-                  game != nullptr && game->m_bResult ? 1 : 0, dm.m_nFireCount, dm.m_nHitZombie, dm.m_nKillZombie,
+                  game != nullptr && game->m_Results.m_bResult ? 1 : 0, dm.m_nFireCount, dm.m_nHitZombie, dm.m_nKillZombie,
                   dm.GetAccount().m_nStamina);
     return line;
   }
