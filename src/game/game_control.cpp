@@ -89,7 +89,7 @@ void GameControl::Start() {
   // 6.
   m_Clock.InitStageTimer();
   // 7.
-  InitPlayUI();
+  m_Hud.InitPlayUI();
   // 8.
   dm.m_bVehicleAlarmEvent = false;
   // 9.
@@ -111,7 +111,7 @@ void GameControl::Start() {
   } else {
     LogError("GameControl: the character \"{}\" could not be created", kCharacters[slot].resource);
   }
-  if (m_sprPicture != nullptr) m_sprPicture->SetSpriteName(kCharacters[slot].portrait);
+  if (m_Hud.m_sprPicture != nullptr) m_Hud.m_sprPicture->SetSpriteName(kCharacters[slot].portrait);
 
   // 12. Placed at the scene's start mark when there is one.
   if (Transform* t = PlayerTransform()) {
@@ -120,14 +120,14 @@ void GameControl::Start() {
   }
 
   // 13.
-  if (m_lbName != nullptr) m_lbName->SetText(dm.GetPlayerData().GetName(slot + 1001));
-  if (m_lbLevel != nullptr) m_lbLevel->SetText("Lv." + std::to_string(account.GetPlayer(slot).GetLevel()));
+  if (m_Hud.m_lbName != nullptr) m_Hud.m_lbName->SetText(dm.GetPlayerData().GetName(slot + 1001));
+  if (m_Hud.m_lbLevel != nullptr) m_Hud.m_lbLevel->SetText("Lv." + std::to_string(account.GetPlayer(slot).GetLevel()));
 
   // 14.
-  m_fHeartBeatTime = 0.0f;
-  if (m_sprHeartBeat != nullptr) {
-    m_sprHeartBeat->Show(false);
-    m_sprHeartBeat->SetAlpha(0.0f);
+  m_Hud.m_fHeartBeatTime = 0.0f;
+  if (Sprite* beat = m_Hud.m_sprHeartBeat) {
+    beat->Show(false);
+    beat->SetAlpha(0.0f);
   }
 
   // 15.
@@ -157,7 +157,7 @@ void GameControl::Update() {
   if (PlayerControl* p = Player()) m_bPlayerDead = p->IsDead();
   if (m_bPlayerDead) SetResult(true);
   // 2.
-  UpdateHP();
+  m_Hud.UpdateHP();
   // 3., 4.
   m_Weapons.UpdateFire();
   m_Weapons.UpdateBullet();
@@ -179,11 +179,11 @@ void GameControl::Update() {
   m_Results.UpdateResult();
   m_Results.UpdateCombo();
   // 13., 14.
-  UpdateInstanceMessage();
-  UpdateMessageBox();
+  m_Hud.UpdateInstanceMessage();
+  m_Hud.UpdateMessageBox();
   // 15., 16.
   m_Spawner.UpdateCarAlarmEvent();
-  UpdateOption();
+  m_Hud.UpdateOption();
   // 17., 18.
   m_Adverts.UpdateADSReward();
   m_Adverts.UpdateADSInter();
@@ -241,34 +241,8 @@ void GameControl::BindScene() {
   if (ui::FindWidget(w, "lb_Name") == nullptr && !w.Instantiate("UI/Game/HUD")) {
     LogError("GameControl: the HUD layout \"UI/Game/HUD\" is missing; the game runs without its screens");
   }
-  using G = GameControl;
-  static constexpr ui::WidgetField<G, Label> kLabels[] = {
-      {"lb_Resume", &G::m_lbResume},
-      {"lb_BacktoLobby", &G::m_lbBacktoLobby},
-      {"lb_ControllerSetup", &G::m_lbControllerSetup},
-      {"lb_EasyControl", &G::m_lbEasyControl},
-      {"lb_NormalControl", &G::m_lbNormalControl},
-      {"lb_Message", &G::m_lbMessage},
-      {"lb_InstanceMessage", &G::m_lbInstanceMessage},
-      {"lb_Name", &G::m_lbName},
-      {"lb_Level", &G::m_lbLevel}};
-  static constexpr ui::WidgetField<G, Button> kButtons[] = {
-      {"ib_Yes", &G::m_ibMessageYes}, {"ib_No", &G::m_ibMessageNo}, {"ib_OK", &G::m_ibMessageOK}};
-  static constexpr ui::WidgetField<G, Panel> kPanels[] = {{"PauseMenu", &G::m_objPauseMenu},
-                                                          {"MessageBox", &G::m_objMessageBox}};
-  static constexpr ui::WidgetField<G, Toggle> kToggles[] = {{"tg_EasyControl", &G::m_tgEasyControl},
-                                                            {"tg_NormalControl", &G::m_tgNormalControl}};
-  static constexpr ui::WidgetField<G, Slider> kSliders[] = {{"sld_HPBar", &G::m_sldHPBar},
-                                                            {"sld_EnduranceBar", &G::m_sldEnduranceBar}};
-  static constexpr ui::WidgetField<G, Sprite> kSprites[] = {{"spr_Picture", &G::m_sprPicture},
-                                                            {"spr_HeartBeat", &G::m_sprHeartBeat},
-                                                            {"spr_InGameMap", &G::m_sprInGameMap}};
-  ui::BindWidgets(w, *this, kLabels);
-  ui::BindWidgets(w, *this, kButtons);
-  ui::BindWidgets(w, *this, kPanels);
-  ui::BindWidgets(w, *this, kToggles);
-  ui::BindWidgets(w, *this, kSliders);
-  ui::BindWidgets(w, *this, kSprites);
+  m_sprInGameMap = ui::Find<Sprite>(w, "spr_InGameMap");
+  m_Hud.Bind();
   m_Clock.Bind();
   m_Weapons.Bind();
   m_Items.Bind();
@@ -326,7 +300,12 @@ int GameControl::SpawnNormalZombies(int nCount, float fDistance) {
 }
 bool GameControl::SetEquipDropItem(int nItemID) { return m_Items.SetEquipDropItem(nItemID); }
 void GameControl::SetAmmoBox() { m_Weapons.SetAmmoBox(); }
+void GameControl::SetInstanceMessage(const std::string& strMessage) { m_Hud.SetInstanceMessage(strMessage); }
 void GameControl::SetResult(bool bEnable) { m_Results.SetResult(bEnable); }
+void GameControl::OnPressPauseMenu() { m_Hud.OnPressPauseMenu(); }
+void GameControl::OnPressResume() { m_Hud.OnPressResume(); }
+void GameControl::OnpressBackToLobby() { m_Hud.OnpressBackToLobby(); }
+void GameControl::OnPressMessageBoxButton(GameObject& button) { m_Hud.OnPressMessageBoxButton(button); }
 void GameControl::OnButtonFirePress() { m_Weapons.OnButtonFirePress(); }
 void GameControl::OnButtonFireRelease() { m_Weapons.OnButtonFireRelease(); }
 void GameControl::OnButtonPunchPress() { m_Weapons.OnButtonPunchPress(); }

@@ -1,9 +1,9 @@
 #pragma once
 
 // The controller of one game scene (a story day or night, the infinity map). It keeps the
-// frame (set-up, per-frame order, pause, message box, player panel) and the controls and
-// camera; the state of each other topic lives in a part it owns (clock, spawner, weapons,
-// items, results, adverts) that the frame calls in its places. The handlers the buttons,
+// frame (set-up, per-frame order, sounds) and the controls and camera; the state of each
+// other topic lives in a part it owns (screens, clock, spawner, weapons, items, results,
+// adverts) that the frame calls in its places. The handlers the buttons,
 // the actors and the driver know stay on the controller and hand over to their part.
 
 #include <array>
@@ -15,6 +15,7 @@
 #include "data/table_records.h"
 #include "game/game_adverts.h"
 #include "game/game_clock.h"
+#include "game/game_hud.h"
 #include "game/game_items.h"
 #include "game/game_results.h"
 #include "game/game_spawner.h"
@@ -54,29 +55,22 @@ class GameControl : public Behaviour {
 
   // ---------------------------------------------------------------- frame
   void InitGraphicsOption();
-  void InitPlayUI();
   void LoadSound();
-  void UpdateHP();
-  void UpdateOption();
-  void OnPressPauseMenu();
-  void OnPressResume();
-  void OnpressBackToLobby();
-  void SetMessageBox(bool bEnable, MessageBoxType Type, const std::string& strMessage, MESSAGE_TYPE eMessageType);
-  void UpdateMessageBox();
-  void InitMessageBox();
-  void OnPressMessageBoxButton(GameObject& button);
-  void SetInstanceMessage(const std::string& strMessage);
-  void UpdateInstanceMessage();
 
   // ---------------------------------------------------------------- handed to the parts
   // Called by actors: a boomer's call, picked-up items, the ammunition box and the line
-  // a pickup shows (the last one is the frame's own).
+  // a pickup shows.
   int SpawnNormalZombies(int nCount, float fDistance);
   bool SetEquipDropItem(int nItemID);
   void SetAmmoBox();
+  void SetInstanceMessage(const std::string& strMessage);
   // Reaches the result (only the first call of a game acts).
   void SetResult(bool bEnable);
   // Button handlers.
+  void OnPressPauseMenu();
+  void OnPressResume();
+  void OnpressBackToLobby();
+  void OnPressMessageBoxButton(GameObject& button);
   void OnButtonFirePress();
   void OnButtonFireRelease();
   void OnButtonPunchPress();
@@ -114,35 +108,6 @@ class GameControl : public Behaviour {
   bool m_bMoveStop = true;
   float m_fIdleTime = 0.0f;
   bool m_bPlayerDead = false;
-  bool m_bCritical = false;
-  float m_fHeartBeatTime = 0.0f;
-  bool m_bHeartBeat = false;
-  bool m_bPauseEnable = false;
-  Panel* m_objPauseMenu = nullptr;
-  Label* m_lbResume = nullptr;
-  Label* m_lbBacktoLobby = nullptr;
-  Label* m_lbControllerSetup = nullptr;
-  Label* m_lbEasyControl = nullptr;
-  Label* m_lbNormalControl = nullptr;
-  Toggle* m_tgEasyControl = nullptr;
-  Toggle* m_tgNormalControl = nullptr;
-  Panel* m_objMessageBox = nullptr;
-  Label* m_lbMessage = nullptr;
-  Button* m_ibMessageYes = nullptr;
-  Button* m_ibMessageNo = nullptr;
-  Button* m_ibMessageOK = nullptr;
-  MessageBoxType m_eMessagBoxType = MessageBoxType::e_None;
-  MESSAGE_TYPE m_eMessageType = MESSAGE_TYPE::e_None;
-  float m_fMessageTime = 0.0f;
-  std::string m_strMessage;
-  Label* m_lbInstanceMessage = nullptr;
-  float m_fInstanceMessageTime = 0.0f;
-  Sprite* m_sprPicture = nullptr;
-  Label* m_lbName = nullptr;
-  Label* m_lbLevel = nullptr;
-  Slider* m_sldHPBar = nullptr;
-  Slider* m_sldEnduranceBar = nullptr;
-  Sprite* m_sprHeartBeat = nullptr;
   Camera* m_MiniMapCamera = nullptr;
   Sprite* m_sprInGameMap = nullptr;  // the minimap's picture, hidden with its camera
   AudioClipPtr m_acBGM;
@@ -161,6 +126,7 @@ class GameControl : public Behaviour {
   Vector3 m_vecCameraFixedPos{9.0f, 10.0f, 0.0f};
 
   // ================================================================ the parts
+  GameHud m_Hud{*this};
   GameClock m_Clock{*this};
   GameSpawner m_Spawner{*this};
   GameWeapons m_Weapons{*this};

@@ -230,8 +230,8 @@ void GameResults::SetResult(bool bEnable) {
 
   // 3. The popup, prepared now and shown two seconds later.
   if (player != nullptr && alive) player->AnimationPlay2L("Idle");
-  const ResultGrade grade = GradeResult(alive, m_Game.m_bCritical, dm.m_nHitZombie, dm.m_nFireCount, dm.m_nKillZombie,
-                                        dm.m_nZombieCount, dm.m_nMaxCombo);
+  const ResultGrade grade = GradeResult(alive, m_Game.m_Hud.m_bCritical, dm.m_nHitZombie, dm.m_nFireCount,
+                                        dm.m_nKillZombie, dm.m_nZombieCount, dm.m_nMaxCombo);
   // The percentage in whole numbers, so 29 hits of 100 read 29 % and not 28.
   const int64_t fires = dm.m_nFireCount == 0 ? 1 : dm.m_nFireCount;
   TextW(m_lbHitRate, "Hit Rate : " + std::to_string(static_cast<int64_t>(dm.m_nHitZombie) * 100 / fires) + "%");
@@ -289,7 +289,7 @@ void GameResults::UpdateResult() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayCue(SoundCue::LevelUp);
   }
   const std::string lv = "Lv." + std::to_string(level);
-  TextW(m_Game.m_lbLevel, lv);
+  TextW(m_Game.m_Hud.m_lbLevel, lv);
   TextW(m_lbResultLv, lv);
   TextW(m_lbResultExpReward, std::to_string(static_cast<int>(m_fResultExp)));
   TextW(m_lbResultGoldReward, std::to_string(static_cast<int>(m_fResultGold)));

@@ -49,7 +49,7 @@ TEST_P(RealScene, SetsUpAndPlays) {
   auto* gc = dynamic_cast<GameControl*>(world.sceneController());
   ASSERT_NE(gc, nullptr);
   ASSERT_NE(gc->Player(), nullptr);
-  EXPECT_NE(gc->m_lbName, nullptr);
+  EXPECT_NE(gc->m_Hud.m_lbName, nullptr);
   EXPECT_NE(gc->m_Weapons.m_objGunfirePosition, nullptr);
   if (GameObjectRef start = world.FindWithTag("Start")) {
     const Vector3 d = gc->PlayerTransform()->position() - start->transform().position();

@@ -139,7 +139,7 @@ TEST_F(FeelSounds, AFallenGameHasNoStarsAndNoFanfare) {
   dm().m_nKillZombie = 3;
   dm().m_nZombieCount = 10;
   dm().m_nMaxCombo = 35;
-  gc().m_bCritical = true;
+  gc().m_Hud.m_bCritical = true;
   gc().SetResult(true);
   ASSERT_EQ(gc().m_Results.m_nResultStarCount, 0);
   Seconds(6.0f);

@@ -108,7 +108,7 @@ TEST_F(ResultPopup, BestNightShowsThreeStarsAndEveryCheck) {
 TEST_F(ResultPopup, LowHealthAndPoorNumbersTintTheBackgroundRed) {
   Play(2);
   SetGame(dm(), 40, 100, 3, 10, 35);
-  gc().m_bCritical = true;
+  gc().m_Hud.m_bCritical = true;
   gc().SetResult(true);
   EXPECT_FLOAT_EQ(gc().m_Results.m_fResultPoint, 0.3f);
   EXPECT_EQ(gc().m_Results.m_nResultStarCount, 0);
@@ -184,7 +184,7 @@ TEST_F(ResultPopup, CountingLevelsTheCharacterUpLevelByLevel) {
   EXPECT_EQ(p.GetExp(), 1600);
   EXPECT_EQ(p.GetLevel(), 3);
   EXPECT_EQ(gc().m_Results.m_lbResultLv->GetText(), "Lv.3");
-  EXPECT_EQ(gc().m_lbLevel->GetText(), "Lv.3");
+  EXPECT_EQ(gc().m_Hud.m_lbLevel->GetText(), "Lv.3");
   EXPECT_NEAR(gc().m_Results.m_sprResultExp->FillAmount(), (1600.0f - 1500.0f) / (3750.0f - 1500.0f), 1e-4f);
   EXPECT_EQ(gc().m_Results.m_lbResultExpReward->GetText(), "1200");
 }
