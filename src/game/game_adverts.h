@@ -7,17 +7,17 @@
 #include <memory>
 #include <string>
 
+#include "game/game_part.h"
 #include "platform/ads/rewarded_video_subscription.h"
 
 namespace gw {
 
-class GameControl;
 class InterstitialAd;
 class RewardBasedVideoAd;
 
-class GameAdverts {
+class GameAdverts : public GamePart {
  public:
-  explicit GameAdverts(GameControl& game) : m_Game(game) {}
+  using GamePart::GamePart;
 
   void InitADS();
   // Scene end: the advert callbacks of this game are unsubscribed.
@@ -49,7 +49,6 @@ class GameAdverts {
   std::string m_strADSMessage;
 
  private:
-  GameControl& m_Game;
   // Subscription tokens of the advert callbacks (0: none).
   RewardedVideoSubscription m_RewardedVideoCallbacks;
   int m_nADSInterClosedToken = 0;

@@ -3,15 +3,14 @@
 // The game clock and its displays: the story day and night counting down, the infinity
 // count-up, the day-over phase, and the clock, day and play-timer digits.
 
+#include "game/game_part.h"
 #include "platform/ui/widgets.h"
 
 namespace gw {
 
-class GameControl;
-
-class GameClock {
+class GameClock : public GamePart {
  public:
-  explicit GameClock(GameControl& game) : m_Game(game) {}
+  using GamePart::GamePart;
 
   void Bind();
   void InitStageTimer();
@@ -43,9 +42,6 @@ class GameClock {
   Label* m_lbPlayTimerMin = nullptr;
   Label* m_lbPlayTimerSec = nullptr;
   Label* m_lbPlayTimerPoint = nullptr;
-
- private:
-  GameControl& m_Game;
 };
 
 }  // namespace gw

@@ -6,16 +6,16 @@
 #include <string>
 
 #include "data/enums.h"
+#include "game/game_part.h"
 #include "platform/ui/widgets.h"
 
 namespace gw {
 
-class GameControl;
 class GameObject;
 
-class GameHud {
+class GameHud : public GamePart {
  public:
-  explicit GameHud(GameControl& game) : m_Game(game) {}
+  using GamePart::GamePart;
 
   void Bind();
   void InitPlayUI();
@@ -60,9 +60,6 @@ class GameHud {
   Slider* m_sldHPBar = nullptr;
   Slider* m_sldEnduranceBar = nullptr;
   Sprite* m_sprHeartBeat = nullptr;
-
- private:
-  GameControl& m_Game;
 };
 
 }  // namespace gw

@@ -6,17 +6,17 @@
 #include <array>
 #include <cstdint>
 
+#include "game/game_part.h"
 #include "platform/ui/widgets.h"
 
 namespace gw {
 
-class GameControl;
 class GameObject;
 class PlayerControl;
 
-class GameItems {
+class GameItems : public GamePart {
  public:
-  explicit GameItems(GameControl& game) : m_Game(game) {}
+  using GamePart::GamePart;
 
   void Bind();
   void SetEquipItem();
@@ -37,8 +37,6 @@ class GameItems {
  private:
   void ClearItemSlot(int nSlot);
   void FillItemSlot(int nSlot, int nItemID, bool bUsable);
-
-  GameControl& m_Game;
 };
 
 }  // namespace gw

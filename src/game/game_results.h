@@ -8,16 +8,16 @@
 #include <cstdint>
 #include <string>
 
+#include "game/game_part.h"
 #include "platform/ui/widgets.h"
 
 namespace gw {
 
 class Account;
-class GameControl;
 
-class GameResults {
+class GameResults : public GamePart {
  public:
-  explicit GameResults(GameControl& game) : m_Game(game) {}
+  using GamePart::GamePart;
 
   // The popup's and the combo's widgets (again at each InitResult).
   void Bind();
@@ -93,8 +93,6 @@ class GameResults {
   void RecordStageProgress();
   void PayOutGame();
   void UpdateResultStars(float dt);
-
-  GameControl& m_Game;
 };
 
 }  // namespace gw

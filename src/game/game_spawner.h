@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "game/game_part.h"
 #include "platform/core/object_ref.h"
 
 namespace gw {
 
-class GameControl;
 class GameObject;
 
-class GameSpawner {
+class GameSpawner : public GamePart {
  public:
-  explicit GameSpawner(GameControl& game) : m_Game(game) {}
+  using GamePart::GamePart;
 
   // One zombie at distance 24 in a random direction around the character; false when
   // the ray toward the spot hit something (or there is no character).
@@ -49,8 +49,6 @@ class GameSpawner {
   // With bDrawDistance the distance is drawn between 5 and fDistance.
   GameObjectRef TrySpawnZombie(float fDistance, bool bSpecial, bool bDrawDistance);
   void ConfigureEventZombie(GameObject& zombie, bool bAlarm);
-
-  GameControl& m_Game;
 };
 
 }  // namespace gw

@@ -11,17 +11,17 @@
 #include "actors/weapon_poses.h"
 #include "data/enums.h"
 #include "data/table_records.h"
+#include "game/game_part.h"
 #include "platform/ui/widgets.h"
 
 namespace gw {
 
-class GameControl;
 class PlayerControl;
 class Transform;
 
-class GameWeapons {
+class GameWeapons : public GamePart {
  public:
-  explicit GameWeapons(GameControl& game) : m_Game(game) {}
+  using GamePart::GamePart;
 
   void Bind();
   void SetEquipWeapon();
@@ -88,8 +88,6 @@ class GameWeapons {
   void FireWeapon(PlayerControl& player, bool bMove, bool bWeaponShown);
   void StartPunch(PlayerControl& player, bool bMove, bool bWeaponShown);
   void UpdatePunchTimer(PlayerControl* player, bool bMove);
-
-  GameControl& m_Game;
 };
 
 }  // namespace gw
