@@ -58,8 +58,8 @@ void BM_AutoplayInfinity90Zombies(benchmark::State& state) {
   for (const auto& z : world.FindGameObjectsWithTag("Enemy")) world.Destroy(z);
   io.Step(1);
   gc->Player()->m_fMaxHP = gc->Player()->m_fHP = 1e12f;
-  gc->m_nAutoSpawnUnlimitZombie = 1000000;
-  gc->m_fZombieSpawnCount = -1e9f;
+  gc->m_Spawner.m_nAutoSpawnUnlimitZombie = 1000000;
+  gc->m_Spawner.m_fZombieSpawnCount = -1e9f;
   const auto keys = content::OrdinaryZombieKeys();
   int spawned = 0;
   auto topUp = [&] {

@@ -49,8 +49,8 @@ bool StartInfinityGame(InfinityGame& game, bool zombieColliders, std::string* er
   world.Step(1.0f / 60.0f);
   // The character must outlive the run, or the game would end and stop its rules.
   gc->Player()->m_fMaxHP = gc->Player()->m_fHP = 1e12f;
-  gc->m_nAutoSpawnUnlimitZombie = 1000000;
-  gc->m_fZombieSpawnCount = -1e9f;
+  gc->m_Spawner.m_nAutoSpawnUnlimitZombie = 1000000;
+  gc->m_Spawner.m_fZombieSpawnCount = -1e9f;
   const Vector3 centre = gc->PlayerTransform()->position();
   const auto keys = content::OrdinaryZombieKeys();
   for (int i = 0; i < kZombies; ++i) {

@@ -73,7 +73,7 @@ void GameControl::Start() {
                        platform == PlatformKind::MacOS;
 
   // 1. Adverts (the exit and the result screen use them).
-  InitADS();
+  m_Adverts.InitADS();
   // 2. Graphics level.
   InitGraphicsOption();
   // 3.
@@ -82,11 +82,11 @@ void GameControl::Start() {
   if (Camera* main = MainCamera()) main->SetAllLayerCullDistances(kMainCameraCull);
   if (m_MiniMapCamera != nullptr) m_MiniMapCamera->SetAllLayerCullDistances(kMiniMapCameraCull);
   // 5. Before any zombie of the scene counts itself.
-  InitResult();
+  m_Results.InitResult();
   // 6.
-  InitStageTimer();
+  m_Clock.InitStageTimer();
   // 7.
-  InitPlayUI();
+  m_Hud.InitPlayUI();
   // 8.
   dm.m_bVehicleAlarmEvent = false;
   // 9.
@@ -108,7 +108,7 @@ void GameControl::Start() {
   } else {
     LogError("GameControl: the character \"{}\" could not be created", kCharacters[slot].resource);
   }
-  if (m_sprPicture != nullptr) m_sprPicture->SetSpriteName(kCharacters[slot].portrait);
+  if (m_Hud.m_sprPicture != nullptr) m_Hud.m_sprPicture->SetSpriteName(kCharacters[slot].portrait);
 
   // 12. Placed at the scene's start mark when there is one.
   if (Transform* t = PlayerTransform()) {
@@ -117,37 +117,36 @@ void GameControl::Start() {
   }
 
   // 13.
-  if (m_lbName != nullptr) m_lbName->SetText(dm.GetPlayerData().GetName(slot + 1001));
-  if (m_lbLevel != nullptr) m_lbLevel->SetText("Lv." + std::to_string(account.GetPlayer(slot).GetLevel()));
+  if (m_Hud.m_lbName != nullptr) m_Hud.m_lbName->SetText(dm.GetPlayerData().GetName(slot + 1001));
+  if (m_Hud.m_lbLevel != nullptr) m_Hud.m_lbLevel->SetText("Lv." + std::to_string(account.GetPlayer(slot).GetLevel()));
 
   // 14.
-  m_fHeartBeatTime = 0.0f;
-  if (m_sprHeartBeat != nullptr) {
-    m_sprHeartBeat->Show(false);
-    m_sprHeartBeat->SetAlpha(0.0f);
+  m_Hud.m_fHeartBeatTime = 0.0f;
+  if (Sprite* beat = m_Hud.m_sprHeartBeat) {
+    beat->Show(false);
+    beat->SetAlpha(0.0f);
   }
 
   // 15.
-  if (Transform* t = PlayerTransform()) m_objGunfirePosition = t->FindDescendant("GunFirePoint");
+  if (Transform* t = PlayerTransform()) m_Weapons.m_objGunfirePosition = t->FindDescendant("GunFirePoint");
 
   // 16.
-  SetEquipWeapon();
-  SetEquipItem();
+  m_Weapons.SetEquipWeapon();
+  m_Items.SetEquipItem();
 
   // 17. The first armed slot from the selected one on; a character without any weapon
   // keeps the construction values.
   const int slotCount = account.GetPlayer(slot).GetWeaponSlotCount();
-  int weaponSlot = m_nWeaponSelectSlot;
+  int weaponSlot = m_Weapons.m_nWeaponSelectSlot;
   for (int step = 0;; ++step) {
-    if (weaponSlot >= 0 && weaponSlot < 3 && m_stWeapon[weaponSlot].nID >= 1) break;
+    if (weaponSlot >= 0 && weaponSlot < 3 && m_Weapons.m_stWeapon[weaponSlot].nID >= 1) break;
     if (step >= 31) return;
     ++weaponSlot;
     if (weaponSlot >= slotCount || weaponSlot >= 3) weaponSlot = 0;
   }
-  m_nWeaponSelectSlot = weaponSlot;
-  SetWeapon(weaponSlot, false, true);
-  m_bPunch = false;
-  m_fPunchTime = 0.0f;
+  m_Weapons.m_nWeaponSelectSlot = weaponSlot;
+  m_Weapons.SetWeapon(weaponSlot, false, true);
+  m_Weapons.SetPunch();
 }
 
 void GameControl::Update() {
@@ -155,42 +154,42 @@ void GameControl::Update() {
   if (PlayerControl* p = Player()) m_bPlayerDead = p->IsDead();
   if (m_bPlayerDead) SetResult(true);
   // 2.
-  UpdateHP();
+  m_Hud.UpdateHP();
   // 3., 4.
-  UpdateFire();
-  UpdateBullet();
+  m_Weapons.UpdateFire();
+  m_Weapons.UpdateBullet();
   // 5.
-  UpdateAction();
+  m_Weapons.UpdateAction();
   // 6. A desktop also reads the keyboard while the movement stick is untouched.
-  if (!m_bResult && !m_bPlayerDead) {
+  if (!m_Results.m_bResult && !m_bPlayerDead) {
     ControlJoyStick();
     if (m_bKeyboardControl && Input::GetStickPhase("Joystick0") == TouchPhase::NoTouch) ControlKeyBoard();
   }
   // 7.
   ControlCamera();
   // 8., 9.
-  UpdateSpawnMonster();
-  UpdateAutoSpawnMonster();
+  m_Spawner.UpdateSpawnMonster();
+  m_Spawner.UpdateAutoSpawnMonster();
   // 10.
-  UpdateStageTimer();
+  m_Clock.UpdateStageTimer();
   // 11., 12.
-  UpdateResult();
-  UpdateCombo();
+  m_Results.UpdateResult();
+  m_Results.UpdateCombo();
   // 13., 14.
-  UpdateInstanceMessage();
-  UpdateMessageBox();
+  m_Hud.UpdateInstanceMessage();
+  m_Hud.UpdateMessageBox();
   // 15., 16.
-  UpdateCarAlarmEvent();
-  UpdateOption();
+  m_Spawner.UpdateCarAlarmEvent();
+  m_Hud.UpdateOption();
   // 17., 18.
-  UpdateADSReward();
-  UpdateADSInter();
-  UpdateADSMessage();
+  m_Adverts.UpdateADSReward();
+  m_Adverts.UpdateADSInter();
+  m_Adverts.UpdateADSMessage();
 }
 
 void GameControl::OnDestroy() {
   // The scene ends: stop listening to the advertising service. Nothing else is saved.
-  ReleaseADS();
+  m_Adverts.ReleaseADS();
   m_Player.reset();
 }
 
@@ -223,60 +222,12 @@ void GameControl::BindScene() {
   if (ui::FindWidget(w, "lb_Name") == nullptr && !w.Instantiate("UI/Game/HUD")) {
     LogError("GameControl: the HUD layout \"UI/Game/HUD\" is missing; the game runs without its screens");
   }
-  auto label = [&w](const char* name) { return ui::Find<Label>(w, name); };
-  auto sprite = [&w](const char* name) { return ui::Find<Sprite>(w, name); };
-  auto panel = [&w](const char* name) { return ui::Find<Panel>(w, name); };
-  auto button = [&w](const char* name) { return ui::Find<Button>(w, name); };
-
-  m_objPauseMenu = panel("PauseMenu");
-  m_lbResume = label("lb_Resume");
-  m_lbBacktoLobby = label("lb_BacktoLobby");
-  m_lbControllerSetup = label("lb_ControllerSetup");
-  m_lbEasyControl = label("lb_EasyControl");
-  m_lbNormalControl = label("lb_NormalControl");
-  m_tgEasyControl = ui::Find<Toggle>(w, "tg_EasyControl");
-  m_tgNormalControl = ui::Find<Toggle>(w, "tg_NormalControl");
-  m_objMessageBox = panel("MessageBox");
-  m_lbMessage = label("lb_Message");
-  m_ibMessageYes = button("ib_Yes");
-  m_ibMessageNo = button("ib_No");
-  m_ibMessageOK = button("ib_OK");
-  m_lbInstanceMessage = label("lb_InstanceMessage");
-  m_sprPicture = sprite("spr_Picture");
-  m_lbName = label("lb_Name");
-  m_lbLevel = label("lb_Level");
-  m_sldHPBar = ui::Find<Slider>(w, "sld_HPBar");
-  m_sldEnduranceBar = ui::Find<Slider>(w, "sld_EnduranceBar");
-  m_sprHeartBeat = sprite("spr_HeartBeat");
-
-  m_sprNight = sprite("spr_Night");
-  m_sprDayOverBG = sprite("spr_DayOverBG");
-  m_sprDay10 = sprite("spr_Day10");
-  m_sprDay01 = sprite("spr_Day01");
-  m_sprHour10 = sprite("spr_Hour10");
-  m_sprHour01 = sprite("spr_Hour01");
-  m_sprMin10 = sprite("spr_Min10");
-  m_sprMin01 = sprite("spr_Min01");
-  m_sprSecPoint = sprite("spr_SecPoint");
-  m_lbPlayTimerMin = label("lb_PlayTimerMin");
-  m_lbPlayTimerSec = label("lb_PlayTimerSec");
-  m_lbPlayTimerPoint = label("lb_PlayTimerPoint");
-
-  m_sprGunPic = sprite("spr_GunPic");
-  m_lbMagazine = label("lb_Magazine");
-  m_lbBullet = label("lb_Bullet");
-  m_lbReload = label("lb_Reload");
-  m_sprReload = sprite("spr_Reload");
-  static const char* const kSlots[3] = {"ib_ItemSlot01Button", "ib_ItemSlot02Button", "ib_ItemSlot03Button"};
-  static const char* const kIcons[3] = {"spr_ItemSlot01Icon", "spr_ItemSlot02Icon", "spr_ItemSlot03Icon"};
-  for (int i = 0; i < 3; ++i) {
-    m_ibItemSlot[i] = button(kSlots[i]);
-    m_sprItemSlotIcon[i] = sprite(kIcons[i]);
-  }
-  m_objResultPopup = panel("ResultPopup");
-  m_sprComboText = sprite("spr_ComboText");
-  m_sprComboCount10 = sprite("spr_ComboCount10");
-  m_sprComboCount1 = sprite("spr_ComboCount1");
+  m_sprInGameMap = ui::Find<Sprite>(w, "spr_InGameMap");
+  m_Hud.Bind();
+  m_Clock.Bind();
+  m_Weapons.Bind();
+  m_Items.Bind();
+  m_Results.Bind();
 
   // The minimap: its camera looks straight down from above the main camera, into the
   // map image's corner of the screen.
@@ -288,12 +239,11 @@ void GameControl::BindScene() {
     m_MiniMapCamera->SetRect(ViewportRect{0.76f, 0.6f, 0.22f, 0.38f});
     m_MiniMapCamera->SetDepth(1.0f);
   }
-  m_sprInGameMap = sprite("spr_InGameMap");
   if (Sprite* map = m_sprInGameMap) {
     InGameMap* marker = map->gameObject().GetComponent<InGameMap>();
     if (marker == nullptr) marker = map->gameObject().AddComponent<InGameMap>();
     marker->m_sprInGameMap = map;
-    marker->m_sprPlayer = sprite("spr_MapPlayer");
+    marker->m_sprPlayer = ui::Find<Sprite>(w, "spr_MapPlayer");
   }
 }
 
@@ -301,21 +251,52 @@ void RegisterGameControl() {
   ControllerRegistry::Instance().Register<GameControl>("GameControl");
   // The bullets, punches and grenades the controller creates come with it.
   RegisterCombatPrefabs();
-  UiHandlers::Register<GameControl>("OnPressPauseMenu", &GameControl::OnPressPauseMenu);
-  UiHandlers::Register<GameControl>("OnPressResume", &GameControl::OnPressResume);
-  UiHandlers::Register<GameControl>("OnpressBackToLobby", &GameControl::OnpressBackToLobby);
+  struct Handler {
+    const char* name;
+    void (GameControl::*method)();
+  };
+  static constexpr Handler kHandlers[] = {
+      {"OnPressPauseMenu", &GameControl::OnPressPauseMenu},
+      {"OnPressResume", &GameControl::OnPressResume},
+      {"OnpressBackToLobby", &GameControl::OnpressBackToLobby},
+      {"OnButtonFirePress", &GameControl::OnButtonFirePress},
+      {"OnButtonFireRelease", &GameControl::OnButtonFireRelease},
+      {"OnButtonPunchPress", &GameControl::OnButtonPunchPress},
+      {"OnButtonPunchRelease", &GameControl::OnButtonPunchRelease},
+      {"OnButtonReloadWeapon", &GameControl::OnButtonReloadWeapon},
+      {"OnButtonChangeWeapon", &GameControl::OnButtonChangeWeapon},
+      {"OnGrenadeThrow", &GameControl::OnGrenadeThrow},
+      {"OnClickShowRewardVideo", &GameControl::OnClickShowRewardVideo},
+      {"OnPressResultPopup", &GameControl::OnPressResultPopup},
+      {"OnShowInterstitialAd", &GameControl::OnShowInterstitialAd}};
+  for (const Handler& h : kHandlers) UiHandlers::Register<GameControl>(h.name, h.method);
+  // The two that are told which of their buttons was pressed.
   UiHandlers::Register<GameControl>("OnPressMessageBoxButton", &GameControl::OnPressMessageBoxButton);
-  UiHandlers::Register<GameControl>("OnButtonFirePress", &GameControl::OnButtonFirePress);
-  UiHandlers::Register<GameControl>("OnButtonFireRelease", &GameControl::OnButtonFireRelease);
-  UiHandlers::Register<GameControl>("OnButtonPunchPress", &GameControl::OnButtonPunchPress);
-  UiHandlers::Register<GameControl>("OnButtonPunchRelease", &GameControl::OnButtonPunchRelease);
-  UiHandlers::Register<GameControl>("OnButtonReloadWeapon", &GameControl::OnButtonReloadWeapon);
-  UiHandlers::Register<GameControl>("OnButtonChangeWeapon", &GameControl::OnButtonChangeWeapon);
-  UiHandlers::Register<GameControl>("OnGrenadeThrow", &GameControl::OnGrenadeThrow);
   UiHandlers::Register<GameControl>("OnPressItemSlot", &GameControl::OnPressItemSlot);
-  UiHandlers::Register<GameControl>("OnClickShowRewardVideo", &GameControl::OnClickShowRewardVideo);
-  UiHandlers::Register<GameControl>("OnPressResultPopup", &GameControl::OnPressResultPopup);
-  UiHandlers::Register<GameControl>("OnShowInterstitialAd", &GameControl::OnShowInterstitialAd);
 }
+
+// What actors and buttons ask of the game, handed to the part that owns the topic.
+int GameControl::SpawnNormalZombies(int nCount, float fDistance) {
+  return m_Spawner.SpawnNormalZombies(nCount, fDistance);
+}
+bool GameControl::SetEquipDropItem(int nItemID) { return m_Items.SetEquipDropItem(nItemID); }
+void GameControl::SetAmmoBox() { m_Weapons.SetAmmoBox(); }
+void GameControl::SetInstanceMessage(const std::string& strMessage) { m_Hud.SetInstanceMessage(strMessage); }
+void GameControl::SetResult(bool bEnable) { m_Results.SetResult(bEnable); }
+void GameControl::OnPressPauseMenu() { m_Hud.OnPressPauseMenu(); }
+void GameControl::OnPressResume() { m_Hud.OnPressResume(); }
+void GameControl::OnpressBackToLobby() { m_Hud.OnpressBackToLobby(); }
+void GameControl::OnPressMessageBoxButton(GameObject& button) { m_Hud.OnPressMessageBoxButton(button); }
+void GameControl::OnButtonFirePress() { m_Weapons.OnButtonFirePress(); }
+void GameControl::OnButtonFireRelease() { m_Weapons.OnButtonFireRelease(); }
+void GameControl::OnButtonPunchPress() { m_Weapons.OnButtonPunchPress(); }
+void GameControl::OnButtonPunchRelease() { m_Weapons.OnButtonPunchRelease(); }
+void GameControl::OnButtonReloadWeapon() { m_Weapons.OnButtonReloadWeapon(); }
+void GameControl::OnButtonChangeWeapon() { m_Weapons.OnButtonChangeWeapon(); }
+void GameControl::OnGrenadeThrow() { m_Items.OnGrenadeThrow(); }
+void GameControl::OnPressItemSlot(GameObject& button) { m_Items.OnPressItemSlot(button); }
+void GameControl::OnClickShowRewardVideo() { m_Adverts.OnClickShowRewardVideo(); }
+void GameControl::OnPressResultPopup() { m_Results.OnPressResultPopup(); }
+void GameControl::OnShowInterstitialAd() { m_Adverts.OnShowInterstitialAd(); }
 
 }  // namespace gw

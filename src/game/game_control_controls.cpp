@@ -72,7 +72,7 @@ void GameControl::ApplyMovementStick(float x, float y, bool bAimStick, float fAi
       if (t != nullptr) t->SetParent(nullptr);
       m_bOneStickButtonPadParent = false;
     }
-    if (m_eAttackStatus != ATTACK_STATUS::e_STOP) {
+    if (m_Weapons.m_eAttackStatus != ATTACK_STATUS::e_STOP) {
       // While attacking the character keeps its heading and slides along the pad.
       GameObject* pad = m_objOneStickButtonPad.get();
       PlayerControl* player = Player();
@@ -98,7 +98,7 @@ void GameControl::ApplyMovementStick(float x, float y, bool bAimStick, float fAi
 }
 
 void GameControl::ControlPlayer() {
-  if (!m_bResult && !m_bPlayerDead) ControlJoyStick();
+  if (!m_Results.m_bResult && !m_bPlayerDead) ControlJoyStick();
 }
 
 void GameControl::ControlKeyboardAxis() {
@@ -146,21 +146,21 @@ void GameControl::ControlKeyBoard() {
 }
 
 void GameControl::ControlWeapon() {
-  if (Input::GetKeyDown("Space") && m_bReFire) OnButtonFirePress();
+  if (Input::GetKeyDown("Space") && m_Weapons.m_bReFire) OnButtonFirePress();
   if (Input::GetKeyUp("Space")) {
     OnButtonFireRelease();
     m_ePlayerStaus = PLAYER_STATUS::e_STOP;
     if (PlayerControl* p = Player()) p->SetUsedWeapon(false);
   }
-  if (Input::GetKeyDown("Return") && !m_bPunch) OnButtonPunchPress();
+  if (Input::GetKeyDown("Return") && !m_Weapons.m_bPunch) OnButtonPunchPress();
 }
 
 void GameControl::PlayMoveAnimation(bool bMove) {
   PlayerControl* p = Player();
   if (p == nullptr) return;
-  switch (m_eAttackStatus) {
+  switch (m_Weapons.m_eAttackStatus) {
     case ATTACK_STATUS::e_GUN:
-      if (m_bReload) {
+      if (m_Weapons.m_bReload) {
         p->WeaponAniReloadPlay(bMove);
       } else {
         p->WeaponAniPlay(bMove);
@@ -169,7 +169,7 @@ void GameControl::PlayMoveAnimation(bool bMove) {
     case ATTACK_STATUS::e_PUNCH: p->PunchAniPlay(bMove); break;
     case ATTACK_STATUS::e_GRANADE: p->GrenadeAniPlay(bMove); break;
     default:
-      if (m_bReload) {
+      if (m_Weapons.m_bReload) {
         p->WeaponAniReloadPlay(bMove);
       } else {
         p->AnimationPlay2L(bMove ? "Walk 0" : "Idle");
@@ -185,7 +185,7 @@ bool GameControl::UpdateMovement() {
   const float dt = world().time().deltaTime();
   if (SoundManager* sm = SoundManager::Instance()) sm->StepFootsteps(dt, m_ePlayerStaus == PLAYER_STATUS::e_MOVE);
   if (m_ePlayerStaus == PLAYER_STATUS::e_MOVE) {
-    if (EasyScheme() || m_eAttackStatus == ATTACK_STATUS::e_STOP) {
+    if (EasyScheme() || m_Weapons.m_eAttackStatus == ATTACK_STATUS::e_STOP) {
       float step = kWalkFactor * dt * p->GetSpeed();
       if (p->GetEndurance() <= 0.0f) step *= 0.5f;
       t->SetPosition(t->position() + t->forward() * step);
@@ -202,14 +202,14 @@ bool GameControl::UpdateMovement() {
   if (!m_bMoveStop) {
     PlayMoveAnimation(false);
     m_fIdleTime = 0.0f;
-    m_nZombieSpawnAddCount = Random::Int(0, 4);
+    m_Spawner.m_nZombieSpawnAddCount = Random::Int(0, 4);
     m_bMoveStop = true;
     return true;
   }
   // Standing on: a weapon that is reloading or between shots holds the whole step.
-  if (m_bReload || !m_bReFire) return false;
+  if (m_Weapons.m_bReload || !m_Weapons.m_bReFire) return false;
   m_fIdleTime += dt;
-  m_fZombieSpawnCount += dt;
+  m_Spawner.m_fZombieSpawnCount += dt;
   if (m_fIdleTime > kIdleAnimationSeconds) {
     static const char* const kIdles[7] = {"Idle", "Idle_CheckWatch", "Idle_WipeMouth", "Idle_HandOnHips",
                                           "Idle_CrossedArms", "Idle", "Idle"};

@@ -8,6 +8,6 @@ void GameControl::OnZombiesCalled(int nCount, float fDistance) { SpawnNormalZomb
 bool GameControl::OnItemPickedUp(int nItemID) { return SetEquipDropItem(nItemID); }
 void GameControl::OnAmmunitionBox() { SetAmmoBox(); }
 void GameControl::OnInstantMessage(const std::string& strMessage) { SetInstanceMessage(strMessage); }
-WEAPON_TYPE GameControl::SelectedWeaponType() const { return m_eWeaponType; }
+WEAPON_TYPE GameControl::SelectedWeaponType() const { return m_Weapons.m_eWeaponType; }
 
 }  // namespace gw

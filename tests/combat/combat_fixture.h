@@ -41,8 +41,8 @@ class CombatGame : public GameFixture {
   void EquipItem(int nSlot, int nID, int nStack) { Character().m_EquipedItems[nSlot] = {nID, nStack}; }
 
   // The selected slot's record and spare bullets.
-  Weapons& Selected() { return gc().m_stWeapon[gc().m_nWeaponSelectSlot]; }
-  int& Spare() { return gc().m_nLeftBullet[gc().m_nWeaponSelectSlot]; }
+  Weapons& Selected() { return gc().m_Weapons.m_stWeapon[gc().m_Weapons.m_nWeaponSelectSlot]; }
+  int& Spare() { return gc().m_Weapons.m_nLeftBullet[gc().m_Weapons.m_nWeaponSelectSlot]; }
   int Count(const std::string& name) {
     int n = 0;
     for (const GameObjectRef& o : world().AllObjects()) {

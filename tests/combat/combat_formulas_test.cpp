@@ -54,7 +54,7 @@ TEST(WeaponRecord, LevelsAndBonusesTruncateTowardZero) {
   };
   for (const RecordCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Weapons w = GameControl::WeaponRecord(TableRow(), c.nLevel, 17, c.nMagazineBonus, c.fItem, c.fChar);
+    const Weapons w = GameWeapons::WeaponRecord(TableRow(), c.nLevel, 17, c.nMagazineBonus, c.fItem, c.fChar);
     EXPECT_EQ(w.nBullet, c.nBullet);
     EXPECT_EQ(w.nMagazine, c.nMagazine);
     EXPECT_NEAR(w.fReload, c.fReload, 1e-5f);
@@ -83,8 +83,8 @@ TEST(WeaponRecord, BonusItemAndCharacterByType) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.eType));
-    EXPECT_EQ(GameControl::DamageItemOf(c.eType), c.nItem);
-    EXPECT_EQ(GameControl::BonusCharacterSlotOf(c.eType), c.nSlot);
+    EXPECT_EQ(GameWeapons::DamageItemOf(c.eType), c.nItem);
+    EXPECT_EQ(GameWeapons::BonusCharacterSlotOf(c.eType), c.nSlot);
   }
 }
 
@@ -108,7 +108,7 @@ TEST(ShotDamage, SpreadSideAndCritical) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(GameControl::ShotDamage(c.nDamage, c.b, c.s, c.r, c.fCritical), c.expected);
+    EXPECT_EQ(GameWeapons::ShotDamage(c.nDamage, c.b, c.s, c.r, c.fCritical), c.expected);
   }
 }
 
@@ -120,12 +120,12 @@ TEST(PiercedDamage, EachFurtherZombieTakesLess) {
 }
 
 TEST(BulletResource, ByWeaponType) {
-  EXPECT_STREQ(GameControl::BulletResource(WEAPON_TYPE::e_PISTOL), "Bullet/bullet_pistol");
-  EXPECT_STREQ(GameControl::BulletResource(WEAPON_TYPE::e_SHOTGUN), "Bullet/bullet_shotgun");
-  EXPECT_STREQ(GameControl::BulletResource(WEAPON_TYPE::e_RIPLE), "Bullet/bullet_sniper");
-  EXPECT_STREQ(GameControl::BulletResource(WEAPON_TYPE::e_SNIPER), "Bullet/bullet_sniper");
+  EXPECT_STREQ(GameWeapons::BulletResource(WEAPON_TYPE::e_PISTOL), "Bullet/bullet_pistol");
+  EXPECT_STREQ(GameWeapons::BulletResource(WEAPON_TYPE::e_SHOTGUN), "Bullet/bullet_shotgun");
+  EXPECT_STREQ(GameWeapons::BulletResource(WEAPON_TYPE::e_RIPLE), "Bullet/bullet_sniper");
+  EXPECT_STREQ(GameWeapons::BulletResource(WEAPON_TYPE::e_SNIPER), "Bullet/bullet_sniper");
   for (WEAPON_TYPE e : {WEAPON_TYPE::e_AK47, WEAPON_TYPE::e_M4, WEAPON_TYPE::e_UZI, WEAPON_TYPE::e_NONE}) {
-    EXPECT_STREQ(GameControl::BulletResource(e), "Bullet/bullet_rifle");
+    EXPECT_STREQ(GameWeapons::BulletResource(e), "Bullet/bullet_rifle");
   }
 }
 

@@ -24,7 +24,7 @@ class ItemsGame : public CombatGame {
     Equip(0, 1901);
     Equip(1, 2201);
   }
-  GameObject& SlotButton(int i) { return gc().m_ibItemSlot[i]->gameObject(); }
+  GameObject& SlotButton(int i) { return gc().m_Items.m_ibItemSlot[i]->gameObject(); }
 };
 
 TEST_F(ItemsGame, SetUpUsesUpOneOfEachItemAndSaves) {
@@ -40,10 +40,10 @@ TEST_F(ItemsGame, SetUpUsesUpOneOfEachItemAndSaves) {
   EXPECT_EQ(Character().m_EquipedItems[1].nStack, 2);
   EXPECT_EQ(account.m_InventoryItems[7].nID, kStamina);
   EXPECT_TRUE(gc().m_bHaveStaminaItem);
-  EXPECT_TRUE(gc().m_bItemTypeConsume[0]) << "still usable once in this game";
-  EXPECT_TRUE(gc().m_ibItemSlot[0]->enabled());
-  EXPECT_FALSE(gc().m_bItemTypeConsume[1]) << "a stamina item works passively";
-  EXPECT_FALSE(gc().m_ibItemSlot[1]->enabled());
+  EXPECT_TRUE(gc().m_Items.m_bItemTypeConsume[0]) << "still usable once in this game";
+  EXPECT_TRUE(gc().m_Items.m_ibItemSlot[0]->enabled());
+  EXPECT_FALSE(gc().m_Items.m_bItemTypeConsume[1]) << "a stamina item works passively";
+  EXPECT_FALSE(gc().m_Items.m_ibItemSlot[1]->enabled());
 
   const SaveLoadResult saved = SaveData::LoadOrRecover(SAVE::FILE);
   ASSERT_EQ(saved.eOutcome, SaveLoadOutcome::e_Loaded);
@@ -60,8 +60,8 @@ TEST_F(ItemsGame, HealingItemHealsItsGaugeInPercentOfMaximumOnce) {
   player().SetHP(1.0f);
   gc().OnPressItemSlot(SlotButton(2));
   EXPECT_NEAR(player().GetCurrentHP(), std::min(max, 1.0f + gauge * 0.01f * max), 1e-3f);
-  EXPECT_EQ(gc().m_nItemSlot[2], 0);
-  EXPECT_FALSE(gc().m_ibItemSlot[2]->enabled());
+  EXPECT_EQ(gc().m_Items.m_nItemSlot[2], 0);
+  EXPECT_FALSE(gc().m_Items.m_ibItemSlot[2]->enabled());
   const float after = player().GetCurrentHP();
   gc().OnPressItemSlot(SlotButton(2));
   EXPECT_FLOAT_EQ(player().GetCurrentHP(), after);
@@ -73,48 +73,48 @@ TEST_F(ItemsGame, GrenadeSlotWaitsForTheReloadAndStartsAThrow) {
   Selected().nCurrBullet = 0;
   Spare() = 30;
   gc().OnButtonReloadWeapon();
-  ASSERT_TRUE(gc().m_bReload);
+  ASSERT_TRUE(gc().m_Weapons.m_bReload);
   gc().OnPressItemSlot(SlotButton(0));
-  EXPECT_EQ(gc().m_nItemSlot[0], kGrenade) << "kept while reloading";
-  EXPECT_FALSE(gc().m_bGrenade);
+  EXPECT_EQ(gc().m_Items.m_nItemSlot[0], kGrenade) << "kept while reloading";
+  EXPECT_FALSE(gc().m_Items.m_bGrenade);
 
-  gc().m_bReload = false;
+  gc().m_Weapons.m_bReload = false;
   gc().OnPressItemSlot(SlotButton(0));
-  EXPECT_EQ(gc().m_nItemSlot[0], 0);
-  EXPECT_TRUE(gc().m_bGrenade);
-  EXPECT_EQ(gc().m_eAttackStatus, ATTACK_STATUS::e_GRANADE);
+  EXPECT_EQ(gc().m_Items.m_nItemSlot[0], 0);
+  EXPECT_TRUE(gc().m_Items.m_bGrenade);
+  EXPECT_EQ(gc().m_Weapons.m_eAttackStatus, ATTACK_STATUS::e_GRANADE);
 }
 
 TEST_F(ItemsGame, PickedUpItemsFillEmptySlotsThenGoElsewhere) {
   EquipItem(1, kHealing, 1);
   Load();
   EXPECT_TRUE(gc().SetEquipDropItem(kGrenade));
-  EXPECT_EQ(gc().m_nItemSlot[0], kGrenade);
-  EXPECT_TRUE(gc().m_bItemTypeConsume[0]);
+  EXPECT_EQ(gc().m_Items.m_nItemSlot[0], kGrenade);
+  EXPECT_TRUE(gc().m_Items.m_bItemTypeConsume[0]);
   EXPECT_TRUE(gc().SetEquipDropItem(kHealing));
-  EXPECT_EQ(gc().m_nItemSlot[2], kHealing);
+  EXPECT_EQ(gc().m_Items.m_nItemSlot[2], kHealing);
   EXPECT_FALSE(gc().SetEquipDropItem(kHealing)) << "all three slots hold items";
   EXPECT_FALSE(gc().SetEquipDropItem(kStamina)) << "only usable items go into slots";
 }
 
 TEST_F(ItemsGame, MagazineItemsAddClipsAndTheAmmoBoxResets) {
   Load();
-  std::array<int, 3> before = gc().m_nLeftBullet;
+  std::array<int, 3> before = gc().m_Weapons.m_nLeftBullet;
   const int gauge = dm().GetItemData().GetGauge(kMagazine2);
   ASSERT_EQ(gauge, 2);
   EXPECT_TRUE(gc().SetEquipDropItem(kMagazine2));
   EXPECT_TRUE(gc().SetEquipDropItem(kMagazine2));
   for (int s = 0; s < 3; ++s) {
-    EXPECT_EQ(gc().m_nLeftBullet[s], before[s] + 2 * gauge * gc().m_stWeapon[s].nBullet) << s;
+    EXPECT_EQ(gc().m_Weapons.m_nLeftBullet[s], before[s] + 2 * gauge * gc().m_Weapons.m_stWeapon[s].nBullet) << s;
   }
-  EXPECT_EQ(gc().m_stWeapon[1].nBullet, 30);
-  EXPECT_EQ(gc().m_nLeftBullet[1] - before[1], 120);
+  EXPECT_EQ(gc().m_Weapons.m_stWeapon[1].nBullet, 30);
+  EXPECT_EQ(gc().m_Weapons.m_nLeftBullet[1] - before[1], 120);
 
-  gc().m_stWeapon[1].nCurrBullet = 3;
+  gc().m_Weapons.m_stWeapon[1].nCurrBullet = 3;
   gc().SetAmmoBox();
   for (int s = 0; s < 3; ++s) {
-    const Weapons& w = gc().m_stWeapon[s];
-    EXPECT_EQ(gc().m_nLeftBullet[s], w.nBullet * w.nCurrMagazine) << s;
+    const Weapons& w = gc().m_Weapons.m_stWeapon[s];
+    EXPECT_EQ(gc().m_Weapons.m_nLeftBullet[s], w.nBullet * w.nCurrMagazine) << s;
     EXPECT_EQ(w.nCurrBullet, w.nBullet) << s;
   }
 }

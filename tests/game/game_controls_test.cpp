@@ -98,12 +98,12 @@ TEST_F(Controls, AWeaponThatIsNotReadyHoldsIdleTimeAndSpawnCount) {
   Load();
   Step(10);
   const float idle = gc().m_fIdleTime;
-  const float spawn = gc().m_fZombieSpawnCount;
-  gc().m_bReload = true;
-  gc().m_fReload = 100.0f;
+  const float spawn = gc().m_Spawner.m_fZombieSpawnCount;
+  gc().m_Weapons.m_bReload = true;
+  gc().m_Weapons.m_fReload = 100.0f;
   Seconds(4);
   EXPECT_EQ(gc().m_fIdleTime, idle);
-  EXPECT_EQ(gc().m_fZombieSpawnCount, spawn);
+  EXPECT_EQ(gc().m_Spawner.m_fZombieSpawnCount, spawn);
 }
 
 TEST_F(Controls, StoppingDrawsANewIdleSpawnDelay) {
@@ -111,12 +111,12 @@ TEST_F(Controls, StoppingDrawsANewIdleSpawnDelay) {
   Stick(1, 0);
   Step(5);
   EXPECT_FALSE(gc().m_bMoveStop);
-  gc().m_nZombieSpawnAddCount = -1;
+  gc().m_Spawner.m_nZombieSpawnAddCount = -1;
   Stick(0, 0, TouchPhase::NoTouch);
   Step(2);
   EXPECT_TRUE(gc().m_bMoveStop);
-  EXPECT_GE(gc().m_nZombieSpawnAddCount, 0);
-  EXPECT_LE(gc().m_nZombieSpawnAddCount, 4);
+  EXPECT_GE(gc().m_Spawner.m_nZombieSpawnAddCount, 0);
+  EXPECT_LE(gc().m_Spawner.m_nZombieSpawnAddCount, 4);
   EXPECT_EQ(gc().m_fIdleTime, 0.0f);
 }
 
@@ -217,13 +217,13 @@ TEST_F(Controls, KeyboardFireAndPunch) {
   Load();
   Input::SetKey("Space", true);
   Step(1);
-  EXPECT_EQ(gc().m_eAttackStatus, ATTACK_STATUS::e_GUN);
+  EXPECT_EQ(gc().m_Weapons.m_eAttackStatus, ATTACK_STATUS::e_GUN);
   Input::SetKey("Space", false);
   Step(1);
-  EXPECT_EQ(gc().m_eAttackStatus, ATTACK_STATUS::e_STOP);
+  EXPECT_EQ(gc().m_Weapons.m_eAttackStatus, ATTACK_STATUS::e_STOP);
   Input::SetKey("Return", true);
   Step(1);
-  EXPECT_TRUE(gc().m_bPunch);
+  EXPECT_TRUE(gc().m_Weapons.m_bPunch);
 }
 
 TEST_F(Controls, CamerasFollowTheCharacter) {

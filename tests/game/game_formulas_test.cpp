@@ -43,8 +43,8 @@ TEST(ClockDigits, SplitMinutesOfTheDayIntoHoursAndMinutes) {
       {1439.5f, 23, 59},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(GameControl::ClockHours(c.minutes), c.h) << c.minutes;
-    EXPECT_EQ(GameControl::ClockMinutes(c.minutes), c.m) << c.minutes;
+    EXPECT_EQ(GameClock::ClockHours(c.minutes), c.h) << c.minutes;
+    EXPECT_EQ(GameClock::ClockMinutes(c.minutes), c.m) << c.minutes;
   }
 }
 
@@ -59,8 +59,8 @@ TEST(InfinitySpawner, GateAndIntervalGrowWithTimeUpToTheirLimits) {
       {224, 42, 0.5067f}, {225, 42, 0.5f},      {700, 90, 0.5f},   {5000, 90, 0.5f},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(GameControl::InfinityGate(c.t, 20), c.gate) << "t " << c.t;
-    EXPECT_NEAR(GameControl::InfinityInterval(c.t), c.interval, 1e-3) << "t " << c.t;
+    EXPECT_EQ(GameSpawner::InfinityGate(c.t, 20), c.gate) << "t " << c.t;
+    EXPECT_NEAR(GameSpawner::InfinityInterval(c.t), c.interval, 1e-3) << "t " << c.t;
   }
 }
 
@@ -73,7 +73,7 @@ TEST(CarAlarm, ChanceWindowsIncludeTheirUpperEndOnly) {
       {0.1f, 0}, {0.3f, 0},  {0.31f, 10}, {0.5f, 10}, {0.51f, 0}, {0.95f, 9}, {1.0f, 9},  {1.45f, 8},
       {1.95f, 7}, {2.45f, 6}, {2.95f, 5},  {3.0f, 5},  {2.0001f, 0}, {2.7f, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(GameControl::CarAlarmChance(c.t), c.chance) << "t " << c.t;
+  for (const Case& c : cases) EXPECT_EQ(GameSpawner::CarAlarmChance(c.t), c.chance) << "t " << c.t;
 }
 
 TEST(ZombieResource, ModelColourAndSpecialDraws) {
@@ -92,7 +92,7 @@ TEST(ZombieResource, ModelColourAndSpecialDraws) {
       {5, 2, -1, "Monster/SimpleZombies_Sherif_Grey"},  // a boomer's call: never special
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(GameControl::ZombieResource(c.model, c.colour, c.special), c.key)
+    EXPECT_EQ(GameSpawner::ZombieResource(c.model, c.colour, c.special), c.key)
         << c.model << "/" << c.colour << "/" << c.special;
   }
 }

@@ -36,9 +36,9 @@ TEST_F(GameFrame, SetUpChoosesCharacterAndPortraitBySlot) {
     dm().GetAccount().GetPlayer(c.slot).SetLevel(c.slot + 3);
     Load();
     EXPECT_EQ(gc().m_objPlayer->name(), c.object);
-    EXPECT_EQ(gc().m_sprPicture->SpriteName(), c.portrait);
-    EXPECT_EQ(gc().m_lbName->GetText(), dm().GetPlayerData().GetName(c.slot + 1001));
-    EXPECT_EQ(gc().m_lbLevel->GetText(), "Lv." + std::to_string(c.slot + 3));
+    EXPECT_EQ(gc().m_Hud.m_sprPicture->SpriteName(), c.portrait);
+    EXPECT_EQ(gc().m_Hud.m_lbName->GetText(), dm().GetPlayerData().GetName(c.slot + 1001));
+    EXPECT_EQ(gc().m_Hud.m_lbLevel->GetText(), "Lv." + std::to_string(c.slot + 3));
   }
 }
 
@@ -53,11 +53,11 @@ TEST_F(GameFrame, SetUpStartsAFreshGame) {
   EXPECT_FALSE(dm().m_bVehicleAlarmEvent);
   EXPECT_EQ(gc().MainCamera()->CullDistance(5), 36.0f);
   EXPECT_EQ(gc().m_MiniMapCamera->CullDistance(31), 8.0f);
-  EXPECT_FALSE(gc().m_objPauseMenu->IsVisible());
-  EXPECT_FALSE(gc().m_objMessageBox->IsVisible());
-  EXPECT_FALSE(gc().m_lbInstanceMessage->IsVisible());
+  EXPECT_FALSE(gc().m_Hud.m_objPauseMenu->IsVisible());
+  EXPECT_FALSE(gc().m_Hud.m_objMessageBox->IsVisible());
+  EXPECT_FALSE(gc().m_Hud.m_lbInstanceMessage->IsVisible());
   EXPECT_TRUE(gc().m_objOneStickButtonPad);
-  EXPECT_NE(gc().m_objGunfirePosition, nullptr);
+  EXPECT_NE(gc().m_Weapons.m_objGunfirePosition, nullptr);
 }
 
 TEST_F(GameFrame, MusicFollowsDayOrNight) {
@@ -87,34 +87,34 @@ TEST_F(GameFrame, PauseFreezesTimersWhileTheTogglesStillWork) {
   Seconds(2);
   gc().OnPressPauseMenu();
   EXPECT_EQ(world().time().timeScale(), 0.0f);
-  EXPECT_TRUE(gc().m_objPauseMenu->IsVisible());
-  EXPECT_TRUE(gc().m_tgEasyControl->Value());
-  EXPECT_EQ(gc().m_lbResume->GetText(), dm().GetText(1501));
-  const float count = gc().m_fTimerPlayCount;
-  const float clock = gc().m_fTimerPlayTimer;
-  const float spawn = gc().m_fAutoMonsterSpawnCount;
-  const float idle = gc().m_fZombieSpawnCount;
+  EXPECT_TRUE(gc().m_Hud.m_objPauseMenu->IsVisible());
+  EXPECT_TRUE(gc().m_Hud.m_tgEasyControl->Value());
+  EXPECT_EQ(gc().m_Hud.m_lbResume->GetText(), dm().GetText(1501));
+  const float count = gc().m_Clock.m_fTimerPlayCount;
+  const float clock = gc().m_Clock.m_fTimerPlayTimer;
+  const float spawn = gc().m_Spawner.m_fAutoMonsterSpawnCount;
+  const float idle = gc().m_Spawner.m_fZombieSpawnCount;
   const int zombies = game_test::ZombieCount(world());
   Seconds(10);
-  EXPECT_EQ(gc().m_fTimerPlayCount, count);
-  EXPECT_EQ(gc().m_fTimerPlayTimer, clock);
-  EXPECT_EQ(gc().m_fAutoMonsterSpawnCount, spawn);
-  EXPECT_EQ(gc().m_fZombieSpawnCount, idle);
+  EXPECT_EQ(gc().m_Clock.m_fTimerPlayCount, count);
+  EXPECT_EQ(gc().m_Clock.m_fTimerPlayTimer, clock);
+  EXPECT_EQ(gc().m_Spawner.m_fAutoMonsterSpawnCount, spawn);
+  EXPECT_EQ(gc().m_Spawner.m_fZombieSpawnCount, idle);
   EXPECT_EQ(game_test::ZombieCount(world()), zombies);
 
-  gc().m_tgNormalControl->SetValue(true);
+  gc().m_Hud.m_tgNormalControl->SetValue(true);
   Step(1);
   EXPECT_EQ(dm().GetAccount().m_nController, 1);
-  gc().m_tgEasyControl->SetValue(true);
+  gc().m_Hud.m_tgEasyControl->SetValue(true);
   Step(1);
   EXPECT_EQ(dm().GetAccount().m_nController, 0);
 
   gc().OnPressResume();
   EXPECT_EQ(world().time().timeScale(), 1.0f);
   Step(1);
-  EXPECT_LT(gc().m_fTimerPlayCount, count);
+  EXPECT_LT(gc().m_Clock.m_fTimerPlayCount, count);
   // Closed, the toggles no longer reach the account.
-  gc().m_tgNormalControl->SetValue(true);
+  gc().m_Hud.m_tgNormalControl->SetValue(true);
   Step(1);
   EXPECT_EQ(dm().GetAccount().m_nController, 0);
 }
@@ -123,23 +123,23 @@ TEST_F(GameFrame, BackToLobbyAsksFirstAndLeavesOnlyOnYes) {
   Load();
   gc().OnPressPauseMenu();
   gc().OnpressBackToLobby();
-  EXPECT_EQ(gc().m_strMessage, dm().GetText(1033));
-  EXPECT_TRUE(gc().m_objMessageBox->IsVisible());
-  EXPECT_TRUE(gc().m_ibMessageYes->IsVisible());
-  EXPECT_TRUE(gc().m_ibMessageNo->IsVisible());
-  EXPECT_FALSE(gc().m_ibMessageOK->IsVisible());
-  EXPECT_TRUE(gc().m_objPauseMenu->IsVisible());
+  EXPECT_EQ(gc().m_Hud.m_strMessage, dm().GetText(1033));
+  EXPECT_TRUE(gc().m_Hud.m_objMessageBox->IsVisible());
+  EXPECT_TRUE(gc().m_Hud.m_ibMessageYes->IsVisible());
+  EXPECT_TRUE(gc().m_Hud.m_ibMessageNo->IsVisible());
+  EXPECT_FALSE(gc().m_Hud.m_ibMessageOK->IsVisible());
+  EXPECT_TRUE(gc().m_Hud.m_objPauseMenu->IsVisible());
   Seconds(5);  // a question waits for its answer
-  EXPECT_TRUE(gc().m_objMessageBox->IsVisible());
+  EXPECT_TRUE(gc().m_Hud.m_objMessageBox->IsVisible());
 
-  gc().OnPressMessageBoxButton(gc().m_ibMessageNo->gameObject());
-  EXPECT_FALSE(gc().m_objMessageBox->IsVisible());
+  gc().OnPressMessageBoxButton(gc().m_Hud.m_ibMessageNo->gameObject());
+  EXPECT_FALSE(gc().m_Hud.m_objMessageBox->IsVisible());
   Step(1);
   EXPECT_EQ(world().sceneName(), "GameTest");
   EXPECT_EQ(world().time().timeScale(), 0.0f);
 
   gc().OnpressBackToLobby();
-  gc().OnPressMessageBoxButton(gc().m_ibMessageYes->gameObject());
+  gc().OnPressMessageBoxButton(gc().m_Hud.m_ibMessageYes->gameObject());
   EXPECT_EQ(world().time().timeScale(), 1.0f);
   Step(1);
   EXPECT_EQ(world().sceneName(), "Lobby");
@@ -147,14 +147,14 @@ TEST_F(GameFrame, BackToLobbyAsksFirstAndLeavesOnlyOnYes) {
 
 TEST_F(GameFrame, TimedNoticeClosesAfterJustOverTwoSeconds) {
   Load();
-  gc().SetMessageBox(true, MessageBoxType::e_None, "hello", MESSAGE_TYPE::e_None);
-  EXPECT_EQ(gc().m_lbMessage->GetText(), "hello");
-  EXPECT_FALSE(gc().m_ibMessageOK->IsVisible());
+  gc().m_Hud.SetMessageBox(true, MessageBoxType::e_None, "hello", MESSAGE_TYPE::e_None);
+  EXPECT_EQ(gc().m_Hud.m_lbMessage->GetText(), "hello");
+  EXPECT_FALSE(gc().m_Hud.m_ibMessageOK->IsVisible());
   Step(120);
-  EXPECT_TRUE(gc().m_objMessageBox->IsVisible());
+  EXPECT_TRUE(gc().m_Hud.m_objMessageBox->IsVisible());
   Step(2);
-  EXPECT_FALSE(gc().m_objMessageBox->IsVisible());
-  EXPECT_EQ(gc().m_eMessagBoxType, MessageBoxType::e_Disable);
+  EXPECT_FALSE(gc().m_Hud.m_objMessageBox->IsVisible());
+  EXPECT_EQ(gc().m_Hud.m_eMessagBoxType, MessageBoxType::e_Disable);
 }
 
 TEST_F(GameFrame, InstantMessageStaysFiveSecondsFromTheLatestCall) {
@@ -163,10 +163,10 @@ TEST_F(GameFrame, InstantMessageStaysFiveSecondsFromTheLatestCall) {
   Seconds(3);
   gc().SetInstanceMessage("Picked up ammunition");
   Seconds(4.9f);
-  EXPECT_TRUE(gc().m_lbInstanceMessage->IsVisible());
-  EXPECT_EQ(gc().m_lbInstanceMessage->GetText(), "Picked up ammunition");
+  EXPECT_TRUE(gc().m_Hud.m_lbInstanceMessage->IsVisible());
+  EXPECT_EQ(gc().m_Hud.m_lbInstanceMessage->GetText(), "Picked up ammunition");
   Seconds(0.2f);
-  EXPECT_FALSE(gc().m_lbInstanceMessage->IsVisible());
+  EXPECT_FALSE(gc().m_Hud.m_lbInstanceMessage->IsVisible());
 }
 
 TEST_F(GameFrame, HeartbeatWarningByHealth) {
@@ -184,9 +184,9 @@ TEST_F(GameFrame, HeartbeatWarningByHealth) {
     player().SetHP(player().GetMaxHP() * c.fraction);
     audio.ClearHistory();
     Step(60);
-    EXPECT_EQ(gc().m_bCritical, c.warned) << c.fraction;
-    EXPECT_EQ(gc().m_sprHeartBeat->IsVisible(), c.warned) << c.fraction;
-    EXPECT_NEAR(gc().m_fHeartBeatTime, c.alphaAfterOneSecond, 0.02f) << c.fraction;
+    EXPECT_EQ(gc().m_Hud.m_bCritical, c.warned) << c.fraction;
+    EXPECT_EQ(gc().m_Hud.m_sprHeartBeat->IsVisible(), c.warned) << c.fraction;
+    EXPECT_NEAR(gc().m_Hud.m_fHeartBeatTime, c.alphaAfterOneSecond, 0.02f) << c.fraction;
     Step(210);
     int beats = 0;
     for (const auto& r : audio.history()) beats += r.key == "Sound/player/heartbeat";
@@ -198,18 +198,18 @@ TEST_F(GameFrame, HealingAboveTheMarkLeavesTheOverlayAsItWas) {
   Load();
   player().SetHP(player().GetMaxHP() * 0.05f);
   Step(30);
-  const float alpha = gc().m_fHeartBeatTime;
+  const float alpha = gc().m_Hud.m_fHeartBeatTime;
   player().SetHP(player().GetMaxHP());
   Step(60);
-  EXPECT_TRUE(gc().m_bCritical);
-  EXPECT_TRUE(gc().m_sprHeartBeat->IsVisible());
-  EXPECT_EQ(gc().m_fHeartBeatTime, alpha);
+  EXPECT_TRUE(gc().m_Hud.m_bCritical);
+  EXPECT_TRUE(gc().m_Hud.m_sprHeartBeat->IsVisible());
+  EXPECT_EQ(gc().m_Hud.m_fHeartBeatTime, alpha);
 }
 
 TEST_F(GameFrame, ResultCountsOnlyOnceAndClosesTheMinimap) {
   Load();
   gc().SetResult(true);
-  EXPECT_TRUE(gc().m_bResult);
+  EXPECT_TRUE(gc().m_Results.m_bResult);
   EXPECT_TRUE(dm().m_bResult);
   EXPECT_FALSE(gc().m_MiniMapCamera->enabled());
   dm().m_bResult = false;
@@ -226,7 +226,7 @@ TEST_F(GameFrame, DeathEndsTheGameAndStopsTheCamera) {
   Input::SetStick("Joystick0", 0.0f, 1.0f, TouchPhase::Moved);
   Step(10);
   EXPECT_TRUE(gc().m_bPlayerDead);
-  EXPECT_TRUE(gc().m_bResult);
+  EXPECT_TRUE(gc().m_Results.m_bResult);
   EXPECT_EQ(gc().MainCamera()->transform().position(), camera);
   EXPECT_EQ(gc().m_ePlayerStaus, PLAYER_STATUS::e_STOP);  // the stick is ignored
 }

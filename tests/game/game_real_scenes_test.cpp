@@ -49,8 +49,8 @@ TEST_P(RealScene, SetsUpAndPlays) {
   auto* gc = dynamic_cast<GameControl*>(world.sceneController());
   ASSERT_NE(gc, nullptr);
   ASSERT_NE(gc->Player(), nullptr);
-  EXPECT_NE(gc->m_lbName, nullptr);
-  EXPECT_NE(gc->m_objGunfirePosition, nullptr);
+  EXPECT_NE(gc->m_Hud.m_lbName, nullptr);
+  EXPECT_NE(gc->m_Weapons.m_objGunfirePosition, nullptr);
   if (GameObjectRef start = world.FindWithTag("Start")) {
     const Vector3 d = gc->PlayerTransform()->position() - start->transform().position();
     EXPECT_LT(std::hypot(d.x, d.z), 0.5f);
@@ -63,9 +63,9 @@ TEST_P(RealScene, SetsUpAndPlays) {
   }
   EXPECT_EQ(gc->m_ePlayerStaus, PLAYER_STATUS::e_MOVE);
   if (dm.m_nGameMode == GameMode::STORY) {
-    EXPECT_LT(gc->m_fPlayTimer, 471.0f);
+    EXPECT_LT(gc->m_Clock.m_fPlayTimer, 471.0f);
   } else {
-    EXPECT_GT(gc->m_fPlayTimer, 9.9f);
+    EXPECT_GT(gc->m_Clock.m_fPlayTimer, 9.9f);
   }
   const Vector3 camera = gc->MainCamera()->transform().position() - gc->PlayerTransform()->position();
   EXPECT_NEAR(glm::length(camera - gc->m_vecCameraFixedPos), 0.0f, 1e-3);

@@ -39,7 +39,7 @@ TEST_F(Spawning, StandingStillBringsAZombieEveryFiveToNineSeconds) {
     EXPECT_LE(waited, 9.05f) << "zombie " << n;
     ASSERT_TRUE(zombie);
     EXPECT_NEAR(FlatDistance(zombie->transform().position(), at), 24.0f, 1e-3);
-    EXPECT_EQ(gc().m_fZombieSpawnCount, 0.0f);
+    EXPECT_EQ(gc().m_Spawner.m_fZombieSpawnCount, 0.0f);
     // Only standing counts: walk the new zombie off so it cannot block the next ray.
     world().Destroy(zombie);
   }
@@ -69,7 +69,7 @@ TEST_F(Spawning, EnclosedCharacterGetsNoIdleZombieAndKeepsTrying) {
   game_test::AddWall(world(), p + Vector3(6, 1, 0), Vector3(1, 4, 40));
   Seconds(12);
   EXPECT_EQ(game_test::ZombieCount(world()), 0);
-  EXPECT_GT(gc().m_fZombieSpawnCount, 11.0f);
+  EXPECT_GT(gc().m_Spawner.m_fZombieSpawnCount, 11.0f);
 }
 
 TEST_F(Spawning, InfinityGateHoldsTheStreamThenReleasesAtOnce) {
@@ -77,11 +77,11 @@ TEST_F(Spawning, InfinityGateHoldsTheStreamThenReleasesAtOnce) {
   Load();
   Seconds(4);
   EXPECT_EQ(game_test::ZombieCount(world()), 0);
-  EXPECT_GT(gc().m_fAutoMonsterSpawnCount, 2.0f);  // the interval kept growing
+  EXPECT_GT(gc().m_Spawner.m_fAutoMonsterSpawnCount, 2.0f);  // the interval kept growing
   dm().m_nZombieCount = 20;                        // the gate at the start
   Step(1);
   EXPECT_EQ(game_test::ZombieCount(world()), 1);
-  EXPECT_EQ(gc().m_fAutoMonsterSpawnCount, 0.0f);
+  EXPECT_EQ(gc().m_Spawner.m_fAutoMonsterSpawnCount, 0.0f);
 }
 
 TEST_F(Spawning, StoryStreamByDayNightAndDayOver) {
@@ -94,11 +94,11 @@ TEST_F(Spawning, StoryStreamByDayNightAndDayOver) {
   for (const Case& c : cases) {
     dm().m_bNight = c.night;
     Load();
-    gc().m_bDayOver = c.dayOver;
+    gc().m_Clock.m_bDayOver = c.dayOver;
     Seconds(1.6f);
     EXPECT_EQ(game_test::ZombieCount(world()) > 0, c.stream) << c.night << c.dayOver;
     if (!c.stream) {
-      EXPECT_EQ(gc().m_fAutoMonsterSpawnCount, 0.0f);
+      EXPECT_EQ(gc().m_Spawner.m_fAutoMonsterSpawnCount, 0.0f);
     }
   }
 }
@@ -117,10 +117,10 @@ TEST_F(Spawning, EventSettingsOfSpawnedZombies) {
     dm().m_nGameMode = c.mode;
     dm().m_bNight = c.night;
     Load();
-    gc().m_bDayOver = c.dayOver;
-    gc().m_fAutoSpawnUnlimitCount = 120.0f;
+    gc().m_Clock.m_bDayOver = c.dayOver;
+    gc().m_Spawner.m_fAutoSpawnUnlimitCount = 120.0f;
     dm().m_bVehicleAlarmEvent = c.alarm;
-    ASSERT_TRUE(gc().SpawnMonster());
+    ASSERT_TRUE(gc().m_Spawner.SpawnMonster());
     auto zombies = world().FindGameObjectsWithTag("Enemy");
     ASSERT_EQ(zombies.size(), 1u);
     const ZombieManager* z = zombies[0]->GetComponent<ZombieManager>();
@@ -176,7 +176,7 @@ TEST_F(Spawning, SpecialZombiesComeOnlyFromTheSpecialDraw) {
   int tanks = 0;
   int boomers = 0;
   for (int i = 0; i < 300; ++i) {
-    gc().SpawnMonster();
+    gc().m_Spawner.SpawnMonster();
     for (const auto& z : world().FindGameObjectsWithTag("Enemy")) {
       tanks += z->name() == "SimpleZombies_Tank";
       boomers += z->name() == "SimpleZombies_Boomer";
@@ -192,8 +192,8 @@ TEST_F(Spawning, SpecialZombiesComeOnlyFromTheSpecialDraw) {
 TEST_F(Spawning, CarAlarmBringsPulsesForThreeSeconds) {
   dm().m_bNight = true;
   Load();
-  gc().m_fAutoMonsterSpawnCount = -100.0f;  // keep the night stream
-  gc().m_fZombieSpawnCount = -100.0f;       // and the idle spawn out of the count
+  gc().m_Spawner.m_fAutoMonsterSpawnCount = -100.0f;  // keep the night stream
+  gc().m_Spawner.m_fZombieSpawnCount = -100.0f;       // and the idle spawn out of the count
   dm().m_bVehicleAlarmEvent = true;
   Step(17);  // up to 0.3 s: before the first window
   EXPECT_EQ(game_test::ZombieCount(world()), 0);
@@ -202,7 +202,7 @@ TEST_F(Spawning, CarAlarmBringsPulsesForThreeSeconds) {
   EXPECT_GE(first, 1);
   Seconds(2.8f);
   EXPECT_FALSE(dm().m_bVehicleAlarmEvent);
-  EXPECT_EQ(gc().m_fCarAlarmTime, 0.0f);
+  EXPECT_EQ(gc().m_Spawner.m_fCarAlarmTime, 0.0f);
   for (const auto& z : world().FindGameObjectsWithTag("Enemy")) {
     const ZombieManager* m = z->GetComponent<ZombieManager>();
     EXPECT_TRUE(m->m_bAlarmEvent);

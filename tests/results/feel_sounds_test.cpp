@@ -65,8 +65,8 @@ TEST_F(FeelSounds, EachMomentPlaysItsClipAndTheSoundOptionSilencesThem) {
        "Sound/weapon/change", 1},
       {"firing an empty magazine",
        [this] {
-         gc().m_stWeapon[gc().m_nWeaponSelectSlot].nCurrBullet = 0;
-         gc().m_nLeftBullet[gc().m_nWeaponSelectSlot] = 0;
+         gc().m_Weapons.m_stWeapon[gc().m_Weapons.m_nWeaponSelectSlot].nCurrBullet = 0;
+         gc().m_Weapons.m_nLeftBullet[gc().m_Weapons.m_nWeaponSelectSlot] = 0;
          gc().OnButtonFirePress();
          Step(1);
        },
@@ -114,7 +114,7 @@ TEST_F(FeelSounds, ResultStarsRewardAndLevelUp) {
     Play(3, true);
     gw::Player& p = account().GetPlayer(account().m_nCharSelectSlot);
     p.SetExp(400);
-    gc().InitResult();
+    gc().m_Results.InitResult();
     dm().m_nExp = 1200;  // two levels gained while counting
     dm().m_nHitZombie = 80;
     dm().m_nFireCount = 100;
@@ -139,9 +139,9 @@ TEST_F(FeelSounds, AFallenGameHasNoStarsAndNoFanfare) {
   dm().m_nKillZombie = 3;
   dm().m_nZombieCount = 10;
   dm().m_nMaxCombo = 35;
-  gc().m_bCritical = true;
+  gc().m_Hud.m_bCritical = true;
   gc().SetResult(true);
-  ASSERT_EQ(gc().m_nResultStarCount, 0);
+  ASSERT_EQ(gc().m_Results.m_nResultStarCount, 0);
   Seconds(6.0f);
   EXPECT_EQ(Plays("Sound/ui/star"), 0);
   EXPECT_EQ(Plays("Sound/ui/reward"), 0);

@@ -47,7 +47,7 @@ TEST_F(FilledAdverts, TheInterstitialIsShownBeforeTheLobby) {
     shown = shown || Advertising::Instance().History()[i] == "show interstitial";
   }
   EXPECT_TRUE(shown);
-  EXPECT_FALSE(gc().m_bADSinterstitial);  // set by the closed callback, between frames
+  EXPECT_FALSE(gc().m_Adverts.m_bADSinterstitial);  // set by the closed callback, between frames
   Step(1);
   EXPECT_EQ(SceneName(), "Lobby");
   EXPECT_EQ(Requests("updateinterADS.php").size(), 1u);
@@ -59,7 +59,7 @@ TEST_F(FilledAdverts, SceneEndStopsListening) {
   Play(1);
   EXPECT_EQ(video.OnAdRewarded.Count(), before + 1);
   EXPECT_EQ(video.OnAdLeavingApplication.Count(), before + 1);
-  std::weak_ptr<InterstitialAd> inter = gc().m_ads_interstitialAd;
+  std::weak_ptr<InterstitialAd> inter = gc().m_Adverts.m_ads_interstitialAd;
   ASSERT_TRUE(Cmd({{"cmd", "scene"}, {"name", "Ending_Airport"}}).value("ok", false));
   EXPECT_EQ(video.OnAdRewarded.Count(), before);
   EXPECT_EQ(video.OnAdClosed.Count(), before);
@@ -71,8 +71,8 @@ TEST_F(FilledAdverts, SceneEndStopsListening) {
 TEST_F(FailingAdverts, AFailedLoadIsNotedOnlyUntilTheEndOfTheFrame) {
   Play(1);
   Step(1);  // the failure arrives between frames and is cleared at the end of this one
-  EXPECT_FALSE(gc().m_bADSMessage);
-  EXPECT_FALSE(gc().m_strADSMessage.empty());
+  EXPECT_FALSE(gc().m_Adverts.m_bADSMessage);
+  EXPECT_FALSE(gc().m_Adverts.m_strADSMessage.empty());
   // Nothing to show: the exits leave at once.
   gc().SetResult(true);
   Seconds(2.1f);

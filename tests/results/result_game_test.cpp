@@ -20,19 +20,19 @@ using ResultButton = ResultGame;
 
 TEST_F(ResultCombo, DrawsTheDigitsInWhiteWithTheAlpha) {
   Play(1);
-  gc().SetCombo(5, 0.4f, true);
-  EXPECT_TRUE(gc().m_sprComboText->IsVisible());
-  EXPECT_EQ(gc().m_sprComboCount10->SpriteName(), "text_combo_0");
-  EXPECT_EQ(gc().m_sprComboCount1->SpriteName(), "text_combo_5");
-  for (Sprite* s : {gc().m_sprComboText, gc().m_sprComboCount10, gc().m_sprComboCount1}) {
+  gc().m_Results.SetCombo(5, 0.4f, true);
+  EXPECT_TRUE(gc().m_Results.m_sprComboText->IsVisible());
+  EXPECT_EQ(gc().m_Results.m_sprComboCount10->SpriteName(), "text_combo_0");
+  EXPECT_EQ(gc().m_Results.m_sprComboCount1->SpriteName(), "text_combo_5");
+  for (Sprite* s : {gc().m_Results.m_sprComboText, gc().m_Results.m_sprComboCount10, gc().m_Results.m_sprComboCount1}) {
     EXPECT_FLOAT_EQ(s->Alpha(), 0.4f);
     EXPECT_EQ(s->GetColour(), (Colour{1, 1, 1, 1}));
   }
-  gc().SetCombo(120, 1.0f, true);
-  EXPECT_EQ(gc().m_sprComboCount10->SpriteName(), "text_combo_9");
-  EXPECT_EQ(gc().m_sprComboCount1->SpriteName(), "text_combo_9");
-  gc().SetCombo(0, 1.0f, false);
-  EXPECT_FALSE(gc().m_sprComboCount1->IsVisible());
+  gc().m_Results.SetCombo(120, 1.0f, true);
+  EXPECT_EQ(gc().m_Results.m_sprComboCount10->SpriteName(), "text_combo_9");
+  EXPECT_EQ(gc().m_Results.m_sprComboCount1->SpriteName(), "text_combo_9");
+  gc().m_Results.SetCombo(0, 1.0f, false);
+  EXPECT_FALSE(gc().m_Results.m_sprComboCount1->IsVisible());
 }
 
 TEST_F(ResultCombo, ShowsFadesAndClosesTheWindow) {
@@ -41,13 +41,13 @@ TEST_F(ResultCombo, ShowsFadesAndClosesTheWindow) {
   dm().m_bComboFlag = true;
   dm().m_fComboFalgCount = 0.0f;
   Seconds(0.5f);
-  EXPECT_TRUE(gc().m_sprComboText->IsVisible());
-  EXPECT_FLOAT_EQ(gc().m_sprComboCount1->Alpha(), 1.0f);
-  EXPECT_EQ(gc().m_sprComboCount1->SpriteName(), "text_combo_7");
+  EXPECT_TRUE(gc().m_Results.m_sprComboText->IsVisible());
+  EXPECT_FLOAT_EQ(gc().m_Results.m_sprComboCount1->Alpha(), 1.0f);
+  EXPECT_EQ(gc().m_Results.m_sprComboCount1->SpriteName(), "text_combo_7");
   Seconds(0.5f);  // age 1.0: fading, alpha (1.2 - age) x 2
-  EXPECT_NEAR(gc().m_sprComboCount1->Alpha(), 0.4f, 0.04f);
+  EXPECT_NEAR(gc().m_Results.m_sprComboCount1->Alpha(), 0.4f, 0.04f);
   Seconds(0.3f);  // past 1.2: hidden, the window still open
-  EXPECT_FALSE(gc().m_sprComboText->IsVisible());
+  EXPECT_FALSE(gc().m_Results.m_sprComboText->IsVisible());
   EXPECT_TRUE(dm().m_bComboFlag);
   EXPECT_EQ(dm().m_nCombo, 7);
   Seconds(0.3f);  // past 1.5: closed
@@ -61,16 +61,16 @@ TEST_F(ResultCombo, ASingleHitIsNotShownAndAReloadHoldsTheWindow) {
   dm().m_nCombo = 1;
   dm().m_bComboFlag = true;
   Seconds(0.3f);
-  EXPECT_FALSE(gc().m_sprComboText->IsVisible());
+  EXPECT_FALSE(gc().m_Results.m_sprComboText->IsVisible());
 
   dm().m_nCombo = 4;
   dm().m_fComboFalgCount = 0.0f;
-  gc().m_bReload = true;
-  gc().m_fReloadTime = -100.0f;  // keeps the reload from finishing during the test
+  gc().m_Weapons.m_bReload = true;
+  gc().m_Weapons.m_fReloadTime = -100.0f;  // keeps the reload from finishing during the test
   Seconds(3.0f);
   EXPECT_TRUE(dm().m_bComboFlag);
   EXPECT_EQ(dm().m_fComboFalgCount, 0.0f);
-  gc().m_bReload = false;
+  gc().m_Weapons.m_bReload = false;
   Seconds(2.0f);
   EXPECT_FALSE(dm().m_bComboFlag);
 }
@@ -88,36 +88,37 @@ TEST_F(ResultPopup, BestNightShowsThreeStarsAndEveryCheck) {
   Play(3, true);
   SetGame(dm(), 80, 100, 13, 20, 72);
   gc().SetResult(true);
-  EXPECT_EQ(gc().m_nResultStarCount, 4);
-  EXPECT_EQ(gc().m_lbHitRate->GetText(), "Hit Rate : 80%");
-  EXPECT_EQ(gc().m_lbZombieKill->GetText(), "Zombies Kills : 13");
-  EXPECT_EQ(gc().m_lbCombo->GetText(), "Max Combo : 72");
-  for (Sprite* s : {gc().m_sprResultCheck1, gc().m_sprResultCheck2, gc().m_sprResultCheck3, gc().m_sprResultCheck4}) {
+  EXPECT_EQ(gc().m_Results.m_nResultStarCount, 4);
+  EXPECT_EQ(gc().m_Results.m_lbHitRate->GetText(), "Hit Rate : 80%");
+  EXPECT_EQ(gc().m_Results.m_lbZombieKill->GetText(), "Zombies Kills : 13");
+  EXPECT_EQ(gc().m_Results.m_lbCombo->GetText(), "Max Combo : 72");
+  const GameResults& r = gc().m_Results;
+  for (Sprite* s : {r.m_sprResultCheck1, r.m_sprResultCheck2, r.m_sprResultCheck3, r.m_sprResultCheck4}) {
     EXPECT_TRUE(s->gameObject().activeSelf()) << s->Name();
   }
-  EXPECT_FALSE(gc().m_objResultPopup->IsVisible());
+  EXPECT_FALSE(gc().m_Results.m_objResultPopup->IsVisible());
   Seconds(4.0f);
-  EXPECT_TRUE(gc().m_sprResultStar3->IsVisible());
-  EXPECT_EQ(gc().m_fResultStar3Scale, 1.0f);
-  EXPECT_TRUE(gc().m_sprResultText->IsVisible());
-  EXPECT_EQ(gc().m_sprResultText->SpriteName(), "result_text_clear");
-  EXPECT_EQ(gc().m_sprResultPopup->GetColour(), (Colour{0x26 / 255.0f, 0x28 / 255.0f, 0x2e / 255.0f, 1.0f}));
+  EXPECT_TRUE(gc().m_Results.m_sprResultStar3->IsVisible());
+  EXPECT_EQ(gc().m_Results.m_fResultStar3Scale, 1.0f);
+  EXPECT_TRUE(gc().m_Results.m_sprResultText->IsVisible());
+  EXPECT_EQ(gc().m_Results.m_sprResultText->SpriteName(), "result_text_clear");
+  EXPECT_EQ(gc().m_Results.m_sprResultPopup->GetColour(), (Colour{0x26 / 255.0f, 0x28 / 255.0f, 0x2e / 255.0f, 1.0f}));
 }
 
 TEST_F(ResultPopup, LowHealthAndPoorNumbersTintTheBackgroundRed) {
   Play(2);
   SetGame(dm(), 40, 100, 3, 10, 35);
-  gc().m_bCritical = true;
+  gc().m_Hud.m_bCritical = true;
   gc().SetResult(true);
-  EXPECT_FLOAT_EQ(gc().m_fResultPoint, 0.3f);
-  EXPECT_EQ(gc().m_nResultStarCount, 0);
-  EXPECT_EQ(gc().m_sprResultPopup->GetColour(), (Colour{128 / 255.0f, 0, 0, 1}));
-  EXPECT_TRUE(gc().m_sprResultCheck1->gameObject().activeSelf());
-  EXPECT_FALSE(gc().m_sprResultCheck3->gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(gc().m_Results.m_fResultPoint, 0.3f);
+  EXPECT_EQ(gc().m_Results.m_nResultStarCount, 0);
+  EXPECT_EQ(gc().m_Results.m_sprResultPopup->GetColour(), (Colour{128 / 255.0f, 0, 0, 1}));
+  EXPECT_TRUE(gc().m_Results.m_sprResultCheck1->gameObject().activeSelf());
+  EXPECT_FALSE(gc().m_Results.m_sprResultCheck3->gameObject().activeSelf());
   Seconds(3.0f);
-  EXPECT_TRUE(gc().m_sprResultText->IsVisible());
-  EXPECT_EQ(gc().m_sprResultText->SpriteName(), "result_text_dead");
-  EXPECT_FALSE(gc().m_sprResultStar1->IsVisible());
+  EXPECT_TRUE(gc().m_Results.m_sprResultText->IsVisible());
+  EXPECT_EQ(gc().m_Results.m_sprResultText->SpriteName(), "result_text_dead");
+  EXPECT_FALSE(gc().m_Results.m_sprResultStar1->IsVisible());
 }
 
 TEST_F(ResultPopup, HitRateReadsInWholePercent) {
@@ -130,7 +131,7 @@ TEST_F(ResultPopup, HitRateReadsInWholePercent) {
     Play(1);
     SetGame(dm(), c.hits, c.fires, 0, 0, 0);
     gc().SetResult(true);
-    EXPECT_EQ(gc().m_lbHitRate->GetText(), c.text);
+    EXPECT_EQ(gc().m_Results.m_lbHitRate->GetText(), c.text);
   }
 }
 
@@ -139,35 +140,35 @@ TEST_F(ResultPopup, ADeadCharacterEarnsNoStarsWhateverThePoints) {
   SetGame(dm(), 90, 100, 20, 20, 99);
   gc().Player()->m_bDead = true;
   Step(1);
-  EXPECT_TRUE(gc().m_bResult);
-  EXPECT_EQ(gc().m_nResultStarCount, 0);
-  EXPECT_FALSE(gc().m_sprResultCheck1->gameObject().activeSelf());
+  EXPECT_TRUE(gc().m_Results.m_bResult);
+  EXPECT_EQ(gc().m_Results.m_nResultStarCount, 0);
+  EXPECT_FALSE(gc().m_Results.m_sprResultCheck1->gameObject().activeSelf());
 }
 
 TEST_F(ResultPopup, StarsShrinkInOneAfterTheOther) {
   Play(1);
   SetGame(dm(), 7, 10, 4, 10, 50);  // 0.5 + 1 + 0.5 + 0.5 = 2.5 points: three stars
   gc().SetResult(true);
-  ASSERT_EQ(gc().m_nResultStarCount, 3);
+  ASSERT_EQ(gc().m_Results.m_nResultStarCount, 3);
   // Nothing to count: the first star comes with the first counting frame.
   int frames = 0;
-  while (!gc().m_sprResultStar1->IsVisible() && frames < 200) {
+  while (!gc().m_Results.m_sprResultStar1->IsVisible() && frames < 200) {
     Step(1);
     ++frames;
   }
   EXPECT_GE(frames, 120);  // not before the popup is there
-  EXPECT_FALSE(gc().m_sprResultStar2->IsVisible());
+  EXPECT_FALSE(gc().m_Results.m_sprResultStar2->IsVisible());
   Step(15);  // 16 frames at 5 per second: 2.5 -> about 1.17
-  EXPECT_NEAR(gc().m_fResultStar1Scale, 2.5f - 16.0f / 12.0f, 1e-3f);
-  EXPECT_FALSE(gc().m_sprResultStar2->IsVisible());
+  EXPECT_NEAR(gc().m_Results.m_fResultStar1Scale, 2.5f - 16.0f / 12.0f, 1e-3f);
+  EXPECT_FALSE(gc().m_Results.m_sprResultStar2->IsVisible());
   Step(4);
-  EXPECT_EQ(gc().m_fResultStar1Scale, 1.0f);
-  EXPECT_TRUE(gc().m_sprResultStar2->IsVisible());
-  EXPECT_FALSE(gc().m_sprResultText->IsVisible());
+  EXPECT_EQ(gc().m_Results.m_fResultStar1Scale, 1.0f);
+  EXPECT_TRUE(gc().m_Results.m_sprResultStar2->IsVisible());
+  EXPECT_FALSE(gc().m_Results.m_sprResultText->IsVisible());
   Seconds(1.0f);
-  EXPECT_TRUE(gc().m_sprResultStar3->IsVisible());
-  EXPECT_TRUE(gc().m_sprResultText->IsVisible());
-  EXPECT_EQ(gc().m_fResultTextScale, 1.0f);
+  EXPECT_TRUE(gc().m_Results.m_sprResultStar3->IsVisible());
+  EXPECT_TRUE(gc().m_Results.m_sprResultText->IsVisible());
+  EXPECT_EQ(gc().m_Results.m_fResultTextScale, 1.0f);
 }
 
 TEST_F(ResultPopup, CountingLevelsTheCharacterUpLevelByLevel) {
@@ -175,17 +176,17 @@ TEST_F(ResultPopup, CountingLevelsTheCharacterUpLevelByLevel) {
   gw::Player& p = account().GetPlayer(account().m_nCharSelectSlot);
   ASSERT_EQ(p.GetLevel(), 1);
   p.SetExp(400);
-  gc().InitResult();  // the game as if it had started with this character
+  gc().m_Results.InitResult();  // the game as if it had started with this character
   dm().m_nExp = 1200;  // 400 + 1200 = 1600: past level 1 (500) and level 2 (1500)
   gc().SetResult(true);
   Seconds(2.25f);
   Seconds(1.0f);
   EXPECT_EQ(p.GetExp(), 1600);
   EXPECT_EQ(p.GetLevel(), 3);
-  EXPECT_EQ(gc().m_lbResultLv->GetText(), "Lv.3");
-  EXPECT_EQ(gc().m_lbLevel->GetText(), "Lv.3");
-  EXPECT_NEAR(gc().m_sprResultExp->FillAmount(), (1600.0f - 1500.0f) / (3750.0f - 1500.0f), 1e-4f);
-  EXPECT_EQ(gc().m_lbResultExpReward->GetText(), "1200");
+  EXPECT_EQ(gc().m_Results.m_lbResultLv->GetText(), "Lv.3");
+  EXPECT_EQ(gc().m_Hud.m_lbLevel->GetText(), "Lv.3");
+  EXPECT_NEAR(gc().m_Results.m_sprResultExp->FillAmount(), (1600.0f - 1500.0f) / (3750.0f - 1500.0f), 1e-4f);
+  EXPECT_EQ(gc().m_Results.m_lbResultExpReward->GetText(), "1200");
 }
 
 TEST_F(ResultPopup, TheLastLevelTakesExperienceButNoLevel) {
@@ -193,13 +194,13 @@ TEST_F(ResultPopup, TheLastLevelTakesExperienceButNoLevel) {
   gw::Player& p = account().GetPlayer(account().m_nCharSelectSlot);
   p.SetLevel(30);
   p.SetExp(account().GetMaxExp(30));
-  gc().InitResult();
+  gc().m_Results.InitResult();
   dm().m_nExp = 300;
   gc().SetResult(true);
   Seconds(3.0f);
   EXPECT_EQ(p.GetLevel(), 30);
   EXPECT_EQ(p.GetExp(), account().GetMaxExp(30) + 300);
-  EXPECT_EQ(gc().m_sprResultExp->FillAmount(), 1.0f);
+  EXPECT_EQ(gc().m_Results.m_sprResultExp->FillAmount(), 1.0f);
 }
 
 TEST_F(ResultPopup, AFrameLongerThanTheOpeningStillOpensThePopup) {
@@ -207,8 +208,8 @@ TEST_F(ResultPopup, AFrameLongerThanTheOpeningStillOpensThePopup) {
   gc().SetResult(true);
   Seconds(1.9f);
   Cmd({{"cmd", "step"}, {"frames", 1}, {"dt", 0.5}});  // 1.9 s -> 2.4 s in one frame
-  EXPECT_TRUE(gc().m_bResultPopup);
-  EXPECT_TRUE(gc().m_objResultPopup->IsVisible());
+  EXPECT_TRUE(gc().m_Results.m_bResultPopup);
+  EXPECT_TRUE(gc().m_Results.m_objResultPopup->IsVisible());
   EXPECT_FALSE(gc().m_MiniMapCamera->enabled());
   EXPECT_FALSE(gc().m_sprInGameMap->IsVisible());
 }
@@ -265,7 +266,7 @@ TEST_F(ResultButton, ProgressGrowsOnlyForADayNotClearedYet) {
     account().m_nNight = c.night ? c.cleared : 0;
     Play(c.day, c.night);
     gc().SetResult(true);
-    ASSERT_GE(gc().m_nResultStarCount, 1);
+    ASSERT_GE(gc().m_Results.m_nResultStarCount, 1);
     Seconds(2.1f);
     gc().OnPressResultPopup();
     const int got = c.night ? account().m_nNight : account().m_nDay;
@@ -283,11 +284,11 @@ TEST_F(ResultButton, ZeroStarsRecordNoProgressAndInfinityKeepsBests) {
   Play(1, false, GameMode::UNLIMIT);
   dm().m_nScore = 800;
   dm().m_nKillZombie = 20;
-  gc().m_fTimerPlayCount = 150.6f;
+  gc().m_Clock.m_fTimerPlayCount = 150.6f;
   gc().Player()->m_bDead = true;
   Seconds(2.2f);
-  ASSERT_TRUE(gc().m_bResultPopup);
-  EXPECT_EQ(gc().m_nResultStarCount, 0);
+  ASSERT_TRUE(gc().m_Results.m_bResultPopup);
+  EXPECT_EQ(gc().m_Results.m_nResultStarCount, 0);
   gc().OnPressResultPopup();
   EXPECT_EQ(account().m_nScore, 800);
   EXPECT_EQ(account().m_nKills, 50);
@@ -307,7 +308,7 @@ TEST_F(ResultButton, AFailedSaveKeepsThePayoutAndStillLeaves) {
   Seconds(2.1f);
   gc().OnPressResultPopup();
   EXPECT_EQ(account().GetGold(), gold + 55);
-  EXPECT_TRUE(gc().m_bADSinterstitial);
+  EXPECT_TRUE(gc().m_Adverts.m_bADSinterstitial);
   EXPECT_TRUE(std::filesystem::is_directory(m_Dir / "gwk.bin"));
 }
 
@@ -316,7 +317,7 @@ TEST_F(ResultButton, DyingOnTheLastDayShowsThePopupInsteadOfTheEnding) {
   gc().Player()->m_bDead = true;
   Seconds(2.2f);
   EXPECT_NE(SceneName(), "Ending_Airport");
-  EXPECT_TRUE(gc().m_bResultPopup);
+  EXPECT_TRUE(gc().m_Results.m_bResultPopup);
   EXPECT_EQ(account().m_nDay, 0);
 }
 

@@ -34,8 +34,8 @@ TEST(ResultGrade, PointsStarsAndCheckMarks) {
       {"rounds 2.3 down", true, false, 7, 10, 4, 10, 30, 2.3f, 2, {true, true, true, false}},
   };
   for (const Case& c : cases) {
-    const GameControl::ResultGrade g =
-        GameControl::GradeResult(c.alive, c.critical, c.hits, c.fires, c.kills, c.zombies, c.combo);
+    const GameResults::ResultGrade g =
+        GameResults::GradeResult(c.alive, c.critical, c.hits, c.fires, c.kills, c.zombies, c.combo);
     EXPECT_NEAR(g.fPoints, c.points, 1e-5f) << c.what;
     EXPECT_EQ(g.nStarCount, c.stars) << c.what;
     EXPECT_EQ(g.bCheck, c.checks) << c.what;
@@ -43,8 +43,8 @@ TEST(ResultGrade, PointsStarsAndCheckMarks) {
 }
 
 TEST(ResultGrade, HitRateTakesNoShotAsOne) {
-  EXPECT_EQ(GameControl::GradeResult(true, false, 3, 0, 0, 0, 0).fHitRate, 3.0f);
-  EXPECT_FLOAT_EQ(GameControl::GradeResult(true, false, 1, 3, 0, 0, 0).fHitRate, 1.0f / 3.0f);
+  EXPECT_EQ(GameResults::GradeResult(true, false, 3, 0, 0, 0, 0).fHitRate, 3.0f);
+  EXPECT_FLOAT_EQ(GameResults::GradeResult(true, false, 1, 3, 0, 0, 0).fHitRate, 1.0f / 3.0f);
 }
 
 TEST(ResultGauge, FillByLevel) {
@@ -67,7 +67,7 @@ TEST(ResultGauge, FillByLevel) {
       {5, max[4] * 3, 1.0f},                               // more than the level holds
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(GameControl::ExpGaugeFill(account, c.level, c.exp), c.fill, 1e-5f)
+    EXPECT_NEAR(GameResults::ExpGaugeFill(account, c.level, c.exp), c.fill, 1e-5f)
         << "level " << c.level << " exp " << c.exp;
   }
 }
@@ -84,7 +84,7 @@ TEST(ComboDigits, TensAndOnesCappedAt99) {
                         {120, "text_combo_9", "text_combo_9"},
                         {0, "text_combo_0", "text_combo_0"}};
   for (const Case& c : cases) {
-    const auto digits = GameControl::ComboDigitSprites(c.combo);
+    const auto digits = GameResults::ComboDigitSprites(c.combo);
     EXPECT_EQ(digits[0], c.tens) << c.combo;
     EXPECT_EQ(digits[1], c.ones) << c.combo;
   }

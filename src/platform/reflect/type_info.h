@@ -208,13 +208,16 @@ template <class T> class RecordBuilder {
   }
 
   template <class M> RecordBuilder& Field(std::string name, M T::*member, bool readOnly = false) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.type = &TypeOf<M>();
-    f.address = [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); };
-    f.readOnly = readOnly;
-    info_.fields.push_back(std::move(f));
-    return *this;
+    return Stored(std::move(name), TypeOf<M>(), readOnly,
+                  [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); });
+  }
+
+  // A field of a part the record owns by value, listed as the record's own: a controller
+  // split into owned parts keeps one flat set of paths.
+  template <class P, class M> RecordBuilder& Field(std::string name, P T::*part, M P::*member, bool readOnly = false) {
+    return Stored(std::move(name), TypeOf<M>(), readOnly, [part, member](void* object) -> void* {
+      return &((static_cast<T*>(object)->*part).*member);
+    });
   }
 
   // A computed value; without a setter it is read-only.
@@ -235,6 +238,16 @@ template <class T> class RecordBuilder {
   TypeInfo Build() { return std::move(info_); }
 
  private:
+  RecordBuilder& Stored(std::string name, const TypeInfo& type, bool readOnly, std::function<void*(void*)> address) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = &type;
+    f.address = std::move(address);
+    f.readOnly = readOnly;
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
   TypeInfo info_;
 };
 

@@ -27,6 +27,18 @@ template <class T>
 T* Find(World& world, std::string_view name) {
   return dynamic_cast<T*>(FindWidget(world, name));
 }
+// A controller's widget fields of one kind as a table of object names and members, bound
+// in one call: static constexpr ui::WidgetField<Hud, Label> kLabels[] = {{"lb_Name", &Hud::m_lbName}};
+// A name the scene lacks leaves its field null.
+template <class Owner, class W>
+struct WidgetField {
+  const char* name;
+  W* Owner::*member;
+};
+template <class Owner, class W, size_t N>
+void BindWidgets(World& world, Owner& owner, const WidgetField<Owner, W> (&fields)[N]) {
+  for (const WidgetField<Owner, W>& f : fields) owner.*(f.member) = Find<W>(world, f.name);
+}
 // Layout texts written "@N" (or "[rrggbb]@N") are text N of the game's text table in the
 // player's language, looked up each time they are drawn, so a change of language shows
 // at once. The game's data layer installs the lookup; without one the text stays as it is.

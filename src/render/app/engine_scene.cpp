@@ -200,15 +200,16 @@ class EngineScene : public DemoScene {
   std::string StateLine() const override {
     DataManager& dm = DataManager::Instance();
     const auto* game = dynamic_cast<const GameControl*>(m_World->sceneController());
+    const bool paused = game != nullptr && game->m_Hud.m_bPauseEnable;
+    const bool result = game != nullptr && game->m_Results.m_bResult;
     char line[256];
     std::snprintf(line, sizeof line,
                   "scene %s mode %d day %d time_scale %.2f paused %d result %d dead %d stars %d fires %d hits %d kills %d "
                   "stamina %d",
                   m_World->sceneName().empty() ? "-" : m_World->sceneName().c_str(), dm.m_nGameMode, dm.m_nDay,
-                  static_cast<double>(m_World->time().timeScale()), game != nullptr && game->m_bPauseEnable ? 1 : 0,
-                  game != nullptr && game->m_bResult ? 1 : 0, game != nullptr && game->m_bPlayerDead ? 1 : 0,
-                  game != nullptr ? game->m_nResultStarCount : 0, dm.m_nFireCount, dm.m_nHitZombie, dm.m_nKillZombie,
-                  dm.GetAccount().m_nStamina);
+                  static_cast<double>(m_World->time().timeScale()), paused ? 1 : 0, result ? 1 : 0,
+                  game != nullptr && game->m_bPlayerDead ? 1 : 0, game != nullptr ? game->m_Results.m_nResultStarCount : 0,
+                  dm.m_nFireCount, dm.m_nHitZombie, dm.m_nKillZombie, dm.GetAccount().m_nStamina);
     return line;
   }
   World* EngineWorld() override { return m_World.get(); }

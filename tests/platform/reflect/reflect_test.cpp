@@ -53,6 +53,54 @@ const reflect::TypeInfo& ReflectType(const Hero*) {
   return t;
 }
 
+// A controller that keeps part of its state in parts it owns; its table lists the parts'
+// fields as its own.
+struct Clock {
+  float m_fTime = 0.0f;
+  int32_t m_nTicks = 0;
+};
+struct Arsenal {
+  std::array<Slot, 2> m_Guns{};
+  int32_t m_nSerial = 4;
+};
+struct Keeper {
+  int32_t m_nOwn = 1;
+  Clock m_Clock;
+  Arsenal m_Arsenal;
+};
+
+const reflect::TypeInfo& ReflectType(const Keeper*) {
+  static const reflect::TypeInfo t = reflect::RecordBuilder<Keeper>("Keeper")
+                                         .Field("m_fTime", &Keeper::m_Clock, &Clock::m_fTime)
+                                         .Field("m_nOwn", &Keeper::m_nOwn)
+                                         .Field("m_Guns", &Keeper::m_Arsenal, &Arsenal::m_Guns)
+                                         .Field("m_nTicks", &Keeper::m_Clock, &Clock::m_nTicks)
+                                         .Field("m_nSerial", &Keeper::m_Arsenal, &Arsenal::m_nSerial, true)
+                                         .Build();
+  return t;
+}
+
+TEST(ReflectParts, FieldsOfOwnedPartsReadAndWriteUnderTheOwnersPaths) {
+  Keeper k;
+  reflect::ScopedRoot root("Keeper", &k);
+  ASSERT_TRUE(reflect::Set("Keeper.m_fTime", 2.5).ok);
+  ASSERT_TRUE(reflect::Set("Keeper.m_nTicks", 7).ok);
+  ASSERT_TRUE(reflect::Set("Keeper.m_Guns[1].nID", 1951).ok);
+  // Each write lands in its own part's member, next to the owner's own field.
+  EXPECT_EQ(k.m_Clock.m_fTime, 2.5f);
+  EXPECT_EQ(k.m_Clock.m_nTicks, 7);
+  EXPECT_EQ(k.m_Arsenal.m_Guns[1].nID, 1951);
+  EXPECT_EQ(k.m_Arsenal.m_Guns[0].nID, 0);
+  EXPECT_EQ(k.m_nOwn, 1);
+  EXPECT_EQ(reflect::Get("Keeper.m_Guns[1]").value, (reflect::Json{{"nID", 1951}, {"bNew", false}}));
+  EXPECT_FALSE(reflect::Set("Keeper.m_nSerial", 5).ok);
+  EXPECT_EQ(k.m_Arsenal.m_nSerial, 4);
+  // The dump is flat, in the table's order.
+  EXPECT_EQ(reflect::ToOrderedJson(reflect::MakeRef(k)).dump(),
+            R"({"m_fTime":2.5,"m_nOwn":1,"m_Guns":[{"nID":0,"bNew":false},{"nID":1951,"bNew":false}],)"
+            R"("m_nTicks":7,"m_nSerial":4})");
+}
+
 class ReflectPaths : public ::testing::Test {
  protected:
   void SetUp() override {

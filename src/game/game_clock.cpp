@@ -8,8 +8,10 @@
 #include "actors/player_control.h"
 #include "audio/sound_manager.h"
 #include "data/data_manager.h"
+#include "game/game_clock.h"
 #include "game/game_control.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 
 namespace gw {
@@ -38,11 +40,27 @@ void SetDigit(Sprite* sprite, int digit) {
 
 }  // namespace
 
-int GameControl::ClockHours(float fMinutes) { return static_cast<int>(fMinutes / 60.0f); }
+int GameClock::ClockHours(float fMinutes) { return static_cast<int>(fMinutes / 60.0f); }
 
-int GameControl::ClockMinutes(float fMinutes) { return static_cast<int>(std::fmod(fMinutes, 60.0f)); }
+int GameClock::ClockMinutes(float fMinutes) { return static_cast<int>(std::fmod(fMinutes, 60.0f)); }
 
-void GameControl::InitStageTimer() {
+void GameClock::Bind() {
+  World& world = m_Game.world();
+  static constexpr ui::WidgetField<GameClock, Sprite> kSprites[] = {
+      {"spr_Night", &GameClock::m_sprNight},   {"spr_DayOverBG", &GameClock::m_sprDayOverBG},
+      {"spr_Day10", &GameClock::m_sprDay10},   {"spr_Day01", &GameClock::m_sprDay01},
+      {"spr_Hour10", &GameClock::m_sprHour10}, {"spr_Hour01", &GameClock::m_sprHour01},
+      {"spr_Min10", &GameClock::m_sprMin10},   {"spr_Min01", &GameClock::m_sprMin01},
+      {"spr_SecPoint", &GameClock::m_sprSecPoint}};
+  static constexpr ui::WidgetField<GameClock, Label> kLabels[] = {
+      {"lb_PlayTimerMin", &GameClock::m_lbPlayTimerMin},
+      {"lb_PlayTimerSec", &GameClock::m_lbPlayTimerSec},
+      {"lb_PlayTimerPoint", &GameClock::m_lbPlayTimerPoint}};
+  ui::BindWidgets(world, *this, kSprites);
+  ui::BindWidgets(world, *this, kLabels);
+}
+
+void GameClock::InitStageTimer() {
   m_fTimeSecPoint = 0.0f;
   DataManager& dm = DataManager::Instance();
   if (dm.m_nGameMode == GameMode::STORY) {
@@ -68,17 +86,17 @@ void GameControl::InitStageTimer() {
   }
 }
 
-void GameControl::UpdateStageTimer() {
-  if (m_bResult) return;
+void GameClock::UpdateStageTimer() {
+  if (m_Game.m_Results.m_bResult) return;
   UpdateStoryModeTimer();
   UpdateInfinityModeTimer();
   UpdateTimerUI();
 }
 
-void GameControl::UpdateStoryModeTimer() {
+void GameClock::UpdateStoryModeTimer() {
   DataManager& dm = DataManager::Instance();
   if (dm.m_nGameMode != GameMode::STORY) return;
-  const float dt = world().time().deltaTime();
+  const float dt = m_Game.world().time().deltaTime();
   const bool night = dm.m_bNight;
 
   m_fTimerPlayCount -= dt * m_fTimerRate;
@@ -89,7 +107,7 @@ void GameControl::UpdateStoryModeTimer() {
   if (m_fTimerPlayCount <= 0.0f) {
     if (night) {
       // Dawn: the night is survived.
-      SetResult(true);
+      m_Game.SetResult(true);
       m_fTimerPlayCount = 0.0f;
     } else if (!m_bDayOverBG) {
       SoundManager* sound = SoundManager::Instance();
@@ -100,7 +118,7 @@ void GameControl::UpdateStoryModeTimer() {
           m_sprDayOverBG->SetColour(Colour{0.0f, 0.0f, 0.0f, 1.0f});
           m_sprDayOverBG->SetAlpha(0.0f);
         }
-        for (int i = 0; i < kFirstBurst; ++i) SpawnMonster();
+        for (int i = 0; i < kFirstBurst; ++i) m_Game.m_Spawner.SpawnMonster();
         if (sound != nullptr) sound->PlayDayOverSound();
       }
       m_bDayOver = true;
@@ -109,7 +127,7 @@ void GameControl::UpdateStoryModeTimer() {
         if (sound != nullptr) sound->PlayDayOverBG();
         m_bDayOverBG = true;
         if (m_sprDayOverBG != nullptr) m_sprDayOverBG->SetAlpha(1.0f);
-        for (int i = 0; i < kSecondBurst; ++i) SpawnMonster();
+        for (int i = 0; i < kSecondBurst; ++i) m_Game.m_Spawner.SpawnMonster();
         m_fTimerPlayCount = 0.0f;
       }
     }
@@ -117,20 +135,20 @@ void GameControl::UpdateStoryModeTimer() {
 
   // The exit ends a day at any time, also after the day is over; it means nothing at night.
   if (!night) {
-    if (PlayerControl* player = Player(); player != nullptr && player->IsCollExit()) SetResult(true);
+    if (PlayerControl* player = m_Game.Player(); player != nullptr && player->IsCollExit()) m_Game.SetResult(true);
   }
 }
 
-void GameControl::UpdateInfinityModeTimer() {
+void GameClock::UpdateInfinityModeTimer() {
   DataManager& dm = DataManager::Instance();
   if (dm.m_nGameMode != GameMode::UNLIMIT) return;
-  const float dt = world().time().deltaTime();
+  const float dt = m_Game.world().time().deltaTime();
   m_fTimerPlayCount += dt * m_fTimerRate;
   m_fPlayTimer += dt;
   dm.m_nPlayTime = static_cast<int32_t>(m_fPlayTimer);
 }
 
-void GameControl::UpdateTimerUI() {
+void GameClock::UpdateTimerUI() {
   const int day = DataManager::Instance().m_nDay;
   SetDigit(m_sprDay10, day / 10);
   SetDigit(m_sprDay01, day % 10);
@@ -142,7 +160,7 @@ void GameControl::UpdateTimerUI() {
   SetDigit(m_sprMin01, m % 10);
 
   // The colon blinks once a second: shown for the first half, hidden for the second.
-  m_fTimeSecPoint += world().time().deltaTime();
+  m_fTimeSecPoint += m_Game.world().time().deltaTime();
   if (m_fTimeSecPoint <= 0.5f) {
     if (m_sprSecPoint != nullptr) m_sprSecPoint->Show(true);
     if (m_lbPlayTimerPoint != nullptr) m_lbPlayTimerPoint->Show(true);

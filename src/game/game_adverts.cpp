@@ -1,8 +1,5 @@
-// Leaving a game through an advert: the rewarded video of the back-to-lobby question and
-// the interstitial after the result popup. The service's callbacks only leave flags; the
-// per-frame update reports to the server and changes the scene.
-
 #include "data/data_manager.h"
+#include "game/game_adverts.h"
 #include "game/game_control.h"
 #include "net/server_requests.h"
 #include "platform/ads/advertising.h"
@@ -11,7 +8,7 @@
 
 namespace gw {
 
-void GameControl::InitADS() {
+void GameAdverts::InitADS() {
   const BuildSettings& settings = CurrentBuildSettings();
   m_ads_reward_id = settings.strRewardedAdId;
   m_ads_interstitial_id = settings.strInterstitialAdId;
@@ -27,18 +24,18 @@ void GameControl::InitADS() {
   RequestInterstitialAd();
 }
 
-void GameControl::ReleaseADS() {
+void GameAdverts::ReleaseADS() {
   m_RewardedVideoCallbacks.Unsubscribe();
   m_ads_rewardBasedVideo = nullptr;
   if (m_ads_interstitialAd) m_ads_interstitialAd->OnAdClosed.Unsubscribe(m_nADSInterClosedToken);
   m_nADSInterClosedToken = 0;
 }
 
-void GameControl::RequestRewardBasedVideo() {
+void GameAdverts::RequestRewardBasedVideo() {
   Advertising::Instance().GetRewardBasedVideo().LoadAd(AdRequest{}, m_ads_reward_id);
 }
 
-void GameControl::RequestInterstitialAd() {
+void GameAdverts::RequestInterstitialAd() {
   // A new interstitial for every load; the old one no longer reports to this game.
   if (m_ads_interstitialAd) m_ads_interstitialAd->OnAdClosed.Unsubscribe(m_nADSInterClosedToken);
   m_ads_interstitialAd = Advertising::Instance().CreateInterstitial(m_ads_interstitial_id);
@@ -46,30 +43,30 @@ void GameControl::RequestInterstitialAd() {
   m_nADSInterClosedToken = m_ads_interstitialAd->OnAdClosed.Subscribe([this] { HandleOnInterstitialAdClosed(); });
 }
 
-void GameControl::HandleRewardBasedVideoLoaded() {}
+void GameAdverts::HandleRewardBasedVideoLoaded() {}
 
-void GameControl::HandleRewardBasedVideoFailedToLoad(const std::string& strMessage) {
+void GameAdverts::HandleRewardBasedVideoFailedToLoad(const std::string& strMessage) {
   m_bADSMessage = true;
   m_strADSMessage = strMessage;
 }
 
-void GameControl::HandleRewardBasedVideoOpened() {}
+void GameAdverts::HandleRewardBasedVideoOpened() {}
 
-void GameControl::HandleRewardBasedVideoStarted() {}
+void GameAdverts::HandleRewardBasedVideoStarted() {}
 
-void GameControl::HandleRewardBasedVideoRewarded() { m_bADSReward = true; }
+void GameAdverts::HandleRewardBasedVideoRewarded() { m_bADSReward = true; }
 
-void GameControl::HandleRewardBasedVideoClosed() { RequestRewardBasedVideo(); }
+void GameAdverts::HandleRewardBasedVideoClosed() { RequestRewardBasedVideo(); }
 
-void GameControl::HandleRewardBasedVideoLeftApplication() {}
+void GameAdverts::HandleRewardBasedVideoLeftApplication() {}
 
-void GameControl::HandleOnInterstitialAdClosed() {
+void GameAdverts::HandleOnInterstitialAdClosed() {
   if (m_ads_interstitialAd) m_ads_interstitialAd->Destroy();
   RequestInterstitialAd();
   m_bADSinterstitial = true;
 }
 
-void GameControl::OnClickShowRewardVideo() {
+void GameAdverts::OnClickShowRewardVideo() {
   RewardBasedVideoAd& video = Advertising::Instance().GetRewardBasedVideo();
   // Nothing to show (no network, no fill): leave on the next frame without an advert.
   if (!video.IsLoaded()) {
@@ -79,7 +76,7 @@ void GameControl::OnClickShowRewardVideo() {
   if (video.IsLoaded()) video.Show();
 }
 
-void GameControl::OnShowInterstitialAd() {
+void GameAdverts::OnShowInterstitialAd() {
   if (m_ads_interstitialAd && m_ads_interstitialAd->IsLoaded()) {
     m_ads_interstitialAd->Show();
     return;
@@ -88,23 +85,23 @@ void GameControl::OnShowInterstitialAd() {
   RequestInterstitialAd();
 }
 
-void GameControl::UpdateADSReward() {
+void GameAdverts::UpdateADSReward() {
   if (!m_bADSReward || m_bLeavingForLobby) return;
   m_bADSReward = false;
   m_bLeavingForLobby = true;
   SendUpdateADS(ADS_REWARD::e_EXIT);
-  world().LoadScene("Lobby");
+  m_Game.world().LoadScene("Lobby");
 }
 
-void GameControl::UpdateADSInter() {
+void GameAdverts::UpdateADSInter() {
   // Both exits lead to the lobby; only the first one to come reports.
   if (!m_bADSinterstitial || m_bLeavingForLobby) return;
   m_bADSinterstitial = false;
   m_bLeavingForLobby = true;
   SendUpdateInterADS();
-  world().LoadScene("Lobby");
+  m_Game.world().LoadScene("Lobby");
 }
 
-void GameControl::UpdateADSMessage() { m_bADSMessage = false; }
+void GameAdverts::UpdateADSMessage() { m_bADSMessage = false; }
 
 }  // namespace gw

@@ -8,6 +8,7 @@
 #include "data/constants.h"
 #include "data/data_manager.h"
 #include "game/game_control.h"
+#include "game/game_spawner.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/math/euler.h"
@@ -33,7 +34,7 @@ const char* const kColours[3] = {Zombies::_a, Zombies::_b, Zombies::_c};
 
 }  // namespace
 
-std::string GameControl::ZombieResource(int nModel, int nColour, int nSpecial) {
+std::string GameSpawner::ZombieResource(int nModel, int nColour, int nSpecial) {
   if (nSpecial > 97) return "Monster/SimpleZombies_Tank";
   if (nSpecial > 94) return "Monster/SimpleZombies_Boomer";
   nModel = std::clamp(nModel, 0, 6);
@@ -41,13 +42,13 @@ std::string GameControl::ZombieResource(int nModel, int nColour, int nSpecial) {
   return std::string("Monster/") + kModels[nModel] + kColours[nColour];
 }
 
-int GameControl::InfinityGate(float t, int nBase) {
+int GameSpawner::InfinityGate(float t, int nBase) {
   return std::min(static_cast<int>(t / 10.0f), 70) + nBase;
 }
 
-float GameControl::InfinityInterval(float t) { return 2.0f - std::min(t / 150.0f, 1.5f); }
+float GameSpawner::InfinityInterval(float t) { return 2.0f - std::min(t / 150.0f, 1.5f); }
 
-int GameControl::CarAlarmChance(float fAlarmTime) {
+int GameSpawner::CarAlarmChance(float fAlarmTime) {
   struct Window {
     float from;
     float to;
@@ -61,8 +62,8 @@ int GameControl::CarAlarmChance(float fAlarmTime) {
   return 0;
 }
 
-GameObjectRef GameControl::TrySpawnZombie(float fDistance, bool bSpecial, bool bDrawDistance) {
-  Transform* player = PlayerTransform();
+GameObjectRef GameSpawner::TrySpawnZombie(float fDistance, bool bSpecial, bool bDrawDistance) {
+  Transform* player = m_Game.PlayerTransform();
   const int model = Random::Int(0, 6);
   const int colour = Random::Int(0, 2);
   const int direction = Random::Int(0, 3);
@@ -78,35 +79,36 @@ GameObjectRef GameControl::TrySpawnZombie(float fDistance, bool bSpecial, bool b
     default: dir = -player->right(); break;
   }
   const Vector3 origin = player->position();
-  if (world().physics().Raycast(origin + Vector3(0.0f, kRayHeight, 0.0f), dir, fDistance)) return nullptr;
+  if (m_Game.world().physics().Raycast(origin + Vector3(0.0f, kRayHeight, 0.0f), dir, fDistance)) return nullptr;
 
-  const std::string key = bSpecial ? ZombieResource(model, colour, Random::Int(0, 99)) : ZombieResource(model, colour, -1);
+  const std::string key =
+      bSpecial ? ZombieResource(model, colour, Random::Int(0, 99)) : ZombieResource(model, colour, -1);
   const Vector3 at = origin + dir * fDistance;
   // New zombies face the character they are coming for.
-  return world().Instantiate(key, at, LookRotation(-dir));
+  return m_Game.world().Instantiate(key, at, LookRotation(-dir));
 }
 
-void GameControl::ConfigureEventZombie(GameObject& zombie, bool bAlarm) {
+void GameSpawner::ConfigureEventZombie(GameObject& zombie, bool bAlarm) {
   ZombieManager* z = zombie.GetComponentInChildren<ZombieManager>();
   if (z == nullptr) return;
   DataManager& dm = DataManager::Instance();
   if (dm.m_nGameMode != GameMode::STORY) {
     z->SetInfinityZombieStat(m_fAutoSpawnUnlimitCount);
   } else {
-    if (m_bDayOver) z->SetDayOverEvent(true);
+    if (m_Game.m_Clock.m_bDayOver) z->SetDayOverEvent(true);
     if (dm.m_bNight) z->SetNightEvent(true);
   }
   if (bAlarm && dm.m_bVehicleAlarmEvent) z->SetAlarmEvent(true);
 }
 
-bool GameControl::SpawnMonster() {
+bool GameSpawner::SpawnMonster() {
   GameObjectRef zombie = TrySpawnZombie(kSpawnDistance, true, false);
   if (!zombie) return false;
   ConfigureEventZombie(*zombie, true);
   return true;
 }
 
-int GameControl::SpawnNormalZombies(int nCount, float fDistance) {
+int GameSpawner::SpawnNormalZombies(int nCount, float fDistance) {
   int made = 0;
   for (int i = 0; i < nCount; ++i) {
     GameObjectRef zombie = TrySpawnZombie(fDistance, false, true);
@@ -117,8 +119,8 @@ int GameControl::SpawnNormalZombies(int nCount, float fDistance) {
   return made;
 }
 
-void GameControl::UpdateSpawnMonster() {
-  if (m_bResult || m_bPlayerDead) return;
+void GameSpawner::UpdateSpawnMonster() {
+  if (m_Game.m_Results.m_bResult || m_Game.m_bPlayerDead) return;
   if (m_fZombieSpawnCount <= static_cast<float>(m_nZombieSpawnAddCount + kIdleBaseDelay)) return;
   // A blocked direction leaves the counters as they are: the next frame tries again.
   if (!TrySpawnZombie(kSpawnDistance, true, false)) return;
@@ -126,10 +128,10 @@ void GameControl::UpdateSpawnMonster() {
   m_nZombieSpawnAddCount = Random::Int(0, 4);
 }
 
-void GameControl::UpdateAutoSpawnMonster() {
-  if (m_bResult) return;
+void GameSpawner::UpdateAutoSpawnMonster() {
+  if (m_Game.m_Results.m_bResult) return;
   DataManager& dm = DataManager::Instance();
-  const float dt = world().time().deltaTime();
+  const float dt = m_Game.world().time().deltaTime();
   if (dm.m_nGameMode != GameMode::STORY) {
     m_fAutoMonsterSpawnCount += dt;
     m_fAutoSpawnUnlimitCount += dt;
@@ -144,7 +146,7 @@ void GameControl::UpdateAutoSpawnMonster() {
   float interval = 0.0f;
   if (dm.m_bNight) {
     interval = kNightInterval;
-  } else if (m_bDayOver) {
+  } else if (m_Game.m_Clock.m_bDayOver) {
     interval = kDayOverInterval;
   } else {
     return;
@@ -156,11 +158,11 @@ void GameControl::UpdateAutoSpawnMonster() {
   }
 }
 
-void GameControl::UpdateCarAlarmEvent() {
-  if (m_bResult) return;
+void GameSpawner::UpdateCarAlarmEvent() {
+  if (m_Game.m_Results.m_bResult) return;
   DataManager& dm = DataManager::Instance();
   if (!dm.m_bVehicleAlarmEvent) return;
-  m_fCarAlarmTime += world().time().deltaTime();
+  m_fCarAlarmTime += m_Game.world().time().deltaTime();
   if (m_fCarAlarmTime > kAlarmSeconds) {
     m_fCarAlarmTime = 0.0f;
     dm.m_bVehicleAlarmEvent = false;

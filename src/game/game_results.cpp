@@ -11,6 +11,7 @@
 #include "data/constants.h"
 #include "data/data_manager.h"
 #include "game/game_control.h"
+#include "game/game_results.h"
 #include "net/request_catalogue.h"
 #include "net/server_requests.h"
 #include "platform/camera/camera.h"
@@ -67,7 +68,7 @@ bool SaveAccount(const char* when) {
 
 }  // namespace
 
-GameControl::ResultGrade GameControl::GradeResult(bool bAlive, bool bCritical, int nHits, int nFires, int nKills,
+GameResults::ResultGrade GameResults::GradeResult(bool bAlive, bool bCritical, int nHits, int nFires, int nKills,
                                                   int nZombies, int nMaxCombo) {
   ResultGrade g;
   const int fires = nFires == 0 ? 1 : nFires;
@@ -106,7 +107,7 @@ GameControl::ResultGrade GameControl::GradeResult(bool bAlive, bool bCritical, i
   return g;
 }
 
-float GameControl::ExpGaugeFill(const Account& account, int nLevel, int nExp) {
+float GameResults::ExpGaugeFill(const Account& account, int nLevel, int nExp) {
   if (nLevel >= Character::MAX_LEVEL) return 1.0f;
   float fill = 0.0f;
   if (nLevel < 2) {
@@ -120,32 +121,35 @@ float GameControl::ExpGaugeFill(const Account& account, int nLevel, int nExp) {
   return std::clamp(fill, 0.0f, 1.0f);
 }
 
-void GameControl::BindResultPopup() {
-  World& w = world();
-  auto sprite = [&w](const char* name) { return ui::Find<Sprite>(w, name); };
-  auto label = [&w](const char* name) { return ui::Find<Label>(w, name); };
-  m_sprResultPopup = sprite("spr_ResultPopup");
-  m_sprResultText = sprite("spr_ResultText");
-  m_sprResultStar1 = sprite("spr_ResultStar1");
-  m_sprResultStar2 = sprite("spr_ResultStar2");
-  m_sprResultStar3 = sprite("spr_ResultStar3");
-  m_sprResultCheck1 = sprite("spr_ResultCheck1");
-  m_sprResultCheck2 = sprite("spr_ResultCheck2");
-  m_sprResultCheck3 = sprite("spr_ResultCheck3");
-  m_sprResultCheck4 = sprite("spr_ResultCheck4");
-  m_sprResultExp = sprite("spr_ResultExp");
-  m_lbResultLv = label("lb_ResultLv");
-  m_lbResultExpReward = label("lb_ResultExpReward");
-  m_lbResultGoldReward = label("lb_ResultGoldReward");
-  m_lbResultScoreReward = label("lb_ResultScoreReward");
-  m_lbHitRate = label("lb_HitRate");
-  m_lbZombieKill = label("lb_ZombieKill");
-  m_lbCombo = label("lb_Combo");
-  if (m_sprResultText != nullptr && m_strResultTextSprite.empty()) m_strResultTextSprite = m_sprResultText->SpriteName();
+void GameResults::Bind() {
+  World& world = m_Game.world();
+  using R = GameResults;
+  static constexpr ui::WidgetField<R, Sprite> kSprites[] = {
+      {"spr_ResultPopup", &R::m_sprResultPopup},   {"spr_ResultText", &R::m_sprResultText},
+      {"spr_ResultStar1", &R::m_sprResultStar1},   {"spr_ResultStar2", &R::m_sprResultStar2},
+      {"spr_ResultStar3", &R::m_sprResultStar3},   {"spr_ResultCheck1", &R::m_sprResultCheck1},
+      {"spr_ResultCheck2", &R::m_sprResultCheck2}, {"spr_ResultCheck3", &R::m_sprResultCheck3},
+      {"spr_ResultCheck4", &R::m_sprResultCheck4}, {"spr_ResultExp", &R::m_sprResultExp},
+      {"spr_ComboText", &R::m_sprComboText},       {"spr_ComboCount10", &R::m_sprComboCount10},
+      {"spr_ComboCount1", &R::m_sprComboCount1}};
+  static constexpr ui::WidgetField<R, Label> kLabels[] = {
+      {"lb_ResultLv", &R::m_lbResultLv},
+      {"lb_ResultExpReward", &R::m_lbResultExpReward},
+      {"lb_ResultGoldReward", &R::m_lbResultGoldReward},
+      {"lb_ResultScoreReward", &R::m_lbResultScoreReward},
+      {"lb_HitRate", &R::m_lbHitRate},
+      {"lb_ZombieKill", &R::m_lbZombieKill},
+      {"lb_Combo", &R::m_lbCombo}};
+  m_objResultPopup = ui::Find<Panel>(world, "ResultPopup");
+  ui::BindWidgets(world, *this, kSprites);
+  ui::BindWidgets(world, *this, kLabels);
+  if (m_sprResultText != nullptr && m_strResultTextSprite.empty()) {
+    m_strResultTextSprite = m_sprResultText->SpriteName();
+  }
 }
 
-void GameControl::InitResult() {
-  BindResultPopup();
+void GameResults::InitResult() {
+  Bind();
   // 1.
   m_bResult = false;
   m_bResultPopup = false;
@@ -161,7 +165,9 @@ void GameControl::InitResult() {
   // 3.
   m_fResultStar1Scale = m_fResultStar2Scale = m_fResultStar3Scale = m_fResultTextScale = kStartScale;
   m_nResultStarCount = 0;
-  if (m_sprResultText != nullptr && !m_strResultTextSprite.empty()) m_sprResultText->SetSpriteName(m_strResultTextSprite);
+  if (m_sprResultText != nullptr && !m_strResultTextSprite.empty()) {
+    m_sprResultText->SetSpriteName(m_strResultTextSprite);
+  }
   for (Sprite* s : {m_sprResultText, m_sprResultStar1, m_sprResultStar2, m_sprResultStar3}) {
     ShowW(s, false);
     ScaleW(s, kStartScale);
@@ -172,12 +178,14 @@ void GameControl::InitResult() {
   Account& account = dm.GetAccount();
   const gw::Player& player = account.GetPlayer(account.m_nCharSelectSlot);
   m_nStartExp = player.GetExp();
-  if (m_sprResultExp != nullptr) m_sprResultExp->SetFillAmount(ExpGaugeFill(account, player.GetLevel(), player.GetExp()));
+  if (m_sprResultExp != nullptr) {
+    m_sprResultExp->SetFillAmount(ExpGaugeFill(account, player.GetLevel(), player.GetExp()));
+  }
   // 5.
   ShowW(m_objResultPopup, false);
 }
 
-void GameControl::PayOutGame() {
+void GameResults::PayOutGame() {
   DataManager& dm = DataManager::Instance();
   Account& account = dm.GetAccount();
   account.AddGold(dm.m_nGold);
@@ -187,7 +195,7 @@ void GameControl::PayOutGame() {
   SendUpdateMoney(requests::e_MONEY_FREECASH, dm.m_nFreeCash);
 }
 
-void GameControl::RecordStageProgress() {
+void GameResults::RecordStageProgress() {
   DataManager& dm = DataManager::Instance();
   Account& account = dm.GetAccount();
   // The account counts the days cleared, so day d is new progress only while fewer than
@@ -197,7 +205,7 @@ void GameControl::RecordStageProgress() {
   SendUpdateStage(dm.m_bNight ? 1 : 0, cleared);
 }
 
-void GameControl::SetResult(bool bEnable) {
+void GameResults::SetResult(bool bEnable) {
   if (m_bResult) return;
   DataManager& dm = DataManager::Instance();
   // 1.
@@ -205,9 +213,9 @@ void GameControl::SetResult(bool bEnable) {
   dm.m_bResult = bEnable;
   if (!bEnable) return;
   // The minimap goes dark with the end of play (the popup opening keeps it off).
-  if (m_MiniMapCamera != nullptr) m_MiniMapCamera->SetEnabled(false);
+  if (Camera* map = m_Game.m_MiniMapCamera) map->SetEnabled(false);
 
-  PlayerControl* player = Player();
+  PlayerControl* player = m_Game.Player();
   const bool alive = player != nullptr && player->GetHP() > 0.0f && !player->IsDead();
 
   // 2. The last story day survived: rewards and progress at once, then the ending.
@@ -216,14 +224,14 @@ void GameControl::SetResult(bool bEnable) {
     RecordStageProgress();
     m_bResultPaid = true;
     SaveAccount("before the ending");
-    world().LoadScene("Ending_Airport");
+    m_Game.world().LoadScene("Ending_Airport");
     return;
   }
 
   // 3. The popup, prepared now and shown two seconds later.
   if (player != nullptr && alive) player->AnimationPlay2L("Idle");
-  const ResultGrade grade = GradeResult(alive, m_bCritical, dm.m_nHitZombie, dm.m_nFireCount, dm.m_nKillZombie,
-                                        dm.m_nZombieCount, dm.m_nMaxCombo);
+  const ResultGrade grade = GradeResult(alive, m_Game.m_Hud.m_bCritical, dm.m_nHitZombie, dm.m_nFireCount,
+                                        dm.m_nKillZombie, dm.m_nZombieCount, dm.m_nMaxCombo);
   // The percentage in whole numbers, so 29 hits of 100 read 29 % and not 28.
   const int64_t fires = dm.m_nFireCount == 0 ? 1 : dm.m_nFireCount;
   TextW(m_lbHitRate, "Hit Rate : " + std::to_string(static_cast<int64_t>(dm.m_nHitZombie) * 100 / fires) + "%");
@@ -238,9 +246,9 @@ void GameControl::SetResult(bool bEnable) {
   if (m_nResultStarCount == 0 && m_sprResultPopup != nullptr) m_sprResultPopup->SetColour(kDeadTint);
 }
 
-void GameControl::UpdateResult() {
+void GameResults::UpdateResult() {
   if (!m_bResult) return;
-  const float dt = world().time().deltaTime();
+  const float dt = m_Game.world().time().deltaTime();
   m_fResultOpenCount += dt;
   if (m_fResultOpenCount < kPopupOpenAt) return;
 
@@ -248,15 +256,15 @@ void GameControl::UpdateResult() {
   // or the player would be left without a way out.
   if (m_fResultOpenCount < kCountFrom || !m_bResultPopup) {
     if (!m_bResultPopup) {
-      const bool alive = !m_bPlayerDead;
+      const bool alive = !m_Game.m_bPlayerDead;
       if (SoundManager* sound = SoundManager::Instance()) {
         sound->PlayResultSound(alive);
-        sound->PlayAudioClip(m_acResult[alive ? 0 : 1], kJingleVolume, false);
+        sound->PlayAudioClip(m_Game.m_acResult[alive ? 0 : 1], kJingleVolume, false);
       }
     }
     // The minimap goes with its camera: a frozen map has nothing to say over the popup.
-    if (m_MiniMapCamera != nullptr) m_MiniMapCamera->SetEnabled(false);
-    ShowW(m_sprInGameMap, false);
+    if (Camera* map = m_Game.m_MiniMapCamera) map->SetEnabled(false);
+    ShowW(m_Game.m_sprInGameMap, false);
     ShowW(m_objResultPopup, true);
     m_bResultPopup = true;
     if (m_fResultOpenCount < kCountFrom) return;
@@ -281,7 +289,7 @@ void GameControl::UpdateResult() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayCue(SoundCue::LevelUp);
   }
   const std::string lv = "Lv." + std::to_string(level);
-  TextW(m_lbLevel, lv);
+  TextW(m_Game.m_Hud.m_lbLevel, lv);
   TextW(m_lbResultLv, lv);
   TextW(m_lbResultExpReward, std::to_string(static_cast<int>(m_fResultExp)));
   TextW(m_lbResultGoldReward, std::to_string(static_cast<int>(m_fResultGold)));
@@ -293,7 +301,7 @@ void GameControl::UpdateResult() {
   if (counted) UpdateResultStars(dt);
 }
 
-void GameControl::UpdateResultStars(float dt) {
+void GameResults::UpdateResultStars(float dt) {
   // Each stamp is heard on its first frame, while it still has its full start size.
   auto cue = [](float scale, SoundCue c) {
     if (scale != kStartScale) return;
@@ -307,7 +315,7 @@ void GameControl::UpdateResultStars(float dt) {
   const int shown = std::min(m_nResultStarCount, 3);
   if (shown == 0) {
     if (m_sprResultText != nullptr) m_sprResultText->SetSpriteName(kDeadText);
-    TextW(ui::Find<Label>(world(), "lb_ResultText"), kDeadCaption);
+    TextW(ui::Find<Label>(m_Game.world(), "lb_ResultText"), kDeadCaption);
     text();
     return;
   }
@@ -325,7 +333,7 @@ void GameControl::UpdateResultStars(float dt) {
   text();
 }
 
-void GameControl::OnPressResultPopup() {
+void GameResults::OnPressResultPopup() {
   if (!m_bResult || !m_bResultPopup) return;
   // One payout per game, however often the button is pressed while the advert runs.
   if (!m_bResultPaid) {
@@ -340,13 +348,13 @@ void GameControl::OnPressResultPopup() {
       Account& account = dm.GetAccount();
       account.m_nScore = std::max(account.m_nScore, dm.m_nScore);
       account.m_nKills = std::max(account.m_nKills, dm.m_nKillZombie);
-      account.m_nTime = std::max(account.m_nTime, static_cast<int32_t>(m_fTimerPlayCount));
+      account.m_nTime = std::max(account.m_nTime, static_cast<int32_t>(m_Game.m_Clock.m_fTimerPlayCount));
     }
     // 4.
     SaveAccount("at the result");
   }
   // 5.
-  OnShowInterstitialAd();
+  m_Game.m_Adverts.OnShowInterstitialAd();
 }
 
 }  // namespace gw

@@ -1,15 +1,14 @@
-// Items in a game: the equipped items taken in (and used up) at set-up, the three slot
-// buttons, healing, the grenade throw, picked-up items and the ammunition box.
-
 #include <string>
 
 #include "account/account.h"
 #include "actors/player_control.h"
 #include "data/data_manager.h"
 #include "game/game_control.h"
+#include "game/game_items.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/log.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 #include "platform/math/saturating.h"
 
@@ -28,14 +27,24 @@ int SlotOfButton(const std::string& name) {
 }
 }  // namespace
 
-void GameControl::ClearItemSlot(int nSlot) {
+void GameItems::Bind() {
+  World& world = m_Game.world();
+  static const char* const kSlots[3] = {"ib_ItemSlot01Button", "ib_ItemSlot02Button", "ib_ItemSlot03Button"};
+  static const char* const kIcons[3] = {"spr_ItemSlot01Icon", "spr_ItemSlot02Icon", "spr_ItemSlot03Icon"};
+  for (int i = 0; i < 3; ++i) {
+    m_ibItemSlot[i] = ui::Find<Button>(world, kSlots[i]);
+    m_sprItemSlotIcon[i] = ui::Find<Sprite>(world, kIcons[i]);
+  }
+}
+
+void GameItems::ClearItemSlot(int nSlot) {
   m_bItemTypeConsume[nSlot] = false;
   m_nItemSlot[nSlot] = 0;
   if (m_ibItemSlot[nSlot] != nullptr) m_ibItemSlot[nSlot]->SetEnabled(false);
   if (m_sprItemSlotIcon[nSlot] != nullptr) m_sprItemSlotIcon[nSlot]->Show(false);
 }
 
-void GameControl::FillItemSlot(int nSlot, int nItemID, bool bUsable) {
+void GameItems::FillItemSlot(int nSlot, int nItemID, bool bUsable) {
   m_nItemSlot[nSlot] = nItemID;
   m_bItemTypeConsume[nSlot] = bUsable;
   if (m_ibItemSlot[nSlot] != nullptr) m_ibItemSlot[nSlot]->SetEnabled(bUsable);
@@ -45,7 +54,7 @@ void GameControl::FillItemSlot(int nSlot, int nItemID, bool bUsable) {
   }
 }
 
-void GameControl::SetEquipItem() {
+void GameItems::SetEquipItem() {
   DataManager& dm = DataManager::Instance();
   Account& account = dm.GetAccount();
   gw::Player& player = account.GetPlayer();
@@ -58,7 +67,7 @@ void GameControl::SetEquipItem() {
     if (equip.nID <= 0) continue;
     const ITEM_TYPE eType = items.GetType(equip.nID);
     FillItemSlot(i, equip.nID, IsUsable(eType));
-    if (eType == ITEM_TYPE::e_STAMINA) m_bHaveStaminaItem = true;
+    if (eType == ITEM_TYPE::e_STAMINA) m_Game.m_bHaveStaminaItem = true;
 
     // Every equipped item is used up by one as the game starts, used in it or not.
     bChanged = true;
@@ -74,21 +83,21 @@ void GameControl::SetEquipItem() {
   if (bChanged && !dm.SaveGame()) LogWarning("The items taken into the game could not be saved");
 }
 
-void GameControl::OnPressItemSlot(GameObject& button) {
+void GameItems::OnPressItemSlot(GameObject& button) {
   const int slot = SlotOfButton(button.name());
   if (!m_bItemTypeConsume[slot]) return;
   const int id = m_nItemSlot[slot];
   DataManager& dm = DataManager::Instance();
   switch (dm.GetItemData().GetType(id)) {
     case ITEM_TYPE::e_CONSUME: {
-      if (PlayerControl* p = Player()) {
+      if (PlayerControl* p = m_Game.Player()) {
         p->AddHP(static_cast<float>(dm.GetItemData().GetGauge(id)) * 0.01f * p->GetMaxHP());
       }
       ClearItemSlot(slot);
       break;
     }
     case ITEM_TYPE::e_GRENADE:
-      if (m_bReload) return;
+      if (m_Game.m_Weapons.m_bReload) return;
       ClearItemSlot(slot);
       OnGrenadeThrow();
       break;
@@ -96,25 +105,25 @@ void GameControl::OnPressItemSlot(GameObject& button) {
   }
 }
 
-void GameControl::OnGrenadeThrow() {
-  if (m_bResult || m_bPlayerDead || m_bReload || m_bGrenade) return;
+void GameItems::OnGrenadeThrow() {
+  if (m_Game.m_Results.m_bResult || m_Game.m_bPlayerDead || m_Game.m_Weapons.m_bReload || m_bGrenade) return;
   m_fGrenadeTime = 0.0f;
   m_bGrenade = true;
-  m_eAttackStatus = ATTACK_STATUS::e_GRANADE;
+  m_Game.m_Weapons.m_eAttackStatus = ATTACK_STATUS::e_GRANADE;
 }
 
-bool GameControl::UpdateGrenadeThrow(PlayerControl* player, bool bMove) {
+bool GameItems::UpdateGrenadeThrow(PlayerControl* player, bool bMove) {
   if (!m_bGrenade) return false;
   if (m_fGrenadeTime == 0.0f) {
     if (player != nullptr) player->GrenadeAniPlay(bMove);
-    m_fIdleTime = 0.0f;
+    m_Game.m_fIdleTime = 0.0f;
   }
   if (m_fGrenadeTime > kGrenadeLeaves) {
-    m_eAttackStatus = ATTACK_STATUS::e_STOP;
+    m_Game.m_Weapons.m_eAttackStatus = ATTACK_STATUS::e_STOP;
     if (player != nullptr) {
       const Transform& t = player->transform();
-      GameObjectRef grenade =
-          world().Instantiate("Bullet/Grenade", t.position() + t.forward() + Vector3(0.0f, 1.9f, 0.0f), t.rotation());
+      const Vector3 at = t.position() + t.forward() + Vector3(0.0f, 1.9f, 0.0f);
+      GameObjectRef grenade = m_Game.world().Instantiate("Bullet/Grenade", at, t.rotation());
       // Tilted upward so the throw arcs.
       if (grenade != nullptr) grenade->transform().Rotate(Vector3(1.0f, 0.0f, 0.0f), -15.0f);
     }
@@ -122,21 +131,20 @@ bool GameControl::UpdateGrenadeThrow(PlayerControl* player, bool bMove) {
   return true;
 }
 
-void GameControl::UpdateGrenadeTimer(PlayerControl* player, bool bMove) {
-  m_fGrenadeTime += world().time().deltaTime();
+void GameItems::UpdateGrenadeTimer(PlayerControl* player, bool bMove) {
+  m_fGrenadeTime += m_Game.world().time().deltaTime();
   if (m_fGrenadeTime <= kThrowSeconds) return;
   m_fGrenadeTime = 0.0f;
   m_bGrenade = false;
-  m_eAttackStatus = ATTACK_STATUS::e_STOP;
+  m_Game.m_Weapons.m_eAttackStatus = ATTACK_STATUS::e_STOP;
   if (player != nullptr) player->AnimationPlay2L(bMove ? "Walk 0" : "Idle");
 }
 
-bool GameControl::SetEquipDropItem(int nItemID) {
+bool GameItems::SetEquipDropItem(int nItemID) {
   const ItemData& items = DataManager::Instance().GetItemData();
   const ITEM_TYPE eType = items.GetType(nItemID);
   if (eType == ITEM_TYPE::e_MAGAZINE) {
-    const int gauge = items.GetGauge(nItemID);
-    for (int s = 0; s < 3; ++s) m_nLeftBullet[s] += gauge * m_stWeapon[s].nBullet;
+    m_Game.m_Weapons.AddMagazines(items.GetGauge(nItemID));
     return true;
   }
   if (!IsUsable(eType)) return false;
@@ -148,15 +156,4 @@ bool GameControl::SetEquipDropItem(int nItemID) {
   }
   return false;
 }
-
-void GameControl::SetAmmoBox() {
-  const gw::Player& player = DataManager::Instance().GetAccount().GetPlayer();
-  for (int s = 0; s < 3; ++s) {
-    Weapons& w = m_stWeapon[s];
-    w.nCurrMagazine = SaturatingAdd(w.nMagazine, player.GetAddMagazine(s));
-    w.nCurrBullet = w.nBullet;
-    m_nLeftBullet[s] = w.nBullet * w.nCurrMagazine;
-  }
-}
-
 }  // namespace gw

@@ -1,14 +1,13 @@
-// The game's own screens: player panel with the heartbeat warning, pause menu and
-// control toggles, the back-to-lobby question, the message box and the instant message.
-
 #include <string>
 
 #include "actors/player_control.h"
 #include "audio/sound_manager.h"
 #include "data/data_manager.h"
 #include "game/game_control.h"
+#include "game/game_hud.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 
 namespace gw {
@@ -26,20 +25,51 @@ void ShowWidget(Widget* w, bool visible) {
 
 }  // namespace
 
-void GameControl::InitPlayUI() {
+void GameHud::Bind() {
+  World& world = m_Game.world();
+  using H = GameHud;
+  static constexpr ui::WidgetField<H, Label> kLabels[] = {
+      {"lb_Resume", &H::m_lbResume},
+      {"lb_BacktoLobby", &H::m_lbBacktoLobby},
+      {"lb_ControllerSetup", &H::m_lbControllerSetup},
+      {"lb_EasyControl", &H::m_lbEasyControl},
+      {"lb_NormalControl", &H::m_lbNormalControl},
+      {"lb_Message", &H::m_lbMessage},
+      {"lb_InstanceMessage", &H::m_lbInstanceMessage},
+      {"lb_Name", &H::m_lbName},
+      {"lb_Level", &H::m_lbLevel}};
+  static constexpr ui::WidgetField<H, Button> kButtons[] = {
+      {"ib_Yes", &H::m_ibMessageYes}, {"ib_No", &H::m_ibMessageNo}, {"ib_OK", &H::m_ibMessageOK}};
+  static constexpr ui::WidgetField<H, Panel> kPanels[] = {{"PauseMenu", &H::m_objPauseMenu},
+                                                          {"MessageBox", &H::m_objMessageBox}};
+  static constexpr ui::WidgetField<H, Toggle> kToggles[] = {{"tg_EasyControl", &H::m_tgEasyControl},
+                                                            {"tg_NormalControl", &H::m_tgNormalControl}};
+  static constexpr ui::WidgetField<H, Slider> kSliders[] = {{"sld_HPBar", &H::m_sldHPBar},
+                                                            {"sld_EnduranceBar", &H::m_sldEnduranceBar}};
+  static constexpr ui::WidgetField<H, Sprite> kSprites[] = {{"spr_Picture", &H::m_sprPicture},
+                                                            {"spr_HeartBeat", &H::m_sprHeartBeat}};
+  ui::BindWidgets(world, *this, kLabels);
+  ui::BindWidgets(world, *this, kButtons);
+  ui::BindWidgets(world, *this, kPanels);
+  ui::BindWidgets(world, *this, kToggles);
+  ui::BindWidgets(world, *this, kSliders);
+  ui::BindWidgets(world, *this, kSprites);
+}
+
+void GameHud::InitPlayUI() {
   ShowWidget(m_lbInstanceMessage, false);
   if (m_lbInstanceMessage != nullptr) m_lbInstanceMessage->Enable(false);
   m_fInstanceMessageTime = 0.0f;
-  ShowWidget(m_sprComboText, false);
-  ShowWidget(m_sprComboCount10, false);
-  ShowWidget(m_sprComboCount1, false);
+  ShowWidget(m_Game.m_Results.m_sprComboText, false);
+  ShowWidget(m_Game.m_Results.m_sprComboCount10, false);
+  ShowWidget(m_Game.m_Results.m_sprComboCount1, false);
   ShowWidget(m_objPauseMenu, false);
   m_bPauseEnable = false;
   InitMessageBox();
 }
 
-void GameControl::UpdateHP() {
-  PlayerControl* player = Player();
+void GameHud::UpdateHP() {
+  PlayerControl* player = m_Game.Player();
   if (player == nullptr) return;
   const float hp = player->GetHP();
   if (m_sldHPBar != nullptr) m_sldHPBar->SetValue(hp);
@@ -49,7 +79,7 @@ void GameControl::UpdateHP() {
   if (hp >= kLowHealth) return;
   m_bCritical = true;
   ShowWidget(m_sprHeartBeat, true);
-  const float dt = world().time().deltaTime();
+  const float dt = m_Game.world().time().deltaTime();
   SoundManager* sound = SoundManager::Instance();
   if (hp <= kCriticalHealth) {
     // A full beat: fade in and out over two seconds, a heartbeat at each end.
@@ -58,14 +88,14 @@ void GameControl::UpdateHP() {
       if (m_fHeartBeatTime >= 1.0f) {
         m_fHeartBeatTime = 1.0f;
         m_bHeartBeat = true;
-        if (sound != nullptr) sound->PlayAudioClip(m_acHeartBeat, 10.0f, false);
+        if (sound != nullptr) sound->PlayAudioClip(m_Game.m_acHeartBeat, 10.0f, false);
       }
     } else {
       m_fHeartBeatTime -= dt;
       if (m_fHeartBeatTime <= 0.0f) {
         m_fHeartBeatTime = 0.0f;
         m_bHeartBeat = false;
-        if (sound != nullptr) sound->PlayAudioClip(m_acHeartBeat, 10.0f, false);
+        if (sound != nullptr) sound->PlayAudioClip(m_Game.m_acHeartBeat, 10.0f, false);
       }
     }
   } else {
@@ -75,7 +105,7 @@ void GameControl::UpdateHP() {
       if (m_fHeartBeatTime >= 0.5f) {
         m_fHeartBeatTime = 0.5f;
         m_bHeartBeat = true;
-        if (sound != nullptr) sound->PlayAudioClip(m_acHeartBeat, false);
+        if (sound != nullptr) sound->PlayAudioClip(m_Game.m_acHeartBeat, false);
       }
     } else {
       m_fHeartBeatTime -= dt * 0.5f;
@@ -88,8 +118,8 @@ void GameControl::UpdateHP() {
   if (m_sprHeartBeat != nullptr) m_sprHeartBeat->SetAlpha(m_fHeartBeatTime);
 }
 
-void GameControl::OnPressPauseMenu() {
-  world().time().SetTimeScale(0.0f);
+void GameHud::OnPressPauseMenu() {
+  m_Game.world().time().SetTimeScale(0.0f);
   m_bPauseEnable = true;
   ShowWidget(m_objPauseMenu, true);
   DataManager& dm = DataManager::Instance();
@@ -110,25 +140,25 @@ void GameControl::OnPressPauseMenu() {
   if (m_lbNormalControl != nullptr) m_lbNormalControl->SetText(dm.GetText(1505));
 }
 
-void GameControl::UpdateOption() {
+void GameHud::UpdateOption() {
   if (!m_bPauseEnable) return;
   Account& account = DataManager::Instance().GetAccount();
   if (m_tgEasyControl != nullptr && m_tgEasyControl->Value()) account.m_nController = 0;
   if (m_tgNormalControl != nullptr && m_tgNormalControl->Value()) account.m_nController = 1;
 }
 
-void GameControl::OnPressResume() {
-  world().time().SetTimeScale(1.0f);
+void GameHud::OnPressResume() {
+  m_Game.world().time().SetTimeScale(1.0f);
   m_bPauseEnable = false;
   ShowWidget(m_objPauseMenu, false);
 }
 
-void GameControl::OnpressBackToLobby() {
+void GameHud::OnpressBackToLobby() {
   m_strMessage = DataManager::Instance().GetText(1033);
   SetMessageBox(true, MessageBoxType::e_YESNO, m_strMessage, MESSAGE_TYPE::e_InGame_BacktoLobby);
 }
 
-void GameControl::SetMessageBox(bool bEnable, MessageBoxType Type, const std::string& strMessage,
+void GameHud::SetMessageBox(bool bEnable, MessageBoxType Type, const std::string& strMessage,
                                 MESSAGE_TYPE eMessageType) {
   ShowWidget(m_objMessageBox, bEnable);
   if (m_lbMessage != nullptr) m_lbMessage->Enable(bEnable);
@@ -148,13 +178,13 @@ void GameControl::SetMessageBox(bool bEnable, MessageBoxType Type, const std::st
   if (m_lbMessage != nullptr) m_lbMessage->SetText(strMessage);
 }
 
-void GameControl::UpdateMessageBox() {
+void GameHud::UpdateMessageBox() {
   if (m_eMessagBoxType != MessageBoxType::e_None || m_lbMessage == nullptr || !m_lbMessage->IsEnabled()) return;
-  m_fMessageTime += world().time().deltaTime();
+  m_fMessageTime += m_Game.world().time().deltaTime();
   if (m_fMessageTime > kNoticeSeconds) SetMessageBox(false, MessageBoxType::e_Disable, "", MESSAGE_TYPE::e_None);
 }
 
-void GameControl::InitMessageBox() {
+void GameHud::InitMessageBox() {
   ShowWidget(m_objMessageBox, false);
   ShowWidget(m_ibMessageYes, false);
   ShowWidget(m_ibMessageNo, false);
@@ -163,15 +193,15 @@ void GameControl::InitMessageBox() {
   if (m_lbMessage != nullptr) m_lbMessage->Enable(false);
 }
 
-void GameControl::OnPressMessageBoxButton(GameObject& button) {
+void GameHud::OnPressMessageBoxButton(GameObject& button) {
   SetMessageBox(false, MessageBoxType::e_Disable, "", MESSAGE_TYPE::e_None);
   if (button.name() == "ib_Yes" && m_eMessageType == MESSAGE_TYPE::e_InGame_BacktoLobby) {
-    world().time().SetTimeScale(1.0f);
-    OnClickShowRewardVideo();
+    m_Game.world().time().SetTimeScale(1.0f);
+    m_Game.m_Adverts.OnClickShowRewardVideo();
   }
 }
 
-void GameControl::SetInstanceMessage(const std::string& strMessage) {
+void GameHud::SetInstanceMessage(const std::string& strMessage) {
   if (m_lbInstanceMessage == nullptr) return;
   m_lbInstanceMessage->Enable(true);
   m_lbInstanceMessage->Show(true);
@@ -179,9 +209,9 @@ void GameControl::SetInstanceMessage(const std::string& strMessage) {
   m_lbInstanceMessage->SetText(strMessage);
 }
 
-void GameControl::UpdateInstanceMessage() {
+void GameHud::UpdateInstanceMessage() {
   if (m_lbInstanceMessage == nullptr || !m_lbInstanceMessage->IsEnabled()) return;
-  m_fInstanceMessageTime += world().time().deltaTime();
+  m_fInstanceMessageTime += m_Game.world().time().deltaTime();
   if (m_fInstanceMessageTime > kInstantMessageSeconds) {
     m_fInstanceMessageTime = 0.0f;
     m_lbInstanceMessage->Enable(false);

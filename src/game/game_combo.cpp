@@ -6,6 +6,7 @@
 
 #include "data/data_manager.h"
 #include "game/game_control.h"
+#include "game/game_results.h"
 #include "platform/core/world.h"
 #include "platform/ui/widgets.h"
 
@@ -20,12 +21,12 @@ constexpr int kMaxShownCombo = 99;
 
 }  // namespace
 
-std::array<std::string, 2> GameControl::ComboDigitSprites(int nCombo) {
+std::array<std::string, 2> GameResults::ComboDigitSprites(int nCombo) {
   const int n = std::clamp(nCombo, 0, kMaxShownCombo);
   return {"text_combo_" + std::to_string(n / 10), "text_combo_" + std::to_string(n % 10)};
 }
 
-void GameControl::SetCombo(int nCombo, float fAlpha, bool bEnable) {
+void GameResults::SetCombo(int nCombo, float fAlpha, bool bEnable) {
   const std::array<std::string, 2> digits = ComboDigitSprites(nCombo);
   Sprite* const sprites[3] = {m_sprComboText, m_sprComboCount10, m_sprComboCount1};
   for (Sprite* s : sprites) {
@@ -38,12 +39,12 @@ void GameControl::SetCombo(int nCombo, float fAlpha, bool bEnable) {
   if (m_sprComboCount1 != nullptr) m_sprComboCount1->SetSpriteName(digits[1]);
 }
 
-void GameControl::UpdateCombo() {
+void GameResults::UpdateCombo() {
   // A reload holds the window open: its age stands still until the weapon is ready.
-  if (m_bResult || m_bReload) return;
+  if (m_bResult || m_Game.m_Weapons.m_bReload) return;
   DataManager& dm = DataManager::Instance();
   if (!dm.m_bComboFlag) return;
-  dm.m_fComboFalgCount += world().time().deltaTime();
+  dm.m_fComboFalgCount += m_Game.world().time().deltaTime();
   const float age = dm.m_fComboFalgCount;
   if (age <= kShownUntil) {
     if (dm.m_nCombo > 1) {

@@ -1,8 +1,3 @@
-// Weapons in a game: the in-game records built from the equipped weapons, slot
-// selection, the fire-rate and reload timers, the ammunition labels, the action step with
-// its attacks (firing, punching; the grenade throw lives with the items), the damage roll
-// of a shot and the weapon buttons.
-
 #include <string>
 
 #include "account/account.h"
@@ -11,10 +6,12 @@
 #include "audio/sound_manager.h"
 #include "data/data_manager.h"
 #include "game/game_control.h"
+#include "game/game_weapons.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/math/euler.h"
 #include "platform/random/random.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 #include "platform/math/saturating.h"
 
@@ -40,7 +37,7 @@ int SoundIndex(WEAPON_TYPE eType) { return static_cast<int>(eType) - 1; }
 
 // ---------------------------------------------------------------- rules
 
-int GameControl::DamageItemOf(WEAPON_TYPE eType) {
+int GameWeapons::DamageItemOf(WEAPON_TYPE eType) {
   switch (eType) {
     case WEAPON_TYPE::e_SHOTGUN: return 1004;
     case WEAPON_TYPE::e_AK47: return 1001;
@@ -52,7 +49,7 @@ int GameControl::DamageItemOf(WEAPON_TYPE eType) {
   }
 }
 
-int GameControl::BonusCharacterSlotOf(WEAPON_TYPE eType) {
+int GameWeapons::BonusCharacterSlotOf(WEAPON_TYPE eType) {
   switch (eType) {
     case WEAPON_TYPE::e_SHOTGUN: return 3;
     case WEAPON_TYPE::e_AK47:
@@ -64,7 +61,7 @@ int GameControl::BonusCharacterSlotOf(WEAPON_TYPE eType) {
   }
 }
 
-Weapons GameControl::WeaponRecord(const Weapons& table, int nLevel, int nDurability, int nMagazineBonus,
+Weapons GameWeapons::WeaponRecord(const Weapons& table, int nLevel, int nDurability, int nMagazineBonus,
                                   float fItemFactor, float fCharFactor) {
   // Single precision throughout and truncation toward zero, so a record matches the
   // figures the lobby shows for the same weapon.
@@ -90,14 +87,14 @@ Weapons GameControl::WeaponRecord(const Weapons& table, int nLevel, int nDurabil
   return w;
 }
 
-int GameControl::ShotDamage(int nDamage, int b, int s, int r, float fCritical) {
+int GameWeapons::ShotDamage(int nDamage, int b, int s, int r, float fCritical) {
   const float fSpread = static_cast<float>(nDamage) * static_cast<float>(b) / 100.0f;
   float fDamage = s == 0 ? static_cast<float>(nDamage) + fSpread : static_cast<float>(nDamage) - fSpread;
   if (static_cast<float>(r) < fCritical) fDamage *= 2.0f;
   return static_cast<int>(fDamage);
 }
 
-const char* GameControl::BulletResource(WEAPON_TYPE eType) {
+const char* GameWeapons::BulletResource(WEAPON_TYPE eType) {
   switch (eType) {
     case WEAPON_TYPE::e_RIPLE:
     case WEAPON_TYPE::e_SNIPER: return "Bullet/bullet_sniper";
@@ -109,7 +106,18 @@ const char* GameControl::BulletResource(WEAPON_TYPE eType) {
 
 // ---------------------------------------------------------------- set-up and selection
 
-void GameControl::SetEquipWeapon() {
+void GameWeapons::Bind() {
+  World& world = m_Game.world();
+  static constexpr ui::WidgetField<GameWeapons, Label> kLabels[] = {{"lb_Magazine", &GameWeapons::m_lbMagazine},
+                                                                    {"lb_Bullet", &GameWeapons::m_lbBullet},
+                                                                    {"lb_Reload", &GameWeapons::m_lbReload}};
+  static constexpr ui::WidgetField<GameWeapons, Sprite> kSprites[] = {{"spr_GunPic", &GameWeapons::m_sprGunPic},
+                                                                      {"spr_Reload", &GameWeapons::m_sprReload}};
+  ui::BindWidgets(world, *this, kSprites);
+  ui::BindWidgets(world, *this, kLabels);
+}
+
+void GameWeapons::SetEquipWeapon() {
   DataManager& dm = DataManager::Instance();
   Account& account = dm.GetAccount();
   const gw::Player& player = account.GetPlayer();
@@ -145,7 +153,7 @@ void GameControl::SetEquipWeapon() {
   }
 }
 
-void GameControl::SetWeapon(int nSlot, bool WeaponView, bool bFirstLoad) {
+void GameWeapons::SetWeapon(int nSlot, bool WeaponView, bool bFirstLoad) {
   if (nSlot < 0 || nSlot > 2) return;
   const Weapons& w = m_stWeapon[nSlot];
   m_fReFire = w.fRefire;
@@ -171,16 +179,30 @@ void GameControl::SetWeapon(int nSlot, bool WeaponView, bool bFirstLoad) {
       slot.nCurrBullet = slot.nBullet;
       m_nLeftBullet[s] = SaturatingMul(slot.nCurrBullet, slot.nCurrMagazine);
     }
-  } else if (PlayerControl* p = Player()) {
+  } else if (PlayerControl* p = m_Game.Player()) {
     p->SetWeapon(m_eWeaponType, WeaponView);
   }
 }
 
+void GameWeapons::SetAmmoBox() {
+  const gw::Player& player = DataManager::Instance().GetAccount().GetPlayer();
+  for (int s = 0; s < 3; ++s) {
+    Weapons& w = m_stWeapon[s];
+    w.nCurrMagazine = SaturatingAdd(w.nMagazine, player.GetAddMagazine(s));
+    w.nCurrBullet = w.nBullet;
+    m_nLeftBullet[s] = w.nBullet * w.nCurrMagazine;
+  }
+}
+
+void GameWeapons::AddMagazines(int nMagazines) {
+  for (int s = 0; s < 3; ++s) m_nLeftBullet[s] += nMagazines * m_stWeapon[s].nBullet;
+}
+
 // ---------------------------------------------------------------- per frame
 
-void GameControl::UpdateFire() {
-  if (m_bResult || m_bPlayerDead) return;
-  const float dt = world().time().deltaTime();
+void GameWeapons::UpdateFire() {
+  if (m_Game.m_Results.m_bResult || m_Game.m_bPlayerDead) return;
+  const float dt = m_Game.world().time().deltaTime();
   if (!m_bReFire) {
     m_fReFireTime += dt;
     if (m_fReFireTime > m_fReFire) {
@@ -212,8 +234,8 @@ void GameControl::UpdateFire() {
   }
 }
 
-void GameControl::UpdateBullet() {
-  m_fUpdateBullet += world().time().deltaTime();
+void GameWeapons::UpdateBullet() {
+  m_fUpdateBullet += m_Game.world().time().deltaTime();
   if (m_fUpdateBullet < kLabelInterval) return;
   m_fUpdateBullet = 0.0f;
   const int slot = m_nWeaponSelectSlot;
@@ -229,19 +251,19 @@ void GameControl::UpdateBullet() {
   }
 }
 
-void GameControl::UpdateAction() {
+void GameWeapons::UpdateAction() {
   // 1.
-  if (m_bResult || m_bPlayerDead) return;
+  if (m_Game.m_Results.m_bResult || m_Game.m_bPlayerDead) return;
   // 2.
-  PlayerControl* p = Player();
+  PlayerControl* p = m_Game.Player();
   const bool bWeaponShown = p != nullptr && p->IsWeaponEnable();
   // 3.
-  if (!UpdateMovement()) return;
-  const bool bMove = m_ePlayerStaus == PLAYER_STATUS::e_MOVE;
+  if (!m_Game.UpdateMovement()) return;
+  const bool bMove = m_Game.m_ePlayerStaus == PLAYER_STATUS::e_MOVE;
   // 4.
   switch (m_eAttackStatus) {
     case ATTACK_STATUS::e_GRANADE:
-      if (!UpdateGrenadeThrow(p, bMove)) return;
+      if (!m_Game.m_Items.UpdateGrenadeThrow(p, bMove)) return;
       break;
     case ATTACK_STATUS::e_PUNCH:
       if (m_bPunch && m_fPunchTime == 0.0f && p != nullptr) StartPunch(*p, bMove, bWeaponShown);
@@ -257,12 +279,12 @@ void GameControl::UpdateAction() {
   // 5.
   if (m_bPunch) UpdatePunchTimer(p, bMove);
   // 6.
-  if (m_bGrenade) UpdateGrenadeTimer(p, bMove);
+  if (m_Game.m_Items.m_bGrenade) m_Game.m_Items.UpdateGrenadeTimer(p, bMove);
 }
 
 // ---------------------------------------------------------------- attacks
 
-void GameControl::StartReload() {
+void GameWeapons::StartReload() {
   m_bReload = true;
   m_bReFire = true;
   if (m_lbReload != nullptr) m_lbReload->Show(true);
@@ -273,7 +295,7 @@ void GameControl::StartReload() {
   if (SoundManager* sm = SoundManager::Instance()) sm->PlayWeaponReloadSound(SoundIndex(m_eWeaponType));
 }
 
-void GameControl::FireWeapon(PlayerControl& player, bool bMove, bool bWeaponShown) {
+void GameWeapons::FireWeapon(PlayerControl& player, bool bMove, bool bWeaponShown) {
   const int slot = m_nWeaponSelectSlot;
   Weapons& w = m_stWeapon[slot];
   // The muzzle point, or the character's chest when the model has none.
@@ -291,7 +313,7 @@ void GameControl::FireWeapon(PlayerControl& player, bool bMove, bool bWeaponShow
     eBullet = BulletType::e_SHOTGUN;
     flash = "Effect/GunFire_Shotgun";
   }
-  GameObjectRef bullet = world().Instantiate(BulletResource(m_eWeaponType), pos, rot);
+  GameObjectRef bullet = m_Game.world().Instantiate(BulletResource(m_eWeaponType), pos, rot);
   if (bullet != nullptr) {
     if (auto* bc = bullet->GetComponent<bulletController>()) {
       bc->SetAccurate(w.nAccurate);
@@ -301,12 +323,12 @@ void GameControl::FireWeapon(PlayerControl& player, bool bMove, bool bWeaponShow
   Vector3 flashAngles = muzzle.eulerAngles();
   flashAngles.y += 180.0f;
   const Quaternion flashRot = EulerToQuaternion(flashAngles);
-  world().Instantiate("Effect/GunFire_01", pos, flashRot);
-  world().Instantiate(flash, pos, flashRot);
+  m_Game.world().Instantiate("Effect/GunFire_01", pos, flashRot);
+  m_Game.world().Instantiate(flash, pos, flashRot);
 
   // 3.
   player.SetUsedWeapon(true);
-  m_fIdleTime = 0.0f;
+  m_Game.m_fIdleTime = 0.0f;
   if (!bWeaponShown) player.SetWeapon(player.GetSelectedWeapon(), true);
   // 4.
   if (SoundManager* sm = SoundManager::Instance()) sm->PlayWeaponFireSound(SoundIndex(m_eWeaponType));
@@ -324,7 +346,7 @@ void GameControl::FireWeapon(PlayerControl& player, bool bMove, bool bWeaponShow
   }
 }
 
-void GameControl::SetPlayerToMonsterDamage(int nWeaponSlot) {
+void GameWeapons::SetPlayerToMonsterDamage(int nWeaponSlot) {
   if (nWeaponSlot < 0 || nWeaponSlot > 2) return;
   const Weapons& w = m_stWeapon[nWeaponSlot];
   // The draws come in this order so a seeded game replays the same shots.
@@ -334,38 +356,38 @@ void GameControl::SetPlayerToMonsterDamage(int nWeaponSlot) {
   DataManager::Instance().GetAccount().GetPlayer().SetAttack(ShotDamage(w.nDamage, b, s, r, m_fCritical));
 }
 
-void GameControl::StartPunch(PlayerControl& player, bool bMove, bool bWeaponShown) {
+void GameWeapons::StartPunch(PlayerControl& player, bool bMove, bool bWeaponShown) {
   const Transform& t = player.transform();
   const Vector3 at = t.position();
-  GameObjectRef punch = world().Instantiate("Bullet/punch", Vector3(at.x, 1.0f, at.z), t.rotation());
+  GameObjectRef punch = m_Game.world().Instantiate("Bullet/punch", Vector3(at.x, 1.0f, at.z), t.rotation());
   if (punch != nullptr) punch->transform().Translate(Vector3(0.0f, 0.0f, 1.0f));
-  m_fIdleTime = 0.0f;
+  m_Game.m_fIdleTime = 0.0f;
   if (!bWeaponShown) player.SetWeapon(player.GetSelectedWeapon(), true);
   player.PunchAniPlay(bMove);
   if (SoundManager* sm = SoundManager::Instance()) sm->PlayWeaponSwingSound(Random::Int(0, 3));
 }
 
-void GameControl::UpdatePunchTimer(PlayerControl* player, bool bMove) {
+void GameWeapons::UpdatePunchTimer(PlayerControl* player, bool bMove) {
   if (m_fPunchTime >= kPunchSeconds) {
     SetPunch();
     m_eAttackStatus = ATTACK_STATUS::e_STOP;
     if (player != nullptr) player->AnimationPlay2L(bMove ? "Walk 0" : "Idle");
   }
-  m_fPunchTime += world().time().deltaTime();
+  m_fPunchTime += m_Game.world().time().deltaTime();
 }
 
-void GameControl::SetPunch() {
+void GameWeapons::SetPunch() {
   m_bPunch = false;
   m_fPunchTime = 0.0f;
 }
 
 // ---------------------------------------------------------------- buttons
 
-void GameControl::OnButtonFirePress() {
-  if (m_bResult || m_bPlayerDead || m_bPunch) return;
+void GameWeapons::OnButtonFirePress() {
+  if (m_Game.m_Results.m_bResult || m_Game.m_bPlayerDead || m_bPunch) return;
   const bool bEasy = DataManager::Instance().GetAccount().m_nController <= 0;
   if (bEasy || m_eAttackStatus == ATTACK_STATUS::e_STOP) {
-    if (PlayerControl* p = Player()) p->AutoLockFireButton();
+    if (PlayerControl* p = m_Game.Player()) p->AutoLockFireButton();
   }
   m_eAttackStatus = ATTACK_STATUS::e_GUN;
   const int slot = m_nWeaponSelectSlot;
@@ -374,12 +396,12 @@ void GameControl::OnButtonFirePress() {
   }
 }
 
-void GameControl::OnButtonFireRelease() {
+void GameWeapons::OnButtonFireRelease() {
   m_eAttackStatus = ATTACK_STATUS::e_STOP;
-  PlayerControl* p = Player();
+  PlayerControl* p = m_Game.Player();
   if (p == nullptr) return;
-  if (m_ePlayerStaus == PLAYER_STATUS::e_STOP || m_ePlayerStaus == PLAYER_STATUS::e_MOVE) {
-    const bool bMove = m_ePlayerStaus == PLAYER_STATUS::e_MOVE;
+  if (m_Game.m_ePlayerStaus == PLAYER_STATUS::e_STOP || m_Game.m_ePlayerStaus == PLAYER_STATUS::e_MOVE) {
+    const bool bMove = m_Game.m_ePlayerStaus == PLAYER_STATUS::e_MOVE;
     if (m_bReload) {
       p->WeaponAniReloadPlay(bMove);
     } else if (bMove) {
@@ -391,22 +413,22 @@ void GameControl::OnButtonFireRelease() {
   p->SetUsedWeapon(false);
 }
 
-void GameControl::OnButtonPunchPress() {
-  if (m_bResult || m_bPlayerDead || m_bPunch) return;
+void GameWeapons::OnButtonPunchPress() {
+  if (m_Game.m_Results.m_bResult || m_Game.m_bPlayerDead || m_bPunch) return;
   m_fPunchTime = 0.0f;
   m_bPunch = true;
   const bool bEasy = DataManager::Instance().GetAccount().m_nController <= 0;
   if (bEasy || m_eAttackStatus == ATTACK_STATUS::e_STOP) {
-    if (PlayerControl* p = Player()) p->AutoLockFireButton();
+    if (PlayerControl* p = m_Game.Player()) p->AutoLockFireButton();
   }
   m_eAttackStatus = ATTACK_STATUS::e_PUNCH;
 }
 
-void GameControl::OnButtonPunchRelease() {
+void GameWeapons::OnButtonPunchRelease() {
   SetPunch();
   m_eAttackStatus = ATTACK_STATUS::e_STOP;
-  if (PlayerControl* p = Player()) {
-    if (m_ePlayerStaus == PLAYER_STATUS::e_MOVE) {
+  if (PlayerControl* p = m_Game.Player()) {
+    if (m_Game.m_ePlayerStaus == PLAYER_STATUS::e_MOVE) {
       p->AnimationPlay2L("Walk 0");
     } else {
       p->AnimationPlayFade2L("Idle");
@@ -414,17 +436,17 @@ void GameControl::OnButtonPunchRelease() {
   }
 }
 
-void GameControl::OnButtonReloadWeapon() {
+void GameWeapons::OnButtonReloadWeapon() {
   const int slot = m_nWeaponSelectSlot;
   if (slot < 0 || slot > 2) return;
   const Weapons& w = m_stWeapon[slot];
   if (w.nCurrBullet >= w.nBullet || m_nLeftBullet[slot] <= 0) return;
   StartReload();
-  if (PlayerControl* p = Player()) p->WeaponAniReloadPlay(m_ePlayerStaus == PLAYER_STATUS::e_MOVE);
+  if (PlayerControl* p = m_Game.Player()) p->WeaponAniReloadPlay(m_Game.m_ePlayerStaus == PLAYER_STATUS::e_MOVE);
 }
 
-void GameControl::OnButtonChangeWeapon() {
-  if (m_bResult || m_bPlayerDead) return;
+void GameWeapons::OnButtonChangeWeapon() {
+  if (m_Game.m_Results.m_bResult || m_Game.m_bPlayerDead) return;
   const int nCount = DataManager::Instance().GetAccount().GetPlayer().GetWeaponSlotCount();
   auto next = [nCount](int slot) {
     ++slot;
@@ -441,7 +463,7 @@ void GameControl::OnButtonChangeWeapon() {
   if (SoundManager* sm = SoundManager::Instance(); sm != nullptr && changed) sm->PlayCue(SoundCue::WeaponChange);
   if (m_stWeapon[slot].nCurrBullet <= 0 && m_nLeftBullet[slot] > 0) {
     StartReload();
-    if (PlayerControl* p = Player()) p->WeaponAniReloadPlay(m_ePlayerStaus == PLAYER_STATUS::e_MOVE);
+    if (PlayerControl* p = m_Game.Player()) p->WeaponAniReloadPlay(m_Game.m_ePlayerStaus == PLAYER_STATUS::e_MOVE);
   }
 }
 
