@@ -124,7 +124,7 @@ TEST_F(ItemsGame, MagazineItemsAddClipsAndTheAmmoBoxResets) {
 TEST_F(ItemsGame, APickupReportsToTheRunningGame) {
   content::RegisterDropPrefabs();
   Load();
-  gc().m_stWeapon[1].nCurrBullet = 3;
+  gc().m_Weapons.m_stWeapon[1].nCurrBullet = 3;
   GameObjectRef box = world().Instantiate("Item/Items_AmmoBox", Vector3(0, 0, 50), Quaternion(1, 0, 0, 0));
   ASSERT_NE(box, nullptr);
   auto* pickup = box->GetComponent<DropItemManager>();
@@ -133,10 +133,10 @@ TEST_F(ItemsGame, APickupReportsToTheRunningGame) {
   GameObjectRef toucher = world().CreateGameObject("Toucher");
   toucher->SetTag("Player");
   pickup->OnTriggerEnter(*toucher);
-  EXPECT_EQ(gc().m_stWeapon[1].nCurrBullet, gc().m_stWeapon[1].nBullet);
-  ASSERT_NE(gc().m_lbInstanceMessage, nullptr);
+  EXPECT_EQ(gc().m_Weapons.m_stWeapon[1].nCurrBullet, gc().m_Weapons.m_stWeapon[1].nBullet);
+  ASSERT_NE(gc().m_Hud.m_lbInstanceMessage, nullptr);
   EXPECT_FALSE(pickup->m_strMessage.empty());
-  EXPECT_EQ(gc().m_lbInstanceMessage->GetText(), pickup->m_strMessage);
+  EXPECT_EQ(gc().m_Hud.m_lbInstanceMessage->GetText(), pickup->m_strMessage);
 }
 
 }  // namespace
