@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/enums.h"
+#include "platform/encoding/date_time.h"
 
 namespace gw {
 
@@ -24,6 +25,8 @@ class RankUserAddList;
 class StoreWeaponItemAddList;
 class InventoryItemAddList;
 class AttendanceButton;
+struct LobbyContext;
+struct LobbyRanks;
 
 // Stage choice, day buttons, game modes and the map preview.
 struct LobbyWorldMap {
@@ -54,6 +57,29 @@ struct LobbyWorldMap {
   Label *m_lbStoryMode = nullptr, *m_lbInfinityMode = nullptr, *m_lbInfinityStart = nullptr, *m_lbRanking = nullptr;
 
   void Bind(World& world);
+
+  // What a start button leads to once the checks have passed (or not).
+  enum class Launch { e_Refused, e_Now, e_AfterRewardVideo };
+
+  void RefreshTexts(const LobbyContext& ctx);
+  // The stages the account has reached, and the pointer on the highest.
+  void SelectWorld(const LobbyContext& ctx);
+  void UpdatePointer(float fDeltaTime);
+  void EnablePreview(const LobbyContext& ctx, bool bEnable, int nStage);
+  void ToggleNight(const LobbyContext& ctx);
+  void PressDay(const LobbyContext& ctx, const std::string& strButton);
+  // Switches the mode panels; true when the ranking panel was chosen (its table is due).
+  bool SelectMode(const LobbyContext& ctx, const std::string& strButton, LobbyRanks& ranks);
+  // The stamina and weapon checks, the wear, the stamina and the save of a start;
+  // tStaminaUsedTime is the scene's copy of when the stamina began recovering.
+  Launch StartStory(const LobbyContext& ctx, DateTime& tStaminaUsedTime);
+  Launch StartInfinity(const LobbyContext& ctx, DateTime& tStaminaUsedTime);
+
+ private:
+  // Enables the cleared days and the next one (when the night gate allows it).
+  void EnableDays(const LobbyContext& ctx, bool bOutlineNext);
+  bool CheckStartAndWear(const LobbyContext& ctx);
+  void StartCommon(const LobbyContext& ctx, DateTime& tStaminaUsedTime);
 };
 
 // Random boxes, gold packs and the weapon shop.

@@ -35,15 +35,19 @@ template Sprite* LobbyScene::W<Sprite>(std::string_view);
 
 Widget* LobbyScene::Obj(std::string_view name) { return lobby::FindLayoutWidget<Widget>(world(), name); }
 
+LobbyContext LobbyScene::Ctx() { return LobbyContext{DataManager::Instance(), m_MessageBox, world()}; }
+
+bool LobbyContext::SaveAccount() const {
+  const bool bOk = dm.SaveGame();
+  if (!bOk) LogError("LobbyScene: the account could not be saved");
+  return bOk;
+}
+
 std::string LobbyScene::Text(int nID) { return DataManager::Instance().GetText(nID); }
 
 bool LobbyScene::Korean() const { return UsesKorean(DataManager::Instance().GetAccount().m_eLanguageOption); }
 
-bool LobbyScene::SaveAccount() {
-  const bool bOk = DataManager::Instance().SaveGame();
-  if (!bOk) LogError("LobbyScene: the account could not be saved");
-  return bOk;
-}
+bool LobbyScene::SaveAccount() { return Ctx().SaveAccount(); }
 
 void LobbyScene::LoadScene(const std::string& strScene) {
   m_strRequestedScene = strScene;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "data/enums.h"
+#include "lobby/lobby_context.h"
 #include "lobby/lobby_message_box.h"
 #include "lobby/lobby_parts.h"
 #include "platform/ads/rewarded_video_subscription.h"
@@ -255,15 +256,14 @@ class LobbyScene : public Behaviour {
   template <class T>
   T* W(std::string_view name);
   Widget* Obj(std::string_view name);
+  // What the parts may reach of the scene, for one call.
+  LobbyContext Ctx();
   void FindWidgets();
   std::string Text(int nID);
   bool Korean() const;
   bool SaveAccount();
   void LoadScene(const std::string& strScene);
   void PulseMarker(Sprite* spr, bool& bBlink, float fDt);
-  // Shared start checks: stamina, weapon durability; then the wear.
-  bool CheckStartAndWear();
-  void StartCommon();
   void FillWeaponSlotTexts(bool bOverview);
   void ApplyWeaponRepairAD();
 
