@@ -172,6 +172,21 @@ struct LobbyOptions {
   Toggle *m_tgControlEasy = nullptr, *m_tgControlNormal = nullptr;
 
   void Bind(World& world);
+
+  // Closed, as at start-up.
+  void Init();
+  void Open(const LobbyContext& ctx);
+  // Closes the menu and saves what was changed in it.
+  void Close(const LobbyContext& ctx);
+  void ToggleSound(const LobbyContext& ctx);
+  void ToggleMusic(const LobbyContext& ctx);
+  // Korean and English in turn (any other language option counts as English).
+  void ToggleLanguage(const LobbyContext& ctx);
+  // One level down or up from the arrow of that name, within 0 to 4.
+  void StepGraphics(const LobbyContext& ctx, const std::string& strButton);
+  void RefreshGraphicsLabel(const LobbyContext& ctx);
+  // While open, the control scheme follows its toggles.
+  void Update(const LobbyContext& ctx);
 };
 
 // The leaderboard, the name popup and the waiting sign of its requests.
