@@ -160,6 +160,15 @@ struct LobbyAttendance {
   Sprite *m_sprAttendanceNew = nullptr, *m_sprAttendCheckNew = nullptr, *m_sprAttendRewardNew = nullptr;
 
   void Bind(World& world);
+
+  // Makes the day tiles once, starts a new month, and opens today's check-in if due.
+  void Init(const LobbyContext& ctx);
+  void Enable(const LobbyContext& ctx, bool bEnable);
+  // Today's check-in; false (nothing changed) when the month is full or today is taken.
+  // The caller hands out the reward and saves.
+  bool CheckIn(const LobbyContext& ctx);
+  // The advert's second helping of today's reward was given: its button and markers go.
+  void SecondHelpingTaken(const LobbyContext& ctx);
 };
 
 // The option menu: sound, music, language, graphics and controls.
