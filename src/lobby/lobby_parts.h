@@ -210,6 +210,17 @@ struct LobbyRanks {
   RankUserAddList* m_RankList = nullptr;
 
   void Bind(World& world);
+
+  // The board of that tab's button (score for any other name).
+  void SelectTab(const LobbyContext& ctx, const std::string& strButton);
+  // The cached rows of the chosen board, or a request for them with the waiting sign.
+  void ShowTable(const LobbyContext& ctx);
+  void OpenNamePopup(const LobbyContext& ctx);
+  // Sends the typed name; the reply decides whether the account takes it.
+  void RegisterName();
+  void InitTodayTop(const LobbyContext& ctx);
+  // Acts on the server's latest reply (or its silence).
+  void UpdateNetwork(const LobbyContext& ctx);
 };
 
 }  // namespace gw
