@@ -100,6 +100,24 @@ struct LobbyStore {
   StoreWeaponItemAddList* m_StoreWeaponList = nullptr;
 
   void Bind(World& world);
+
+  void SelectTab(const std::string& strButton);
+  // The reveal popup: an item with its picture (in its own size if bOwnSize), name and
+  // comment; or a picture and a caption for money (no item); opened square for a reward.
+  void ShowReveal(const LobbyContext& ctx, int nItemID, bool bOwnSize);
+  void ShowPlainReveal(const std::string& strPicture, const std::string& strCaption);
+  void OpenRevealPopup(const LobbyContext& ctx);
+  void CloseReveal();
+  // Draws a box's content and hands it over; a weapon draw gives the weapon, or turns a
+  // weapon already owned into enchant material. Returns the weapon's id.
+  void OpenRandomBox(const LobbyContext& ctx);
+  int OpenRandomWeapon(const LobbyContext& ctx, bool bViewAquireImg);
+  void SpinEffect(float fDeltaTime);
+  // The yes/no question of a gold pack, and the purchase once answered yes.
+  void AskBuyGold(const LobbyContext& ctx, const std::string& strButton);
+  void BuyGold(const LobbyContext& ctx, int nAddGold, int nRemoveCash);
+  void OpenWeapon(const LobbyContext& ctx, const std::string& strButton);
+  void CloseWeapon();
 };
 
 // The equipment screen and the overview of the selected character.

@@ -181,9 +181,7 @@ void LobbyScene::OnPressAttendanceReward() { OnClickShowRewardVideo(ADS_REWARD::
 
 void LobbyScene::AttendanceReward() {
   const int nCount = DataManager::Instance().GetAccount().m_nAttendanceCount;
-  ShowW(m_Store.m_objBuyRandomItem, true);
-  if (m_Store.m_sprBuyItemPic != nullptr) m_Store.m_sprBuyItemPic->SetSize(255.0f, 255.0f);
-  TextW(m_Store.m_lbBuyItemClose, Text(1305));
+  m_Store.OpenRevealPopup(Ctx());
   if (nCount < 1 || nCount > 28) return;
   const DayReward& r = kRewards[nCount - 1];
   switch (r.eKind) {
@@ -198,18 +196,12 @@ void LobbyScene::AttendanceReward() {
 void LobbyScene::AttendRewardGold(int nGold) {
   DataManager::Instance().GetAccount().AddGold(nGold);
   SendUpdateMoney(requests::e_MONEY_GOLD, nGold);
-  m_Store.m_nLastBoxItemID = 0;
-  if (m_Store.m_sprBuyItemPic != nullptr) m_Store.m_sprBuyItemPic->SetSpriteName("ui_gold");
-  TextW(m_Store.m_lbBuyItemName, std::to_string(nGold) + " Golds");
-  TextW(m_Store.m_lbBuyItemComment, "");
+  m_Store.ShowPlainReveal("ui_gold", std::to_string(nGold) + " Golds");
 }
 
 void LobbyScene::AttendRewardCash(int nCash) {
   DataManager::Instance().GetAccount().AddFreeCash(nCash);
-  m_Store.m_nLastBoxItemID = 0;
-  if (m_Store.m_sprBuyItemPic != nullptr) m_Store.m_sprBuyItemPic->SetSpriteName("ui_cash");
-  TextW(m_Store.m_lbBuyItemName, std::to_string(nCash) + " Cash-Point");
-  TextW(m_Store.m_lbBuyItemComment, "");
+  m_Store.ShowPlainReveal("ui_cash", std::to_string(nCash) + " Cash-Point");
 }
 
 void LobbyScene::AttendRewardItem(int nItemID) {
