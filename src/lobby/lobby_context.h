@@ -24,6 +24,9 @@ struct LobbyContext {
   bool Korean() const { return UsesKorean(dm.GetAccount().m_eLanguageOption); }
   // Saves the account, logging a failure; false when it could not be saved.
   bool SaveAccount() const;
+  // Takes a price in gold or in cash (free cash first), tells the server and saves; a
+  // notice and false when the player cannot pay (or the price is negative).
+  bool Pay(int nRemoveMoney, bool bUseCash) const;
   void Notice(int nTextID) const { box.Notice(Text(nTextID)); }
   void OkNotice(int nTextID) const { box.OkNotice(Text(nTextID)); }
 };

@@ -161,6 +161,20 @@ struct LobbyEnchant {
         *m_lbRepairButton = nullptr, *m_lbADRepairButton = nullptr, *m_lbRepairClose = nullptr;
 
   void Bind(World& world);
+
+  // What an enchant press came to: nothing (refused, failed, or could not pay), or the
+  // next level, on the weapon equipped in the slot too.
+  enum class Outcome { e_None, e_Enchanted, e_EnchantedEquipped };
+
+  // The popup of that weapon: level, durability, prices, chances and next-level figures.
+  void Refresh(const LobbyContext& ctx, int nID);
+  // nSlot is the inventory's selected slot (pistol, primary, backup).
+  Outcome Enchant(const LobbyContext& ctx, const std::string& strButton, int nSlot);
+  void ComputeRepairCost(const LobbyContext& ctx, int nSlot);
+  // The full repair for gold; false (with a notice) when there is nothing to pay or no gold.
+  bool Repair(const LobbyContext& ctx, int nSlot);
+  // Ten points of durability for a watched advert; false without a weapon in the slot.
+  bool AdvertRepair(const LobbyContext& ctx, int nSlot);
 };
 
 // The month of daily check-ins and its "new" markers.

@@ -347,13 +347,13 @@ void LobbyScene::BuyCharacter(int nSlot) {
   SendInsertCharacter(nSlot);
 }
 
-bool LobbyScene::CalcBuyItem(int nRemoveMoney, bool bUseCash) {
-  Account& a = DataManager::Instance().GetAccount();
+bool LobbyContext::Pay(int nRemoveMoney, bool bUseCash) const {
+  Account& a = account();
   if (nRemoveMoney < 0) return false;  // a negative price would pay the player
   if (bUseCash) {
     const int64_t nHeld = static_cast<int64_t>(a.GetCash()) + a.GetFreeCash();
     if (nHeld < nRemoveMoney) {
-      ShowNotice(1010);
+      Notice(1010);
       return false;
     }
     const requests::CashPayment pay = requests::SplitCashPayment(nRemoveMoney, a.GetFreeCash());
@@ -364,7 +364,7 @@ bool LobbyScene::CalcBuyItem(int nRemoveMoney, bool bUseCash) {
     return true;
   }
   if (a.GetGold() < nRemoveMoney) {
-    ShowNotice(1009);
+    Notice(1009);
     return false;
   }
   a.RemoveGold(nRemoveMoney);
@@ -372,6 +372,8 @@ bool LobbyScene::CalcBuyItem(int nRemoveMoney, bool bUseCash) {
   SaveAccount();
   return true;
 }
+
+bool LobbyScene::CalcBuyItem(int nRemoveMoney, bool bUseCash) { return Ctx().Pay(nRemoveMoney, bUseCash); }
 
 void LobbyScene::PulseMarker(Sprite* spr, bool& bBlink, float fDt) {
   if (spr == nullptr || !spr->IsVisible()) return;
