@@ -1,9 +1,11 @@
 #pragma once
 
 // The lobby's topics as parts the controller owns: each holds the state of its screen
-// and the widgets it draws on, found from one table of names (lobby_parts.cpp). The
-// controller keeps the handlers; the fields stay reachable under their own names
-// ("LobbyScene.m_nStage").
+// and the widgets it draws on, found from one table of names (lobby_parts.cpp), and the
+// logic of its screen, which reaches the scene only through the LobbyContext it is
+// handed. The controller keeps the handler names as forwards and does what crosses
+// topics (adverts, the inventory's refreshes); the fields stay reachable under their own
+// names ("LobbyScene.m_nStage").
 
 #include <array>
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 // The lobby: one controller for the screens between games. Its handlers are split by
 // topic over lobby_scene_*.cpp (shell, world map, recoveries, store, inventory, enchant
-// and repair, characters, attendance, options, adverts, rankings); the state and widgets
-// of most topics live in parts it owns (lobby_parts.h), and every screen speaks through
-// the one message box (lobby_message_box.h).
+// and repair, characters, attendance, options, adverts, rankings); the state, widgets and
+// logic of most topics live in parts it owns (lobby_parts.h), to which those handlers
+// forward, and every screen speaks through the one message box (lobby_message_box.h).
 
 #include <array>
 #include <cstdint>
