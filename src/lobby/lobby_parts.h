@@ -82,6 +82,9 @@ struct LobbyWorldMap {
   void EnableDays(const LobbyContext& ctx, bool bOutlineNext);
   bool CheckStartAndWear(const LobbyContext& ctx);
   void StartCommon(const LobbyContext& ctx, DateTime& tStaminaUsedTime);
+  // The doubled-drops choice of the starting mode's toggle, kept by the account and shown
+  // on the other mode's toggle; saved with the start.
+  Launch TakeDropChoice(const LobbyContext& ctx, Toggle* chosen, Toggle* other);
 };
 
 // Random boxes, gold packs and the weapon shop.

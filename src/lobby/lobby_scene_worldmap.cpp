@@ -204,9 +204,17 @@ void LobbyWorldMap::StartCommon(const LobbyContext& ctx, DateTime& tStaminaUsedT
   dm.m_bUsedGrenade = false;
 }
 
+LobbyWorldMap::Launch LobbyWorldMap::TakeDropChoice(const LobbyContext& ctx, Toggle* chosen, Toggle* other) {
+  Account& a = ctx.account();
+  const bool bDrop2X = chosen != nullptr ? chosen->Value() : a.m_bADItemDrop2X;
+  a.m_bADItemDrop2X = bDrop2X;
+  if (other != nullptr) other->SetValue(bDrop2X);
+  ctx.SaveAccount();
+  return bDrop2X ? Launch::e_AfterRewardVideo : Launch::e_Now;
+}
+
 LobbyWorldMap::Launch LobbyWorldMap::StartStory(const LobbyContext& ctx, DateTime& tStaminaUsedTime) {
   DataManager& dm = ctx.dm;
-  Account& a = ctx.account();
   if (!CheckStartAndWear(ctx)) return Launch::e_Refused;
   if (!m_bPressDayButton) {
     int nHighest = 0;
@@ -224,25 +232,16 @@ LobbyWorldMap::Launch LobbyWorldMap::StartStory(const LobbyContext& ctx, DateTim
   }
   dm.m_nDay = m_nDay + m_nStage * 5 - 5;
   StartCommon(ctx, tStaminaUsedTime);
-  const bool bDrop2X = m_tgItemDrop != nullptr ? m_tgItemDrop->Value() : a.m_bADItemDrop2X;
-  a.m_bADItemDrop2X = bDrop2X;
-  if (m_tgItemDropInfinity != nullptr) m_tgItemDropInfinity->SetValue(bDrop2X);
-  ctx.SaveAccount();
-  return bDrop2X ? Launch::e_AfterRewardVideo : Launch::e_Now;
+  return TakeDropChoice(ctx, m_tgItemDrop, m_tgItemDropInfinity);
 }
 
 LobbyWorldMap::Launch LobbyWorldMap::StartInfinity(const LobbyContext& ctx, DateTime& tStaminaUsedTime) {
   DataManager& dm = ctx.dm;
-  Account& a = ctx.account();
   if (!CheckStartAndWear(ctx)) return Launch::e_Refused;
   dm.m_nDay = 1;
   ClearRankCache(dm);
   StartCommon(ctx, tStaminaUsedTime);
-  const bool bDrop2X = m_tgItemDropInfinity != nullptr ? m_tgItemDropInfinity->Value() : a.m_bADItemDrop2X;
-  a.m_bADItemDrop2X = bDrop2X;
-  if (m_tgItemDrop != nullptr) m_tgItemDrop->SetValue(bDrop2X);
-  ctx.SaveAccount();
-  return bDrop2X ? Launch::e_AfterRewardVideo : Launch::e_Now;
+  return TakeDropChoice(ctx, m_tgItemDropInfinity, m_tgItemDrop);
 }
 
 // The scene's handlers of the topic.
