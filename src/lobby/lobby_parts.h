@@ -1,15 +1,18 @@
 #pragma once
 
 // The lobby's topics as parts the controller owns: each holds the state of its screen
-// and the widgets it draws on, found from one table of names (lobby_parts.cpp). The
-// controller keeps the handlers; the fields stay reachable under their own names
-// ("LobbyScene.m_nStage").
+// and the widgets it draws on, found from one table of names (lobby_parts.cpp), and the
+// logic of its screen, which reaches the scene only through the LobbyContext it is
+// handed. The controller keeps the handler names as forwards and does what crosses
+// topics (adverts, the inventory's refreshes); the fields stay reachable under their own
+// names ("LobbyScene.m_nStage").
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "data/enums.h"
+#include "platform/encoding/date_time.h"
 
 namespace gw {
 
@@ -24,6 +27,8 @@ class RankUserAddList;
 class StoreWeaponItemAddList;
 class InventoryItemAddList;
 class AttendanceButton;
+struct LobbyContext;
+struct LobbyRanks;
 
 // Stage choice, day buttons, game modes and the map preview.
 struct LobbyWorldMap {
@@ -54,6 +59,32 @@ struct LobbyWorldMap {
   Label *m_lbStoryMode = nullptr, *m_lbInfinityMode = nullptr, *m_lbInfinityStart = nullptr, *m_lbRanking = nullptr;
 
   void Bind(World& world);
+
+  // What a start button leads to once the checks have passed (or not).
+  enum class Launch { e_Refused, e_Now, e_AfterRewardVideo };
+
+  void RefreshTexts(const LobbyContext& ctx);
+  // The stages the account has reached, and the pointer on the highest.
+  void SelectWorld(const LobbyContext& ctx);
+  void UpdatePointer(float fDeltaTime);
+  void EnablePreview(const LobbyContext& ctx, bool bEnable, int nStage);
+  void ToggleNight(const LobbyContext& ctx);
+  void PressDay(const LobbyContext& ctx, const std::string& strButton);
+  // Switches the mode panels; true when the ranking panel was chosen (its table is due).
+  bool SelectMode(const LobbyContext& ctx, const std::string& strButton, LobbyRanks& ranks);
+  // The stamina and weapon checks, the wear, the stamina and the save of a start;
+  // tStaminaUsedTime is the scene's copy of when the stamina began recovering.
+  Launch StartStory(const LobbyContext& ctx, DateTime& tStaminaUsedTime);
+  Launch StartInfinity(const LobbyContext& ctx, DateTime& tStaminaUsedTime);
+
+ private:
+  // Enables the cleared days and the next one (when the night gate allows it).
+  void EnableDays(const LobbyContext& ctx, bool bOutlineNext);
+  bool CheckStartAndWear(const LobbyContext& ctx);
+  void StartCommon(const LobbyContext& ctx, DateTime& tStaminaUsedTime);
+  // The doubled-drops choice of the starting mode's toggle, kept by the account and shown
+  // on the other mode's toggle; saved with the start.
+  Launch TakeDropChoice(const LobbyContext& ctx, Toggle* chosen, Toggle* other);
 };
 
 // Random boxes, gold packs and the weapon shop.
@@ -74,6 +105,24 @@ struct LobbyStore {
   StoreWeaponItemAddList* m_StoreWeaponList = nullptr;
 
   void Bind(World& world);
+
+  void SelectTab(const std::string& strButton);
+  // The reveal popup: an item with its picture (in its own size if bOwnSize), name and
+  // comment; or a picture and a caption for money (no item); opened square for a reward.
+  void ShowReveal(const LobbyContext& ctx, int nItemID, bool bOwnSize);
+  void ShowPlainReveal(const std::string& strPicture, const std::string& strCaption);
+  void OpenRevealPopup(const LobbyContext& ctx);
+  void CloseReveal();
+  // Draws a box's content and hands it over; a weapon draw gives the weapon, or turns a
+  // weapon already owned into enchant material. Returns the weapon's id.
+  void OpenRandomBox(const LobbyContext& ctx);
+  int OpenRandomWeapon(const LobbyContext& ctx, bool bViewAquireImg);
+  void SpinEffect(float fDeltaTime);
+  // The yes/no question of a gold pack, and the purchase once answered yes.
+  void AskBuyGold(const LobbyContext& ctx, const std::string& strButton);
+  void BuyGold(const LobbyContext& ctx, int nAddGold, int nRemoveCash);
+  void OpenWeapon(const LobbyContext& ctx, const std::string& strButton);
+  void CloseWeapon();
 };
 
 // The equipment screen and the overview of the selected character.
@@ -117,6 +166,20 @@ struct LobbyEnchant {
         *m_lbRepairButton = nullptr, *m_lbADRepairButton = nullptr, *m_lbRepairClose = nullptr;
 
   void Bind(World& world);
+
+  // What an enchant press came to: nothing (refused, failed, or could not pay), or the
+  // next level, on the weapon equipped in the slot too.
+  enum class Outcome { e_None, e_Enchanted, e_EnchantedEquipped };
+
+  // The popup of that weapon: level, durability, prices, chances and next-level figures.
+  void Refresh(const LobbyContext& ctx, int nID);
+  // nSlot is the inventory's selected slot (pistol, primary, backup).
+  Outcome Enchant(const LobbyContext& ctx, const std::string& strButton, int nSlot);
+  void ComputeRepairCost(const LobbyContext& ctx, int nSlot);
+  // The full repair for gold; false (with a notice) when there is nothing to pay or no gold.
+  bool Repair(const LobbyContext& ctx, int nSlot);
+  // Ten points of durability for a watched advert; false without a weapon in the slot.
+  bool AdvertRepair(const LobbyContext& ctx, int nSlot);
 };
 
 // The month of daily check-ins and its "new" markers.
@@ -134,6 +197,15 @@ struct LobbyAttendance {
   Sprite *m_sprAttendanceNew = nullptr, *m_sprAttendCheckNew = nullptr, *m_sprAttendRewardNew = nullptr;
 
   void Bind(World& world);
+
+  // Makes the day tiles once, starts a new month, and opens today's check-in if due.
+  void Init(const LobbyContext& ctx);
+  void Enable(const LobbyContext& ctx, bool bEnable);
+  // Today's check-in; false (nothing changed) when the month is full or today is taken.
+  // The caller hands out the reward and saves.
+  bool CheckIn(const LobbyContext& ctx);
+  // The advert's second helping of today's reward was given: its button and markers go.
+  void SecondHelpingTaken(const LobbyContext& ctx);
 };
 
 // The option menu: sound, music, language, graphics and controls.
@@ -146,6 +218,21 @@ struct LobbyOptions {
   Toggle *m_tgControlEasy = nullptr, *m_tgControlNormal = nullptr;
 
   void Bind(World& world);
+
+  // Closed, as at start-up.
+  void Init();
+  void Open(const LobbyContext& ctx);
+  // Closes the menu and saves what was changed in it.
+  void Close(const LobbyContext& ctx);
+  void ToggleSound(const LobbyContext& ctx);
+  void ToggleMusic(const LobbyContext& ctx);
+  // Korean and English in turn (any other language option counts as English).
+  void ToggleLanguage(const LobbyContext& ctx);
+  // One level down or up from the arrow of that name, within 0 to 4.
+  void StepGraphics(const LobbyContext& ctx, const std::string& strButton);
+  void RefreshGraphicsLabel(const LobbyContext& ctx);
+  // While open, the control scheme follows its toggles.
+  void Update(const LobbyContext& ctx);
 };
 
 // The leaderboard, the name popup and the waiting sign of its requests.
@@ -160,6 +247,17 @@ struct LobbyRanks {
   RankUserAddList* m_RankList = nullptr;
 
   void Bind(World& world);
+
+  // The board of that tab's button (score for any other name).
+  void SelectTab(const LobbyContext& ctx, const std::string& strButton);
+  // The cached rows of the chosen board, or a request for them with the waiting sign.
+  void ShowTable(const LobbyContext& ctx);
+  void OpenNamePopup(const LobbyContext& ctx);
+  // Sends the typed name; the reply decides whether the account takes it.
+  void RegisterName();
+  void InitTodayTop(const LobbyContext& ctx);
+  // Acts on the server's latest reply (or its silence).
+  void UpdateNetwork(const LobbyContext& ctx);
 };
 
 }  // namespace gw

@@ -35,15 +35,19 @@ template Sprite* LobbyScene::W<Sprite>(std::string_view);
 
 Widget* LobbyScene::Obj(std::string_view name) { return lobby::FindLayoutWidget<Widget>(world(), name); }
 
+LobbyContext LobbyScene::Ctx() { return LobbyContext{DataManager::Instance(), m_MessageBox, world()}; }
+
+bool LobbyContext::SaveAccount() const {
+  const bool bOk = dm.SaveGame();
+  if (!bOk) LogError("LobbyScene: the account could not be saved");
+  return bOk;
+}
+
 std::string LobbyScene::Text(int nID) { return DataManager::Instance().GetText(nID); }
 
 bool LobbyScene::Korean() const { return UsesKorean(DataManager::Instance().GetAccount().m_eLanguageOption); }
 
-bool LobbyScene::SaveAccount() {
-  const bool bOk = DataManager::Instance().SaveGame();
-  if (!bOk) LogError("LobbyScene: the account could not be saved");
-  return bOk;
-}
+bool LobbyScene::SaveAccount() { return Ctx().SaveAccount(); }
 
 void LobbyScene::LoadScene(const std::string& strScene) {
   m_strRequestedScene = strScene;
@@ -343,13 +347,13 @@ void LobbyScene::BuyCharacter(int nSlot) {
   SendInsertCharacter(nSlot);
 }
 
-bool LobbyScene::CalcBuyItem(int nRemoveMoney, bool bUseCash) {
-  Account& a = DataManager::Instance().GetAccount();
+bool LobbyContext::Pay(int nRemoveMoney, bool bUseCash) const {
+  Account& a = account();
   if (nRemoveMoney < 0) return false;  // a negative price would pay the player
   if (bUseCash) {
     const int64_t nHeld = static_cast<int64_t>(a.GetCash()) + a.GetFreeCash();
     if (nHeld < nRemoveMoney) {
-      ShowNotice(1010);
+      Notice(1010);
       return false;
     }
     const requests::CashPayment pay = requests::SplitCashPayment(nRemoveMoney, a.GetFreeCash());
@@ -360,7 +364,7 @@ bool LobbyScene::CalcBuyItem(int nRemoveMoney, bool bUseCash) {
     return true;
   }
   if (a.GetGold() < nRemoveMoney) {
-    ShowNotice(1009);
+    Notice(1009);
     return false;
   }
   a.RemoveGold(nRemoveMoney);
@@ -368,6 +372,8 @@ bool LobbyScene::CalcBuyItem(int nRemoveMoney, bool bUseCash) {
   SaveAccount();
   return true;
 }
+
+bool LobbyScene::CalcBuyItem(int nRemoveMoney, bool bUseCash) { return Ctx().Pay(nRemoveMoney, bUseCash); }
 
 void LobbyScene::PulseMarker(Sprite* spr, bool& bBlink, float fDt) {
   if (spr == nullptr || !spr->IsVisible()) return;

@@ -2,9 +2,9 @@
 
 // The lobby: one controller for the screens between games. Its handlers are split by
 // topic over lobby_scene_*.cpp (shell, world map, recoveries, store, inventory, enchant
-// and repair, characters, attendance, options, adverts, rankings); the state and widgets
-// of most topics live in parts it owns (lobby_parts.h), and every screen speaks through
-// the one message box (lobby_message_box.h).
+// and repair, characters, attendance, options, adverts, rankings); the state, widgets and
+// logic of most topics live in parts it owns (lobby_parts.h), to which those handlers
+// forward, and every screen speaks through the one message box (lobby_message_box.h).
 
 #include <array>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "data/enums.h"
+#include "lobby/lobby_context.h"
 #include "lobby/lobby_message_box.h"
 #include "lobby/lobby_parts.h"
 #include "platform/ads/rewarded_video_subscription.h"
@@ -255,15 +256,14 @@ class LobbyScene : public Behaviour {
   template <class T>
   T* W(std::string_view name);
   Widget* Obj(std::string_view name);
+  // What the parts may reach of the scene, for one call.
+  LobbyContext Ctx();
   void FindWidgets();
   std::string Text(int nID);
   bool Korean() const;
   bool SaveAccount();
   void LoadScene(const std::string& strScene);
   void PulseMarker(Sprite* spr, bool& bBlink, float fDt);
-  // Shared start checks: stamina, weapon durability; then the wear.
-  bool CheckStartAndWear();
-  void StartCommon();
   void FillWeaponSlotTexts(bool bOverview);
   void ApplyWeaponRepairAD();
 

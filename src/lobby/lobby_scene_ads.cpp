@@ -114,11 +114,7 @@ void LobbyScene::UpdateADSReward() {
       break;
     case ADS_REWARD::e_ATTENDANCE:
       AttendanceReward();
-      if (m_Attendance.m_btnAttendanceReward != nullptr) m_Attendance.m_btnAttendanceReward->Enable(false);
-      ShowW(m_Attendance.m_sprAttendRewardNew, false);
-      ShowW(m_Attendance.m_sprAttendanceNew, false);
-      ShowW(m_Attendance.m_sprAttendCheckNew, false);
-      a.m_bAttendanceReward2X = false;
+      m_Attendance.SecondHelpingTaken(Ctx());
       break;
     case ADS_REWARD::e_RANDOMBOX:
       a.m_tRandomBoxTime = Clock::Now();

@@ -2,6 +2,8 @@
 // helping of the day's reward for watching an advert.
 
 #include "data/data_manager.h"
+#include "lobby/lobby_bind.h"
+#include "lobby/lobby_context.h"
 #include "lobby/lobby_lists.h"
 #include "lobby/lobby_scene.h"
 #include "lobby/lobby_widget_ops.h"
@@ -38,24 +40,24 @@ const DayReward kRewards[28] = {
 std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // What a day's tile shows: the reward's picture and its amount or name.
-std::string RewardIcon(const DayReward& r) {
+std::string RewardIcon(DataManager& dm, const DayReward& r) {
   switch (r.eKind) {
     case RewardKind::Gold: return "ui_gold";
     case RewardKind::Cash: return "ui_cash";
-    case RewardKind::Item: return DataManager::Instance().GetItemData().GetPicture(r.nValue);
+    case RewardKind::Item: return dm.GetItemData().GetPicture(r.nValue);
     case RewardKind::Box: return "ui_reward_box";
     case RewardKind::Weapon: return "ui_reward_weapon";
   }
   return "";
 }
 
-std::string RewardCaption(const DayReward& r, bool bKorean) {
-  const ItemData& items = DataManager::Instance().GetItemData();
+std::string RewardCaption(DataManager& dm, const DayReward& r, bool bKorean) {
+  const ItemData& items = dm.GetItemData();
   switch (r.eKind) {
     case RewardKind::Gold:
     case RewardKind::Cash: return FormatInteger(r.nValue, "N0");
     case RewardKind::Item: return bKorean ? items.GetNameKr(r.nValue) : items.GetName(r.nValue);
-    case RewardKind::Box: return DataManager::Instance().GetText(5010);
+    case RewardKind::Box: return dm.GetText(5010);
     case RewardKind::Weapon: return bKorean ? "무기" : "Weapon";
   }
   return "";
@@ -63,96 +65,113 @@ std::string RewardCaption(const DayReward& r, bool bKorean) {
 
 }  // namespace
 
-void LobbyScene::InitAttendance() {
-  Account& a = DataManager::Instance().GetAccount();
+void LobbyAttendance::Init(const LobbyContext& ctx) {
+  Account& a = ctx.account();
   const DateTime now = Clock::Now();
   const DateTime& last = a.m_tAttendanceDate;
   if (last.Year() != now.Year() || last.Month() != now.Month()) a.m_nAttendanceCount = 0;
   a.m_nAttendanceCount = std::clamp(a.m_nAttendanceCount, 0, 28);
   // The day buttons are made once, in the board's grid.
-  Widget* grid = Obj("grid_Attendance");
+  Widget* grid = lobby::FindLayoutWidget<Widget>(ctx.world, "grid_Attendance");
   for (int i = 0; i < 28; ++i) {
-    if (m_Attendance.m_btnAttendance[i] == nullptr && grid != nullptr) {
-      GameObjectRef day = world().Instantiate("UI/Lobby/AttendanceDay", &grid->transform());
+    if (m_btnAttendance[i] == nullptr && grid != nullptr) {
+      GameObjectRef day = ctx.world.Instantiate("UI/Lobby/AttendanceDay", &grid->transform());
       if (day) {
         day->SetName("AttendanceDay" + Two(i + 1));
         for (Label* l : CollectWidgets<Label>(*day)) {
           if (l->Name() != "lb_AttendanceDay") continue;
           // "Day {0}" in the player's language, the day's number in its place.
-          std::string caption = Text(5041);
+          std::string caption = ctx.Text(5041);
           const size_t at = caption.find("{0}");
           if (at == std::string::npos) caption = "Day {0}";
           caption.replace(caption.find("{0}"), 3, std::to_string(i + 1));
           l->SetText(caption);
         }
         for (Button* b : CollectWidgets<Button>(*day)) b->gameObject().SetName("ib_Attendance" + Two(i + 1));
-        m_Attendance.m_btnAttendance[i] = day->AddComponent<AttendanceButton>();
+        m_btnAttendance[i] = day->AddComponent<AttendanceButton>();
       }
     }
-    if (m_Attendance.m_btnAttendance[i] == nullptr) continue;
-    m_Attendance.m_btnAttendance[i]->InitComponent();
-    m_Attendance.m_btnAttendance[i]->SetItemIcon(RewardIcon(kRewards[i]));
-    m_Attendance.m_btnAttendance[i]->SetItemName(RewardCaption(kRewards[i], Korean()));
-    m_Attendance.m_btnAttendance[i]->SetEnableButton(false);
-    m_Attendance.m_btnAttendance[i]->SetAttendanceCheck(false);
+    if (m_btnAttendance[i] == nullptr) continue;
+    m_btnAttendance[i]->InitComponent();
+    m_btnAttendance[i]->SetItemIcon(RewardIcon(ctx.dm, kRewards[i]));
+    m_btnAttendance[i]->SetItemName(RewardCaption(ctx.dm, kRewards[i], ctx.Korean()));
+    m_btnAttendance[i]->SetEnableButton(false);
+    m_btnAttendance[i]->SetAttendanceCheck(false);
   }
   if (grid != nullptr) {
     if (auto* g = grid->gameObject().GetComponent<Grid>()) g->Reposition();
   }
-  EnableAttendance(false);
-  EnableW(m_Attendance.m_btnAttendanceCheck, false);
+  Enable(ctx, false);
+  EnableW(m_btnAttendanceCheck, false);
   const bool b2X = a.m_bAttendanceReward2X;
-  EnableW(m_Attendance.m_btnAttendanceReward, b2X);
-  ShowW(m_Attendance.m_sprAttendRewardNew, b2X);
-  ShowW(m_Attendance.m_sprAttendanceNew, b2X);
-  ShowW(m_Attendance.m_sprAttendCheckNew, false);
+  EnableW(m_btnAttendanceReward, b2X);
+  ShowW(m_sprAttendRewardNew, b2X);
+  ShowW(m_sprAttendanceNew, b2X);
+  ShowW(m_sprAttendCheckNew, false);
   for (int i = 0; i < a.m_nAttendanceCount; ++i) {
-    if (m_Attendance.m_btnAttendance[i] != nullptr) m_Attendance.m_btnAttendance[i]->SetAttendanceCheck(true);
+    if (m_btnAttendance[i] != nullptr) m_btnAttendance[i]->SetAttendanceCheck(true);
   }
   const bool bNewDay = last.Year() != now.Year() || last.Month() != now.Month() || last.Day() != now.Day();
   if (bNewDay && a.m_nAttendanceCount < 28) {
-    if (m_Attendance.m_btnAttendance[a.m_nAttendanceCount] != nullptr)
-      m_Attendance.m_btnAttendance[a.m_nAttendanceCount]->SetEnableButton(true);
-    EnableW(m_Attendance.m_btnAttendanceCheck, true);
-    ShowW(m_Attendance.m_sprAttendanceNew, true);
-    ShowW(m_Attendance.m_sprAttendCheckNew, true);
+    if (m_btnAttendance[a.m_nAttendanceCount] != nullptr)
+      m_btnAttendance[a.m_nAttendanceCount]->SetEnableButton(true);
+    EnableW(m_btnAttendanceCheck, true);
+    ShowW(m_sprAttendanceNew, true);
+    ShowW(m_sprAttendCheckNew, true);
     a.m_bAttendanceReward2X = false;
-    ShowW(m_Attendance.m_sprAttendRewardNew, false);
-    EnableW(m_Attendance.m_btnAttendanceReward, false);
+    ShowW(m_sprAttendRewardNew, false);
+    EnableW(m_btnAttendanceReward, false);
   }
 }
 
-void LobbyScene::OnPressAttendance() { EnableAttendance(!m_Attendance.m_bEnableAttendance); }
-
-void LobbyScene::EnableAttendance(bool bEnable) {
-  m_Attendance.m_bEnableAttendance = bEnable;
-  ShowW(m_Attendance.m_objAttendance, bEnable);
-  TextW(m_Attendance.m_lbAttendance, Text(1314));
-  TextW(m_Attendance.m_lbAttendanceCheck, Text(1315));
-  TextW(m_Attendance.m_lbAttendanceReward2X, Text(1316));
-  TextW(m_Attendance.m_lbAttendanceClose, Text(1305));
+void LobbyAttendance::Enable(const LobbyContext& ctx, bool bEnable) {
+  m_bEnableAttendance = bEnable;
+  ShowW(m_objAttendance, bEnable);
+  TextW(m_lbAttendance, ctx.Text(1314));
+  TextW(m_lbAttendanceCheck, ctx.Text(1315));
+  TextW(m_lbAttendanceReward2X, ctx.Text(1316));
+  TextW(m_lbAttendanceClose, ctx.Text(1305));
 }
 
-void LobbyScene::OnPressAttendanceCheck() {
-  Account& a = DataManager::Instance().GetAccount();
-  if (a.m_nAttendanceCount >= 28) return;
+bool LobbyAttendance::CheckIn(const LobbyContext& ctx) {
+  Account& a = ctx.account();
+  if (a.m_nAttendanceCount >= 28) return false;
   // One check-in per calendar day, even when the board was left open across midnight
   // and pressed twice.
   const DateTime now = Clock::Now();
   const DateTime& last = a.m_tAttendanceDate;
-  if (last.Year() == now.Year() && last.Month() == now.Month() && last.Day() == now.Day()) return;
+  if (last.Year() == now.Year() && last.Month() == now.Month() && last.Day() == now.Day()) return false;
   const int nNext = a.m_nAttendanceCount;
-  if (m_Attendance.m_btnAttendance[nNext] != nullptr) {
-    m_Attendance.m_btnAttendance[nNext]->SetAttendanceCheck(true);
-    m_Attendance.m_btnAttendance[nNext]->SetEnableButton(false);
+  if (m_btnAttendance[nNext] != nullptr) {
+    m_btnAttendance[nNext]->SetAttendanceCheck(true);
+    m_btnAttendance[nNext]->SetEnableButton(false);
   }
-  EnableW(m_Attendance.m_btnAttendanceCheck, false);
-  EnableW(m_Attendance.m_btnAttendanceReward, true);
-  ShowW(m_Attendance.m_sprAttendRewardNew, true);
+  EnableW(m_btnAttendanceCheck, false);
+  EnableW(m_btnAttendanceReward, true);
+  ShowW(m_sprAttendRewardNew, true);
   a.m_nAttendanceCount += 1;
   a.m_bAttendanceReward2X = true;
   a.m_tAttendanceDate = now;
-  ShowW(m_Attendance.m_sprAttendCheckNew, false);
+  ShowW(m_sprAttendCheckNew, false);
+  return true;
+}
+
+void LobbyAttendance::SecondHelpingTaken(const LobbyContext& ctx) {
+  EnableW(m_btnAttendanceReward, false);
+  ShowW(m_sprAttendRewardNew, false);
+  ShowW(m_sprAttendanceNew, false);
+  ShowW(m_sprAttendCheckNew, false);
+  ctx.account().m_bAttendanceReward2X = false;
+}
+
+// The scene's handlers of the topic; the reward itself opens the store's reveal popup.
+
+void LobbyScene::InitAttendance() { m_Attendance.Init(Ctx()); }
+void LobbyScene::OnPressAttendance() { EnableAttendance(!m_Attendance.m_bEnableAttendance); }
+void LobbyScene::EnableAttendance(bool bEnable) { m_Attendance.Enable(Ctx(), bEnable); }
+
+void LobbyScene::OnPressAttendanceCheck() {
+  if (!m_Attendance.CheckIn(Ctx())) return;
   AttendanceReward();
   SaveAccount();
   SendUpdateAttendance();
@@ -162,9 +181,7 @@ void LobbyScene::OnPressAttendanceReward() { OnClickShowRewardVideo(ADS_REWARD::
 
 void LobbyScene::AttendanceReward() {
   const int nCount = DataManager::Instance().GetAccount().m_nAttendanceCount;
-  ShowW(m_Store.m_objBuyRandomItem, true);
-  if (m_Store.m_sprBuyItemPic != nullptr) m_Store.m_sprBuyItemPic->SetSize(255.0f, 255.0f);
-  TextW(m_Store.m_lbBuyItemClose, Text(1305));
+  m_Store.OpenRevealPopup(Ctx());
   if (nCount < 1 || nCount > 28) return;
   const DayReward& r = kRewards[nCount - 1];
   switch (r.eKind) {
@@ -179,18 +196,12 @@ void LobbyScene::AttendanceReward() {
 void LobbyScene::AttendRewardGold(int nGold) {
   DataManager::Instance().GetAccount().AddGold(nGold);
   SendUpdateMoney(requests::e_MONEY_GOLD, nGold);
-  m_Store.m_nLastBoxItemID = 0;
-  if (m_Store.m_sprBuyItemPic != nullptr) m_Store.m_sprBuyItemPic->SetSpriteName("ui_gold");
-  TextW(m_Store.m_lbBuyItemName, std::to_string(nGold) + " Golds");
-  TextW(m_Store.m_lbBuyItemComment, "");
+  m_Store.ShowPlainReveal("ui_gold", std::to_string(nGold) + " Golds");
 }
 
 void LobbyScene::AttendRewardCash(int nCash) {
   DataManager::Instance().GetAccount().AddFreeCash(nCash);
-  m_Store.m_nLastBoxItemID = 0;
-  if (m_Store.m_sprBuyItemPic != nullptr) m_Store.m_sprBuyItemPic->SetSpriteName("ui_cash");
-  TextW(m_Store.m_lbBuyItemName, std::to_string(nCash) + " Cash-Point");
-  TextW(m_Store.m_lbBuyItemComment, "");
+  m_Store.ShowPlainReveal("ui_cash", std::to_string(nCash) + " Cash-Point");
 }
 
 void LobbyScene::AttendRewardItem(int nItemID) {

@@ -1,6 +1,7 @@
 // The store: random boxes, weapon draws, gold packs and the weapon catalogue.
 
 #include "data/data_manager.h"
+#include "lobby/lobby_context.h"
 #include "lobby/lobby_lists.h"
 #include "lobby/lobby_rules.h"
 #include "lobby/lobby_scene.h"
@@ -19,52 +20,54 @@ namespace gw {
 // The null-safe widget one-liners.
 using namespace lobby;
 
-void LobbyScene::OnPressStoreSubTab(GameObject& button) {
-  if (m_Store.m_ibRandomBoxTab != nullptr) m_Store.m_ibRandomBoxTab->Enable(true);
-  if (m_Store.m_ibBuyGoldTab != nullptr) m_Store.m_ibBuyGoldTab->Enable(true);
-  const std::string& name = button.name();
-  if (name == "ib_storeRandomBox") {
-    ShowW(m_Store.m_objStoreTabRandomBox, true);
-    ShowW(m_Store.m_objStoreTabBuyGold, false);
-    if (m_Store.m_ibRandomBoxTab != nullptr) m_Store.m_ibRandomBoxTab->Enable(false);
-  } else if (name == "ib_storeGold") {
-    ShowW(m_Store.m_objStoreTabRandomBox, false);
-    ShowW(m_Store.m_objStoreTabBuyGold, true);
-    if (m_Store.m_ibBuyGoldTab != nullptr) m_Store.m_ibBuyGoldTab->Enable(false);
+void LobbyStore::SelectTab(const std::string& strButton) {
+  EnableW(m_ibRandomBoxTab, true);
+  EnableW(m_ibBuyGoldTab, true);
+  if (strButton == "ib_storeRandomBox") {
+    ShowW(m_objStoreTabRandomBox, true);
+    ShowW(m_objStoreTabBuyGold, false);
+    EnableW(m_ibRandomBoxTab, false);
+  } else if (strButton == "ib_storeGold") {
+    ShowW(m_objStoreTabRandomBox, false);
+    ShowW(m_objStoreTabBuyGold, true);
+    EnableW(m_ibBuyGoldTab, false);
   }
 }
 
-void LobbyScene::OnPressBuyRandomBox(GameObject& button) {
-  const std::string& name = button.name();
-  if (name == "ib_BuyRandomBox_Gold") {
-    if (CalcBuyItem(1000, false)) OpenRandomBoxItem(0);
-  } else if (name == "ib_BuyRandomBox_Cash") {
-    if (CalcBuyItem(100, true)) OpenRandomBoxItem(1);
-  } else if (name == "ib_BuyRandomBox_AD") {
-    OnClickShowRewardVideo(ADS_REWARD::e_RANDOMBOX);
-  }
-}
-
-void LobbyScene::ShowRevealItem(int nItemID, bool bOwnSize) {
-  const ItemData& items = DataManager::Instance().GetItemData();
-  m_Store.m_nLastBoxItemID = nItemID;
-  if (m_Store.m_sprBuyItemPic != nullptr) {
-    m_Store.m_sprBuyItemPic->SetSpriteName(items.GetPicture(nItemID));
+void LobbyStore::ShowReveal(const LobbyContext& ctx, int nItemID, bool bOwnSize) {
+  const ItemData& items = ctx.dm.GetItemData();
+  m_nLastBoxItemID = nItemID;
+  if (m_sprBuyItemPic != nullptr) {
+    m_sprBuyItemPic->SetSpriteName(items.GetPicture(nItemID));
     if (bOwnSize) {
-      m_Store.m_sprBuyItemPic->SetSize(static_cast<float>(items.GetWidth(nItemID)),
-                                       static_cast<float>(items.GetHeight(nItemID)));
+      m_sprBuyItemPic->SetSize(static_cast<float>(items.GetWidth(nItemID)),
+                               static_cast<float>(items.GetHeight(nItemID)));
     }
   }
-  TextW(m_Store.m_lbBuyItemName, Korean() ? items.GetNameKr(nItemID) : items.GetName(nItemID));
-  TextW(m_Store.m_lbBuyItemComment, Korean() ? items.GetComment_kr(nItemID) : items.GetComment(nItemID));
+  const bool bKorean = ctx.Korean();
+  TextW(m_lbBuyItemName, bKorean ? items.GetNameKr(nItemID) : items.GetName(nItemID));
+  TextW(m_lbBuyItemComment, bKorean ? items.GetComment_kr(nItemID) : items.GetComment(nItemID));
 }
 
-void LobbyScene::OpenRandomBoxItem(int /*nType*/) {
-  DataManager& dm = DataManager::Instance();
-  Account& a = dm.GetAccount();
-  ShowW(m_Store.m_objStoreTabRandomBox, false);
-  ShowW(m_Store.m_objBuyRandomItem, true);
-  TextW(m_Store.m_lbBuyItemClose, Text(1305));
+void LobbyStore::OpenRevealPopup(const LobbyContext& ctx) {
+  ShowW(m_objBuyRandomItem, true);
+  if (m_sprBuyItemPic != nullptr) m_sprBuyItemPic->SetSize(255.0f, 255.0f);
+  TextW(m_lbBuyItemClose, ctx.Text(1305));
+}
+
+void LobbyStore::ShowPlainReveal(const std::string& strPicture, const std::string& strCaption) {
+  m_nLastBoxItemID = 0;
+  SpriteW(m_sprBuyItemPic, strPicture);
+  TextW(m_lbBuyItemName, strCaption);
+  TextW(m_lbBuyItemComment, "");
+}
+
+void LobbyStore::OpenRandomBox(const LobbyContext& ctx) {
+  DataManager& dm = ctx.dm;
+  Account& a = ctx.account();
+  ShowW(m_objStoreTabRandomBox, false);
+  ShowW(m_objBuyRandomItem, true);
+  TextW(m_lbBuyItemClose, ctx.Text(1305));
   const int r = Random::Int(0, 99);
   int nItem = 0;
   if (r <= 14) {
@@ -83,9 +86,9 @@ void LobbyScene::OpenRandomBoxItem(int /*nType*/) {
     a.AddStamina(Random::Int(1, 3));
     nItem = 1401;
   } else {
-    nItem = OpenRandomBoxWeapon(false);
+    nItem = OpenRandomWeapon(ctx, false);
   }
-  ShowRevealItem(nItem, true);
+  ShowReveal(ctx, nItem, true);
   switch (dm.GetItemData().GetType(nItem)) {
     case ITEM_TYPE::e_AMMO:
     case ITEM_TYPE::e_ENCHANT:
@@ -99,9 +102,9 @@ void LobbyScene::OpenRandomBoxItem(int /*nType*/) {
   }
 }
 
-int LobbyScene::OpenRandomBoxWeapon(bool bViewAquireImg) {
-  DataManager& dm = DataManager::Instance();
-  Account& a = dm.GetAccount();
+int LobbyStore::OpenRandomWeapon(const LobbyContext& ctx, bool bViewAquireImg) {
+  DataManager& dm = ctx.dm;
+  Account& a = ctx.account();
   const int n = Random::Int(0, 24);
   int nID = 0;
   auto pick3 = [](int b, int x, int y, int z) { return b <= 39 ? x : (b <= 74 ? y : z); };
@@ -131,40 +134,39 @@ int LobbyScene::OpenRandomBoxWeapon(bool bViewAquireImg) {
       for (int i = 0; i < nUnits; ++i) a.AddInvenItem(nMat);
     }
   }
-  if (bViewAquireImg) ShowRevealItem(nID, true);
+  if (bViewAquireImg) ShowReveal(ctx, nID, true);
   return nID;
 }
 
-void LobbyScene::OnPressBuyItemClose() {
-  ShowW(m_Store.m_objBuyRandomItem, false);
-  ShowW(m_Store.m_objStoreTabRandomBox, true);
+void LobbyStore::CloseReveal() {
+  ShowW(m_objBuyRandomItem, false);
+  ShowW(m_objStoreTabRandomBox, true);
 }
 
-void LobbyScene::UpdateRandomItemBoxEffect() {
-  if (m_Store.m_sprBuyItemEffect == nullptr) return;
-  Transform& t = m_Store.m_sprBuyItemEffect->transform();
-  t.SetLocalRotation(t.localRotation() * AngleAxis(world().time().deltaTime() * 100.0f, Vector3(0, 0, 1)));
+void LobbyStore::SpinEffect(float fDeltaTime) {
+  if (m_sprBuyItemEffect == nullptr) return;
+  Transform& t = m_sprBuyItemEffect->transform();
+  t.SetLocalRotation(t.localRotation() * AngleAxis(fDeltaTime * 100.0f, Vector3(0, 0, 1)));
 }
 
-void LobbyScene::OnPressBuyGoldButton(GameObject& button) {
-  const Account& a = DataManager::Instance().GetAccount();
-  if (a.GetGold() > 299999) {
-    ShowOkNotice(1040);
+void LobbyStore::AskBuyGold(const LobbyContext& ctx, const std::string& strButton) {
+  if (ctx.account().GetGold() > 299999) {
+    ctx.OkNotice(1040);
     return;
   }
-  const std::string& name = button.name();
   int n = 0;
-  if (name.size() == 19 && name.rfind("ib_Gold0", 0) == 0 && name.substr(9) == "_BuyButton") n = name[8] - '0';
+  if (strButton.size() == 19 && strButton.rfind("ib_Gold0", 0) == 0 && strButton.substr(9) == "_BuyButton")
+    n = strButton[8] - '0';
   if (n < 1 || n > 6) return;
-  m_Store.m_eBuyItemType = static_cast<BUY_ITEM>(n);
-  m_MessageBox.m_strMessage = Text(1014 + n) + "\n" + Text(1021);
-  SetMessageBox(true, MessageBoxType::e_YESNO, m_MessageBox.m_strMessage, MESSAGE_TYPE::e_BuyGold);
+  m_eBuyItemType = static_cast<BUY_ITEM>(n);
+  ctx.box.m_strMessage = ctx.Text(1014 + n) + "\n" + ctx.Text(1021);
+  ctx.box.Set(true, MessageBoxType::e_YESNO, ctx.box.m_strMessage, MESSAGE_TYPE::e_BuyGold);
 }
 
-void LobbyScene::CalcBuyGold(int nAddGold, int nRemoveCash) {
-  Account& a = DataManager::Instance().GetAccount();
+void LobbyStore::BuyGold(const LobbyContext& ctx, int nAddGold, int nRemoveCash) {
+  Account& a = ctx.account();
   if (static_cast<int64_t>(a.GetCash()) + a.GetFreeCash() < nRemoveCash) {
-    ShowNotice(1010);
+    ctx.Notice(1010);
     return;
   }
   a.AddGold(nAddGold);
@@ -175,18 +177,16 @@ void LobbyScene::CalcBuyGold(int nAddGold, int nRemoveCash) {
   SendCashPayment(pay);
 }
 
-void LobbyScene::OnPressOpenWeaponItem(GameObject& button) {
-  const WeaponData& weapons = DataManager::Instance().GetWeaponData();
-  ShowW(m_Store.m_objStoreWeaponList, false);
-  ShowW(m_Store.m_objStoreWeaponPopup, true);
-  m_Store.m_bStoreWeponListEnable = false;
-  const std::string& name = button.name();
-  const std::string strWeapon = name.size() > 3 ? name.substr(3) : "";
-  m_Store.m_nBuyWeaponID = weapons.GetID(strWeapon);
-  const int id = m_Store.m_nBuyWeaponID;
-  TextW(m_Store.m_lbStoreWeaponName, weapons.GetName(id));
-  if (m_Store.m_sprStoreWeaponPic != nullptr)
-    m_Store.m_sprStoreWeaponPic->SetSpriteName("Gun_" + weapons.GetPicture(id));
+void LobbyStore::OpenWeapon(const LobbyContext& ctx, const std::string& strButton) {
+  const WeaponData& weapons = ctx.dm.GetWeaponData();
+  ShowW(m_objStoreWeaponList, false);
+  ShowW(m_objStoreWeaponPopup, true);
+  m_bStoreWeponListEnable = false;
+  const std::string strWeapon = strButton.size() > 3 ? strButton.substr(3) : "";
+  m_nBuyWeaponID = weapons.GetID(strWeapon);
+  const int id = m_nBuyWeaponID;
+  TextW(m_lbStoreWeaponName, weapons.GetName(id));
+  SpriteW(m_sprStoreWeaponPic, "Gun_" + weapons.GetPicture(id));
   const int nDamage = weapons.GetDamage(id);
   std::string s;
   s += "- Max Bullet : " + std::to_string(weapons.GetBullet(id)) + "\n";
@@ -197,16 +197,41 @@ void LobbyScene::OnPressOpenWeaponItem(GameObject& button) {
   s += "- Accurate : " + std::to_string(weapons.GetAccurate(id)) + "\n";
   s += "- Critical : " + ShortestFloatText(weapons.GetCritical(id)) + "%\n";
   s += "- Range : " + std::to_string(weapons.GetDamageRange(id)) + "%";
-  TextW(m_Store.m_lbStoreWeaponState, s);
-  TextW(m_Store.m_lbStoreWeaponPrice, "[ffcc33]" + FormatInteger(weapons.GetPrice(id), "N0"));
+  TextW(m_lbStoreWeaponState, s);
+  TextW(m_lbStoreWeaponPrice, "[ffcc33]" + FormatInteger(weapons.GetPrice(id), "N0"));
 }
 
-void LobbyScene::OnPressCloseWeponItem() {
-  ShowW(m_Store.m_objStoreWeaponPopup, false);
-  ShowW(m_Store.m_objStoreWeaponList, true);
-  m_Store.m_bStoreWeponListEnable = true;
+void LobbyStore::CloseWeapon() {
+  ShowW(m_objStoreWeaponPopup, false);
+  ShowW(m_objStoreWeaponList, true);
+  m_bStoreWeponListEnable = true;
 }
 
-void LobbyScene::OnPressBuyWeaponItem() { OnPressCloseWeponItem(); }
+// The scene's handlers of the topic. The boxes' prices go through the shell's purchase
+// check, the advert's box through the advert topic.
+
+void LobbyScene::OnPressStoreSubTab(GameObject& button) { m_Store.SelectTab(button.name()); }
+
+void LobbyScene::OnPressBuyRandomBox(GameObject& button) {
+  const std::string& name = button.name();
+  if (name == "ib_BuyRandomBox_Gold") {
+    if (CalcBuyItem(1000, false)) OpenRandomBoxItem(0);
+  } else if (name == "ib_BuyRandomBox_Cash") {
+    if (CalcBuyItem(100, true)) OpenRandomBoxItem(1);
+  } else if (name == "ib_BuyRandomBox_AD") {
+    OnClickShowRewardVideo(ADS_REWARD::e_RANDOMBOX);
+  }
+}
+
+void LobbyScene::ShowRevealItem(int nItemID, bool bOwnSize) { m_Store.ShowReveal(Ctx(), nItemID, bOwnSize); }
+void LobbyScene::OpenRandomBoxItem(int /*nType*/) { m_Store.OpenRandomBox(Ctx()); }
+int LobbyScene::OpenRandomBoxWeapon(bool bViewAquireImg) { return m_Store.OpenRandomWeapon(Ctx(), bViewAquireImg); }
+void LobbyScene::OnPressBuyItemClose() { m_Store.CloseReveal(); }
+void LobbyScene::UpdateRandomItemBoxEffect() { m_Store.SpinEffect(world().time().deltaTime()); }
+void LobbyScene::OnPressBuyGoldButton(GameObject& button) { m_Store.AskBuyGold(Ctx(), button.name()); }
+void LobbyScene::CalcBuyGold(int nAddGold, int nRemoveCash) { m_Store.BuyGold(Ctx(), nAddGold, nRemoveCash); }
+void LobbyScene::OnPressOpenWeaponItem(GameObject& button) { m_Store.OpenWeapon(Ctx(), button.name()); }
+void LobbyScene::OnPressCloseWeponItem() { m_Store.CloseWeapon(); }
+void LobbyScene::OnPressBuyWeaponItem() { m_Store.CloseWeapon(); }
 
 }  // namespace gw
