@@ -8,6 +8,15 @@ namespace gw {
 
 class World;
 
+// What dealt a hit to a zombie: only bullet hits count towards the hit rate.
+enum class ZombieHitBy { Bullet, Blast, Punch };
+
+// A zombie's death as the game credits it: what killed it and what it was.
+struct ZombieKill {
+  ZombieHitBy eBy = ZombieHitBy::Bullet;
+  MONSTER_CLASS eClass = MONSTER_CLASS::e_NORMAL;
+};
+
 // What actors tell the game they are played in, and the little they ask of it. The game's
 // controller implements this; it is the scene controller of every game scene, so an
 // actor reaches it through its world without knowing the game layer. Scenes without a
@@ -16,6 +25,12 @@ class GameReports {
  public:
   virtual ~GameReports() = default;
 
+  // A zombie came into the game (it counts towards the kill rate and the spawn gate).
+  virtual void OnZombieSpawned() = 0;
+  // A zombie took a hit that did damage; it steps the combo.
+  virtual void OnZombieHit(ZombieHitBy eBy) = 0;
+  // A zombie died of the hit just reported: score, experience, gold and the kill count.
+  virtual void OnZombieKilled(const ZombieKill& kill) = 0;
   // A zombie called more of its kind: spawn this many ordinary zombies round the player.
   virtual void OnZombiesCalled(int nCount, float fDistance) = 0;
   // A dropped item was picked up: true when the game put it in an item slot (then it

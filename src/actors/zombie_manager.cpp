@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/actor_links.h"
+#include "actors/game_reports.h"
 #include "actors/monster_damage_view.h"
 #include "data/constants.h"
 #include "data/data_manager.h"
@@ -175,7 +176,7 @@ void ZombieManager::Start() {
   RegisterActorReflectionRoots();
   DataManager& dm = DataManager::Instance();
   LoadSound();
-  dm.m_nZombieCount += 1;
+  if (GameReports* game = GameReportsOf(world())) game->OnZombieSpawned();
   CreateHPBar();
 
   m_Collider = gameObject().GetComponent<CapsuleCollider>();

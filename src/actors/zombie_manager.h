@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "actors/game_reports.h"
 #include "data/enums.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
@@ -114,15 +115,6 @@ class ZombieManager : public Behaviour {
   // GetHP(day) * class * DayFactor(day).
   static float StoryHP(float fDayHP, int nDay, MONSTER_CLASS eClass);
 
-  // What a kill earns. Gold is drawn from [nGoldMin, nGoldMax]; nLevel is the killer's
-  // character level.
-  struct KillCredit {
-    int nScore = 0;
-    int nExp = 0;
-    int nGoldMin = 0;
-    int nGoldMax = 0;
-  };
-  static KillCredit KillCreditFor(int nDay, MONSTER_CLASS eClass, int nLevel, bool bNight);
   // A bullet's damage for accuracy draw p, attack a and the pierce count; 0 when p * a
   // is below 100 (the bullet grazes).
   static int BulletDamage(int nRoll, int nAttack, int nHitPieced);
@@ -196,9 +188,10 @@ class ZombieManager : public Behaviour {
   bool PlayerAlive() const;
   // The shared part of every hit: health bar, knock-back, damage number, hit points.
   void ApplyHit(int nDamage, bool bHitVoice);
-  void ComboStep();
-  // True when this hit killed the zombie (death motion, voice, credit, kill count).
-  bool CheckKill(bool bToPlayerHeight);
+  // Tells the game of a hit that did damage.
+  void ReportHit(ZombieHitBy eBy);
+  // True when this hit killed the zombie (death motion, voice, the kill reported).
+  bool CheckKill(ZombieHitBy eBy, bool bToPlayerHeight);
 };
 
 const reflect::TypeInfo& ReflectType(const ZombieManager*);

@@ -1,7 +1,8 @@
-// Bullet, grenade and punch hits: damage, knock-back, the combo step and what a kill earns.
+// Bullet, grenade and punch hits: damage, knock-back, and the hit and the kill reported to the game.
 
 #include "account/account.h"
 #include "account/player.h"
+#include "actors/game_reports.h"
 #include "actors/monster_damage_view.h"
 #include "actors/zombie_manager.h"
 #include "audio/sound_manager.h"
@@ -33,26 +34,6 @@ int ZombieManager::BulletDamage(int nRoll, int nAttack, int nHitPieced) {
   return d;
 }
 
-ZombieManager::KillCredit ZombieManager::KillCreditFor(int nDay, MONSTER_CLASS eClass, int nLevel, bool bNight) {
-  const int c = ToInt(eClass);
-  const int l = nLevel / 3;
-  const int base = c * (nDay + 2 * ((nDay / 3) * 15 + 15));
-  const int exp = 2 * (nDay + 2) * (c + 1) - l;
-  KillCredit k;
-  if (bNight) {
-    k.nScore = 2 * base;
-    k.nExp = 2 * exp;
-    k.nGoldMin = 10;
-    k.nGoldMax = nDay / 2 + 39;
-  } else {
-    k.nScore = base;
-    k.nExp = exp;
-    k.nGoldMin = 5;
-    k.nGoldMax = nDay / 2 + 19;
-  }
-  return k;
-}
-
 // ------------------------------------------------------------------ hits
 
 void ZombieManager::ApplyHit(int nDamage, bool bHitVoice) {
@@ -72,17 +53,11 @@ void ZombieManager::ApplyHit(int nDamage, bool bHitVoice) {
   m_fHP -= static_cast<float>(nDamage);
 }
 
-void ZombieManager::ComboStep() {
-  DataManager& dm = DataManager::Instance();
-  if (dm.m_bComboFlag) {
-    dm.m_nCombo += 1;
-    if (dm.m_nCombo >= dm.m_nMaxCombo) dm.m_nMaxCombo = dm.m_nCombo;
-  }
-  dm.m_fComboFalgCount = 0.0f;
-  dm.m_bComboFlag = true;
+void ZombieManager::ReportHit(ZombieHitBy eBy) {
+  if (GameReports* game = GameReportsOf(world())) game->OnZombieHit(eBy);
 }
 
-bool ZombieManager::CheckKill(bool bToPlayerHeight) {
+bool ZombieManager::CheckKill(ZombieHitBy eBy, bool bToPlayerHeight) {
   if (m_fHP > 0.0f) return false;
   if (bToPlayerHeight) {
     // A blast can leave the body hanging in the air or sunk into a slope.
@@ -99,13 +74,8 @@ bool ZombieManager::CheckKill(bool bToPlayerHeight) {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayZombieDeathSound(m_eMonsterSoundType, n);
   }
 
-  DataManager& dm = DataManager::Instance();
-  const Player* player = SelectedPlayer();
-  const KillCredit k = KillCreditFor(dm.m_nDay, m_eClass, player != nullptr ? player->GetLevel() : 0, dm.m_bNight);
-  dm.m_nScore += k.nScore;
-  dm.m_nExp += k.nExp;
-  dm.m_nGold += Random::Int(k.nGoldMin, k.nGoldMax);
-  dm.m_nKillZombie += 1;
+  // Outside a game (a title backdrop, a test world) nobody is credited.
+  if (GameReports* game = GameReportsOf(world())) game->OnZombieKilled(ZombieKill{eBy, m_eClass});
   return true;
 }
 
@@ -118,23 +88,22 @@ void ZombieManager::SetDamage(int nHitPieced) {
   const int a = player != nullptr ? player->GetAttack() : 0;
   if (static_cast<long long>(p) * a < 100) return;
   ApplyHit(BulletDamage(p, a, nHitPieced), true);
-  DataManager::Instance().m_nHitZombie += 1;
-  ComboStep();
-  CheckKill(false);
+  ReportHit(ZombieHitBy::Bullet);
+  CheckKill(ZombieHitBy::Bullet, false);
 }
 
 void ZombieManager::SetBombDamage() {
   if (m_bDead) return;
   ApplyHit(Random::Int(90, 179), false);
-  ComboStep();
-  CheckKill(true);
+  ReportHit(ZombieHitBy::Blast);
+  CheckKill(ZombieHitBy::Blast, true);
 }
 
 void ZombieManager::SetPunchDamage(int nDamage) {
   if (m_bDead) return;
   ApplyHit(nDamage, false);
-  ComboStep();
-  CheckKill(false);
+  ReportHit(ZombieHitBy::Punch);
+  CheckKill(ZombieHitBy::Punch, false);
 }
 
 }  // namespace gw

@@ -50,6 +50,9 @@ class GameControl : public Behaviour, public GameReports {
   ~GameControl() override;
 
   // What the actors report (game_control_reports.cpp).
+  void OnZombieSpawned() override;
+  void OnZombieHit(ZombieHitBy eBy) override;
+  void OnZombieKilled(const ZombieKill& kill) override;
   void OnZombiesCalled(int nCount, float fDistance) override;
   bool OnItemPickedUp(int nItemID) override;
   void OnAmmunitionBox() override;

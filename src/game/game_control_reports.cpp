@@ -4,6 +4,9 @@
 
 namespace gw {
 
+void GameControl::OnZombieSpawned() { m_Results.CountZombieSpawned(); }
+void GameControl::OnZombieHit(ZombieHitBy eBy) { m_Results.CreditHit(eBy); }
+void GameControl::OnZombieKilled(const ZombieKill& kill) { m_Results.CreditKill(kill); }
 void GameControl::OnZombiesCalled(int nCount, float fDistance) { SpawnNormalZombies(nCount, fDistance); }
 bool GameControl::OnItemPickedUp(int nItemID) { return SetEquipDropItem(nItemID); }
 void GameControl::OnAmmunitionBox() { SetAmmoBox(); }

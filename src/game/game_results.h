@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "actors/game_reports.h"
 #include "game/game_part.h"
 #include "platform/ui/widgets.h"
 
@@ -32,6 +33,12 @@ class GameResults : public GamePart {
   // through the interstitial.
   void OnPressResultPopup();
 
+  // What the zombies report (game_credit.cpp): the spawn count, bullet hits and the combo
+  // step, and what a kill earns.
+  void CountZombieSpawned();
+  void CreditHit(ZombieHitBy eBy);
+  void CreditKill(const ZombieKill& kill);
+
   // The result rules as plain functions (also used by tests and tools).
   // How a finished game is graded: points, stars (0 to 4; 4 is shown as 3) and the four
   // check marks (survived, hit rate, never at low health, kill rate).
@@ -43,6 +50,15 @@ class GameResults : public GamePart {
   };
   static ResultGrade GradeResult(bool bAlive, bool bCritical, int nHits, int nFires, int nKills, int nZombies,
                                  int nMaxCombo);
+  // What a kill earns. Gold is drawn from [nGoldMin, nGoldMax]; nLevel is the killer's
+  // character level.
+  struct KillCredit {
+    int nScore = 0;
+    int nExp = 0;
+    int nGoldMin = 0;
+    int nGoldMax = 0;
+  };
+  static KillCredit KillCreditFor(int nDay, MONSTER_CLASS eClass, int nLevel, bool bNight);
   // Fill of the experience gauge at level nLevel with total experience nExp.
   static float ExpGaugeFill(const Account& account, int nLevel, int nExp);
   // The combo's digit sprite names (tens, ones), capped at 99.

@@ -2,6 +2,7 @@
 
 #include "content/prefabs.h"
 #include "data/constants.h"
+#include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/math/euler.h"
 #include "platform/physics/rigidbody.h"
@@ -48,6 +49,13 @@ ZombieManager* ActorWorld::SpawnZombie(const std::string& key, const Vector3& po
   if (before) before(*zm);
   Step(1, 0.0f);
   return zm;
+}
+
+ReportLog& ActorWorld::InstallReportLog() {
+  GameObjectRef game = m_World->CreateGameObject("Game");
+  auto* log = game->AddComponent<ReportLog>();
+  m_World->SetSceneController(*log);
+  return *log;
 }
 
 void ActorWorld::Step(int frames, float dt) {

@@ -10,12 +10,32 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
+#include "actors/game_reports.h"
 #include "actors/player_control.h"
 #include "actors/zombie_manager.h"
 #include "data/data_manager.h"
 #include "platform/core/world.h"
 
 namespace gw::test {
+
+// A game that only listens: what the actors of the world reported to it, in order.
+class ReportLog : public Behaviour, public GameReports {
+ public:
+  void OnZombieSpawned() override { ++nSpawned; }
+  void OnZombieHit(ZombieHitBy eBy) override { hits.push_back(eBy); }
+  void OnZombieKilled(const ZombieKill& kill) override { kills.push_back(kill); }
+  void OnZombiesCalled(int, float) override {}
+  bool OnItemPickedUp(int) override { return false; }
+  void OnAmmunitionBox() override {}
+  void OnInstantMessage(const std::string&) override {}
+  WEAPON_TYPE SelectedWeaponType() const override { return WEAPON_TYPE::e_NONE; }
+
+  int nSpawned = 0;
+  std::vector<ZombieHitBy> hits;
+  std::vector<ZombieKill> kills;
+};
 
 class ActorWorld : public ::testing::Test {
  protected:
@@ -29,6 +49,8 @@ class ActorWorld : public ::testing::Test {
   // (the spawner's calls). Started by one frame of `dt` 0 unless told otherwise.
   ZombieManager* SpawnZombie(const std::string& key, const Vector3& pos, float yaw = 0.0f,
                              const std::function<void(ZombieManager&)>& before = {});
+  // Makes a listening game the world's scene controller (the world has none otherwise).
+  ReportLog& InstallReportLog();
   void Step(int frames, float dt = 1.0f / 60.0f);
   void StepSeconds(float seconds, float dt = 1.0f / 60.0f);
 

@@ -25,6 +25,7 @@ const char* const kWalker = "Monster/SimpleZombies_01_Blue";
 TEST_F(ZombieActor, StoryNightZombieOfDay12) {
   dm().m_nDay = 12;
   dm().m_bNight = true;
+  const ReportLog& game = InstallReportLog();
   ZombieManager* z = SpawnZombie(kWalker, Vector3(0, 0, 40), 0, [](ZombieManager& m) { m.SetNightEvent(true); });
   ASSERT_NE(z, nullptr);
   const float hp = dm().GetMonsterData().GetHP(12) * 1.0f * 1.5f / 1.5f;
@@ -33,7 +34,7 @@ TEST_F(ZombieActor, StoryNightZombieOfDay12) {
   EXPECT_EQ(z->m_eMoveType, MONSTER_MOVE_TYPE::e_ZOMBIE_RUN);
   EXPECT_GE(z->m_fAddMoveSpeed, 30.0f / 11.0f * 1.1f - 1e-4f);
   EXPECT_LE(z->m_fAddMoveSpeed, 35.0f / 11.0f * 1.1f + 1e-4f);
-  EXPECT_EQ(dm().m_nZombieCount, 1);
+  EXPECT_EQ(game.nSpawned, 1);
 }
 
 TEST_F(ZombieActor, EventStepsScaleHitPointsInOrder) {

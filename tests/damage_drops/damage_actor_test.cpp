@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "account/account.h"
 #include "account/player.h"
 #include "actor_world.h"
@@ -32,68 +35,91 @@ class DamageTest : public ActorWorld {
   }
 };
 
+using Hits = std::vector<ZombieHitBy>;
+
 TEST_F(DamageTest, BulletWindowLetsOnlyTheFirstHitCount) {
+  const ReportLog& game = InstallReportLog();
   SpawnPlayer(Vector3(0, 0, 0));  // the window is timed while there is a player
   ZombieManager* z = Zombie(1000.0f);
   z->SetDamageRate(100);
   z->SetDamage(1);
   z->SetDamage(1);  // same frame: inside the 0.1 s window
   EXPECT_FLOAT_EQ(z->GetHP(), 990.0f);
-  EXPECT_EQ(dm().m_nHitZombie, 1);
-  EXPECT_TRUE(dm().m_bComboFlag);
-  EXPECT_EQ(dm().m_nCombo, 0);  // the first hit only arms the combo
+  EXPECT_EQ(game.hits, Hits{ZombieHitBy::Bullet});
 
   StepSeconds(0.15f);
   z->SetDamage(1);
   EXPECT_FLOAT_EQ(z->GetHP(), 980.0f);
-  EXPECT_EQ(dm().m_nHitZombie, 2);
-  EXPECT_EQ(dm().m_nCombo, 1);
-  EXPECT_EQ(dm().m_nMaxCombo, 1);
+  EXPECT_EQ(game.hits, (Hits{ZombieHitBy::Bullet, ZombieHitBy::Bullet}));
+  EXPECT_TRUE(game.kills.empty());
 }
 
 TEST_F(DamageTest, ZeroAttackOpensTheWindowAndNothingElse) {
+  const ReportLog& game = InstallReportLog();
   attacker().SetAttack(0);
   ZombieManager* z = Zombie(100.0f);
   z->SetDamage(1);
   EXPECT_FLOAT_EQ(z->GetHP(), 100.0f);
   EXPECT_TRUE(z->m_bNoPieceDamage);
-  EXPECT_EQ(dm().m_nHitZombie, 0);
-  EXPECT_FALSE(dm().m_bComboFlag);
+  EXPECT_TRUE(game.hits.empty());
   EXPECT_FLOAT_EQ(z->m_fHPViewCount, 0.0f);
 }
 
-TEST_F(DamageTest, KillsCreditTheGameByDayAndNight) {
+TEST_F(DamageTest, EachKindOfHitIsReportedAndTheKillOnce) {
   struct Case {
-    bool night;
-    int score, exp, goldMin, goldMax;
+    const char* name;
+    ZombieHitBy by;
+    std::function<void(ZombieManager&)> hit;
   };
-  // Day 3, level 1 (1 / 3 = 0).
-  for (const Case& c : {Case{false, 63, 20, 5, 20}, Case{true, 126, 40, 10, 40}}) {
-    SCOPED_TRACE(c.night ? "night" : "day");
-    dm().ResetGameCounters();
-    dm().m_bNight = c.night;
-    ZombieManager* z = Zombie(5.0f);
-    z->SetPunchDamage(5);
+  const Case cases[] = {
+      {"bullet", ZombieHitBy::Bullet, [](ZombieManager& z) { z.SetDamage(1); }},
+      {"blast", ZombieHitBy::Blast, [](ZombieManager& z) { z.SetBombDamage(); }},
+      {"punch", ZombieHitBy::Punch, [](ZombieManager& z) { z.SetPunchDamage(500); }},
+  };
+  const ReportLog& game = InstallReportLog();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZombieManager* z = SpawnZombie("Monster/SimpleZombies_Tank", Vector3(0, 0, 200));
+    ASSERT_NE(z, nullptr);
+    z->SetDamageRate(100);
+    z->m_fMaxHP = z->m_fHP = 5.0f;
+    const size_t hitsBefore = game.hits.size(), killsBefore = game.kills.size();
+    c.hit(*z);
+    const float hpAtDeath = z->GetHP();
     EXPECT_TRUE(z->IsDead());
     EXPECT_TRUE(z->m_nDeadMotion == 0 || z->m_nDeadMotion == 1);
-    EXPECT_EQ(dm().m_nScore, c.score);
-    EXPECT_EQ(dm().m_nExp, c.exp);
-    EXPECT_GE(dm().m_nGold, c.goldMin);
-    EXPECT_LE(dm().m_nGold, c.goldMax);
-    EXPECT_EQ(dm().m_nKillZombie, 1);
+    ASSERT_EQ(game.hits.size(), hitsBefore + 1);
+    EXPECT_EQ(game.hits.back(), c.by);
+    ASSERT_EQ(game.kills.size(), killsBefore + 1);
+    EXPECT_EQ(game.kills.back().eBy, c.by);
+    EXPECT_EQ(game.kills.back().eClass, MONSTER_CLASS::e_TANK);
 
     // The dead take nothing more.
     z->SetPunchDamage(5);
     z->SetBombDamage();
     StepSeconds(0.15f);
     z->SetDamage(1);
-    EXPECT_EQ(dm().m_nKillZombie, 1);
-    EXPECT_EQ(dm().m_nHitZombie, 0);
-    EXPECT_FLOAT_EQ(z->GetHP(), 0.0f);
+    EXPECT_EQ(game.hits.size(), hitsBefore + 1);
+    EXPECT_EQ(game.kills.size(), killsBefore + 1);
+    EXPECT_FLOAT_EQ(z->GetHP(), hpAtDeath);
   }
+  EXPECT_EQ(game.nSpawned, 3);
+}
+
+TEST_F(DamageTest, WithoutAGameAZombieDiesAndNobodyIsCredited) {
+  ZombieManager* z = Zombie(5.0f);
+  z->SetPunchDamage(5);
+  EXPECT_TRUE(z->IsDead());
+  StepSeconds(3.5f);  // the body goes, leaving its drop roll
+  EXPECT_EQ(dm().m_nZombieCount, 0);
+  EXPECT_EQ(dm().m_nKillZombie, 0);
+  EXPECT_EQ(dm().m_nScore, 0);
+  EXPECT_EQ(dm().m_nExp, 0);
+  EXPECT_FALSE(dm().m_bComboFlag);
 }
 
 TEST_F(DamageTest, GrenadeKillPutsTheBodyAtThePlayersHeight) {
+  const ReportLog& game = InstallReportLog();
   SpawnPlayer(Vector3(0, 2.0f, 0));
   ZombieManager* z = SpawnZombie(kWalker, Vector3(3, 5.0f, 200));
   z->m_fHP = 50.0f;  // a blast does 90 to 179
@@ -102,7 +128,7 @@ TEST_F(DamageTest, GrenadeKillPutsTheBodyAtThePlayersHeight) {
   const Vector3 p = z->transform().position();
   EXPECT_FLOAT_EQ(p.y, 2.0f);
   EXPECT_FLOAT_EQ(p.x, 3.0f);
-  EXPECT_EQ(dm().m_nHitZombie, 0);  // blasts are not bullet hits
+  EXPECT_EQ(game.hits, Hits{ZombieHitBy::Blast});
   EXPECT_FALSE(z->m_bNoPieceDamage);
 }
 

@@ -7,6 +7,7 @@
 
 #include "actors/drop_item_manager.h"
 #include "actors/zombie_manager.h"
+#include "game/game_results.h"
 #include "platform/random/random.h"
 
 namespace gw {
@@ -46,7 +47,7 @@ TEST(KillCredit, ByDayAndNight) {
       {1, MONSTER_CLASS::e_BOOMER, 0, false, 2 * (1 + 30), 2 * 3 * 3, 5, 19},
   };
   for (const Case& c : cases) {
-    const ZombieManager::KillCredit k = ZombieManager::KillCreditFor(c.day, c.cls, c.level, c.night);
+    const GameResults::KillCredit k = GameResults::KillCreditFor(c.day, c.cls, c.level, c.night);
     EXPECT_EQ(k.nScore, c.score) << "day " << c.day << " class " << ToInt(c.cls);
     EXPECT_EQ(k.nExp, c.exp) << "day " << c.day << " class " << ToInt(c.cls);
     EXPECT_EQ(k.nGoldMin, c.goldMin);
