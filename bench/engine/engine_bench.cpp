@@ -8,7 +8,7 @@
 
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
-#include "platform/scene/test_prefabs.h"
+#include "test_prefabs.h"
 
 namespace {
 

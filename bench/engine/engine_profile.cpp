@@ -12,7 +12,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
-#include "platform/scene/test_prefabs.h"
+#include "test_prefabs.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/world.h"
-#include "platform/scene/test_prefabs.h"
+#include "test_prefabs.h"
 
 namespace gw {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/scene/test_prefabs.h"
+#include "test_prefabs.h"
 
 #include <cmath>
 #include <random>
