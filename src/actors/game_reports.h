@@ -27,7 +27,7 @@ class GameReports {
 
   // A zombie came into the game (it counts towards the kill rate and the spawn gate).
   virtual void OnZombieSpawned() = 0;
-  // A zombie took a hit that did damage; it steps the combo.
+  // A hit landed on a live zombie (a bullet only when it did damage); it steps the combo.
   virtual void OnZombieHit(ZombieHitBy eBy) = 0;
   // A zombie died of the hit just reported: score, experience, gold and the kill count.
   virtual void OnZombieKilled(const ZombieKill& kill) = 0;
