@@ -28,7 +28,7 @@ struct DesktopOptions {
   // left empty, nothing is written (a save nobody loaded must not be replaced).
   std::function<bool()> saveAccount;
   bool shadows = true;
-  int shadowMapSize = 1024;
+  int shadowMapSize = 512;     // a new account's graphics level draws this size too
   int graphicsLevel = -1;      // >= 0: the built-in scenes are drawn at this graphics level
   std::function<void()> onFirstFrame;  // once the first frame is on the screen (start-up timing)
 };

@@ -100,6 +100,7 @@ struct DesktopLoop::Parts {
   DrawList ui;
   MeshLibrary meshes;
   float renderScale = 1.0f;
+  bool smoothScaleUp = true;
   SceneStats lastStats;
   int lastUiDraws = 0;
 
@@ -364,6 +365,7 @@ void DesktopLoop::Picture() {
     }
   }
   p.renderScale = cost.renderScale;
+  p.smoothScaleUp = cost.smoothScaleUp;
 }
 
 void DesktopLoop::Draw() {
@@ -383,7 +385,7 @@ void DesktopLoop::Draw() {
   if (gpu.scaledView && (sw < fbw || sh < fbh)) {
     gpu.scaledView->Bind();
     gpu.scene.Render(p.renderScene, sw, sh);
-    gpu.scaledView->BlitTo(offscreen ? gpu.offscreen.Framebuffer() : 0u, fbw, fbh);
+    gpu.scaledView->BlitTo(offscreen ? gpu.offscreen.Framebuffer() : 0u, fbw, fbh, p.smoothScaleUp);
     if (offscreen) gpu.offscreen.Bind();
   } else {
     gpu.scene.Render(p.renderScene, fbw, fbh);

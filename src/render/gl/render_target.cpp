@@ -40,10 +40,11 @@ void RenderTarget::Unbind() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 
 void RenderTarget::BlitToWindow(int windowWidth, int windowHeight) const { BlitTo(0, windowWidth, windowHeight); }
 
-void RenderTarget::BlitTo(unsigned int framebuffer, int width, int height) const {
+void RenderTarget::BlitTo(unsigned int framebuffer, int width, int height, bool smooth) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m_nFbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-  glBlitFramebuffer(0, 0, m_nWidth, m_nHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBlitFramebuffer(0, 0, m_nWidth, m_nHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                    smooth ? GL_LINEAR : GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 

@@ -15,8 +15,9 @@ class RenderTarget {
   static void Unbind();   // back to the window
   // Copies the target onto the window's framebuffer, scaled to fit.
   void BlitToWindow(int windowWidth, int windowHeight) const;
-  // Copies the colour onto another framebuffer (0: the window), scaled to its size.
-  void BlitTo(unsigned int framebuffer, int width, int height) const;
+  // Copies the colour onto another framebuffer (0: the window), scaled to its size:
+  // smooth (each pixel blends the four nearest) or, cheaper, each from the nearest one.
+  void BlitTo(unsigned int framebuffer, int width, int height, bool smooth = true) const;
   unsigned int Framebuffer() const { return m_nFbo; }
   int Width() const { return m_nWidth; }
   int Height() const { return m_nHeight; }

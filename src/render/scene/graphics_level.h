@@ -13,6 +13,11 @@ struct GraphicsLevelSettings {
   int shadowMapSize = 512;    // texels a side
   int shadowTaps = 4;         // shadow-map texels a lookup compares: 4 filters the edges soft, 1 leaves them hard
   float drawDistance = 1.0f;  // share of each camera's cull distances
+  // The scaled 3D view is blended up to the window (smooth) or takes each pixel from
+  // the nearest one. On a software renderer the smooth scale-up of a 1280x720 window
+  // costs about what the pixels the lower resolution saved, so the low levels take
+  // the plain one.
+  bool smoothScaleUp = true;
 };
 
 // The settings of a level; levels outside 0 to 4 are clamped.
