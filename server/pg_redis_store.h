@@ -43,17 +43,15 @@ class PgRedisStore final : public Store {
 
  private:
   struct Job {
-    enum class Kind { e_REPORT, e_RANK, e_NAME, e_READ } eKind = Kind::e_REPORT;
+    enum class Kind { e_REPORT, e_RANK, e_NAME } eKind = Kind::e_REPORT;
     ReportRow report;
     RankUpdate rank;
     NameUpdate name;
-    RankQuery query;
     Ack ack;
     NameAck nameAck;
-    RankAck rankAck;
   };
   struct Worker {
-    std::unique_ptr<PgConnection> pg;  // none for readers: a read asks Redis only
+    std::unique_ptr<PgConnection> pg;
     std::unique_ptr<RedisConnection> redis;
     std::thread thread;
   };
@@ -63,7 +61,7 @@ class PgRedisStore final : public Store {
     std::deque<Job> jobs;
   };
 
-  std::unique_ptr<Worker> Connect(bool bPg);
+  std::unique_ptr<Worker> Connect();
   void Migrate(PgConnection& pg);
   // Redis may have lost what it holds (a restart without persistence): the players,
   // names and day results are copied in again from PostgreSQL, once per loss.
@@ -74,7 +72,6 @@ class PgRedisStore final : public Store {
   void LoadScripts(RedisConnection& redis);
   void Enqueue(Queue& q, Job job);
   void WriterLoop(Worker& w);
-  void ReaderLoop(Worker& w);
   // What one attempt at a group produced; used only once it committed.
   struct GroupResult {
     std::unordered_map<std::string, std::int64_t> pending;  // players resolved, by key
@@ -94,9 +91,9 @@ class PgRedisStore final : public Store {
   // failure; false when it could not commit.
   bool Transact(PgConnection& pg, std::size_t nWrites, const std::function<void()>& attempt);
   static constexpr int MAX_ATTEMPTS = 6;
-  // Answers several queued reads with one Redis round trip.
-  void ReadBatch(Worker& w, std::vector<Job>& jobs);
-  static constexpr std::size_t MAX_READS = 64;
+  // One read in one Redis round trip, on the connection given; throws on failure.
+  std::string ReadBoard(RedisConnection& redis, const RankQuery& query);
+  std::unique_ptr<RedisConnection> TakeReadConnection();
   std::int64_t ResolvePlayer(PgConnection& pg, const std::string& strKey, std::int64_t tAt,
                              std::unordered_map<std::string, std::int64_t>& pending);
   std::int64_t CachedPlayer(const std::string& strKey) const;
@@ -105,20 +102,21 @@ class PgRedisStore final : public Store {
   StoreOptions m_options;
   const Clock& m_clock;
   Queue m_writes;
-  Queue m_reads;
   std::vector<std::unique_ptr<Worker>> m_writers;
-  std::vector<std::unique_ptr<Worker>> m_readers;
+  std::mutex m_readMutex;
+  std::vector<std::unique_ptr<RedisConnection>> m_readConnections;  // idle, for the reading threads
   mutable std::mutex m_stateMutex;
   std::atomic<bool> m_bStopping{false};
   bool m_bHealthy = true;
-  // Formatted top of each board, shared by the readers, with the generation it shows.
+  // Formatted top of each board, shared by the reading threads, with the versions of
+  // the board and of the names it shows.
   struct TopText {
-    std::string strGeneration;
-    std::size_t nLines = 0;
-    std::shared_ptr<const std::string> strText;
+    std::string strBoardGeneration;
+    std::string strNamesGeneration;
+    std::string strText;
   };
   std::mutex m_topMutex;
-  std::map<std::tuple<int, int, std::size_t>, TopText> m_top;  // by day, type and lines
+  std::map<std::tuple<int, int, std::size_t>, std::shared_ptr<const TopText>> m_top;  // by day, type and lines
   std::string m_strResultScript;  // SHA1 of each script, for EVALSHA
   std::string m_strReadScript;
   mutable std::mutex m_cacheMutex;
