@@ -363,9 +363,25 @@ PgRedisStore::PgRedisStore(const StoreOptions& options, const Clock& clock) : m_
     PrepareStatements(*m_writers.back()->pg);
   }
   for (auto& w : m_writers) w->thread = std::thread([this, p = w.get()] { WriterLoop(*p); });
+  boost::asio::io_context* ioc = m_options.pIoc;
+  if (!ioc) {
+    m_ownIoc = std::make_unique<boost::asio::io_context>();
+    m_ownWork.emplace(m_ownIoc->get_executor());
+    m_ownThread = std::thread([this] { m_ownIoc->run(); });
+    ioc = m_ownIoc.get();
+  }
+  for (std::size_t i = 0; i < READ_PIPELINES; ++i) m_readPipelines.push_back(std::make_unique<RedisPipeline>(*ioc, m_options.strRedis));
 }
 
-PgRedisStore::~PgRedisStore() { Shutdown(); }
+PgRedisStore::~PgRedisStore() {
+  Shutdown();
+  if (m_ownIoc) {
+    m_ownWork.reset();
+    m_ownIoc->stop();
+    if (m_ownThread.joinable()) m_ownThread.join();
+  }
+  m_readPipelines.clear();  // their sockets go before the io_context they live on
+}
 
 std::unique_ptr<PgRedisStore::Worker> PgRedisStore::Connect() {
   auto w = std::make_unique<Worker>();
@@ -897,54 +913,65 @@ void PgRedisStore::CommitGroup(Worker& w, std::vector<Job>& jobs) {
   }
 }
 
-std::unique_ptr<RedisConnection> PgRedisStore::TakeReadConnection() {
-  {
-    std::lock_guard lock(m_readMutex);
-    if (!m_readConnections.empty()) {
-      auto redis = std::move(m_readConnections.back());
-      m_readConnections.pop_back();
-      return redis;
-    }
-  }
-  return std::make_unique<RedisConnection>(m_options.strRedis);
-}
-
 void PgRedisStore::ReadRankList(RankQuery query, RankAck done) {
   if (m_bStopping) {
     done(std::nullopt);
     return;
   }
-  // The calling thread asks Redis itself: a hand-off to another thread cost more
-  // than the round trip. Connections are kept for the next read of any thread, so
-  // there are about as many as threads reading at once.
-  std::optional<std::string> payload;
-  try {
-    auto redis = TakeReadConnection();
-    payload = ReadBoard(*redis, query);
-    std::lock_guard lock(m_readMutex);
-    m_readConnections.push_back(std::move(redis));
-  } catch (const std::exception& e) {
-    spdlog::error("board read failed: {}", e.what());
-  }
-  done(std::move(payload));
+  auto read = std::make_shared<Read>();
+  read->query = std::move(query);
+  read->done = std::move(done);
+  SendRead(std::move(read));
 }
 
-std::string PgRedisStore::ReadBoard(RedisConnection& redis, const RankQuery& q) {
+void PgRedisStore::SendRead(std::shared_ptr<Read> read) {
+  const RankQuery& q = read->query;
   const std::size_t depth = q.nLimit - 1;
-  const std::tuple<int, int, std::size_t> at{q.nDay, q.nType, depth};
-  std::shared_ptr<const TopText> cached;
+  read->cached = nullptr;
   if (depth > 0 && depth <= CACHED_TOP) {
     std::lock_guard lock(m_topMutex);
-    if (auto it = m_top.find(at); it != m_top.end()) cached = it->second;
+    if (auto it = m_top.find({q.nDay, q.nType, depth}); it != m_top.end()) read->cached = it->second;
   }
   // "-" matches no version the script reads, so the top comes back.
-  std::vector<std::vector<std::string>> command = {
-      {"EVALSHA", m_strReadScript, "6", PLAYERS_KEY, BoardKey(q.nDay, q.nType), GenerationKey(q.nDay, q.nType),
-       NAMES_GENERATION_KEY, DayKey("gw:line:", q.nDay), NAMES_KEY, q.strPlayer, std::to_string(depth),
-       cached ? cached->strBoardGeneration : "-", cached ? cached->strNamesGeneration : "-",
-       std::to_string(q.nType + 1)}};
-  const RedisReply reply = std::move(Eval(redis, command).front());
-  const redisReply* board = reply.get();
+  const std::vector<std::string> command = {
+      "EVALSHA", m_strReadScript, "6", PLAYERS_KEY, BoardKey(q.nDay, q.nType), GenerationKey(q.nDay, q.nType),
+      NAMES_GENERATION_KEY, DayKey("gw:line:", q.nDay), NAMES_KEY, q.strPlayer, std::to_string(depth),
+      read->cached ? read->cached->strBoardGeneration : "-", read->cached ? read->cached->strNamesGeneration : "-",
+      std::to_string(q.nType + 1)};
+  RedisPipeline& pipeline = *m_readPipelines[m_nNextPipeline++ % m_readPipelines.size()];
+  pipeline.Call(command, [this, read](RedisReply reply, const std::string& strError) {
+    std::optional<std::string> payload;
+    std::string why = strError;
+    if (reply) {
+      try {
+        payload = FinishRead(*reply, *read);
+      } catch (const std::exception& e) {
+        why = e.what();
+      }
+    }
+    if (!payload && read->nAttempt++ == 0) {
+      // A read changes nothing, so it is simply sent again: on a fresh link after a
+      // lost one, after loading the scripts when Redis forgot them.
+      if (why.find("NOSCRIPT") != std::string::npos) {
+        try {
+          RedisConnection redis(m_options.strRedis);
+          redis.LoadScript(READ_SCRIPT);
+        } catch (const std::exception& e) {
+          spdlog::error("redis: cannot load the scripts again: {}", e.what());
+        }
+      }
+      SendRead(read);
+      return;
+    }
+    if (!payload) spdlog::error("board read failed: {}", why);
+    read->done(std::move(payload));
+  });
+}
+
+std::string PgRedisStore::FinishRead(const redisReply& reply, const Read& read) {
+  const RankQuery& q = read.query;
+  const std::size_t depth = q.nLimit - 1;
+  const redisReply* board = &reply;
   if (board->type != REDIS_REPLY_ARRAY || (board->elements != 5 && board->elements != 7)) {
     throw std::runtime_error("unexpected board reply");
   }
@@ -957,8 +984,8 @@ std::string PgRedisStore::ReadBoard(RedisConnection& redis, const RankQuery& q) 
   if (depth == 0) return payload;
   if (board->elements == 5) {
     // Our copy was current when the script ran.
-    if (!cached) throw std::runtime_error("no top for a board whose copy was current");
-    payload += cached->strText;
+    if (!read.cached) throw std::runtime_error("no top for a board whose copy was current");
+    payload += read.cached->strText;
     return payload;
   }
   const redisReply* names = board->element[5];
@@ -978,7 +1005,7 @@ std::string PgRedisStore::ReadBoard(RedisConnection& redis, const RankQuery& q) 
   payload += top->strText;
   if (depth <= CACHED_TOP) {
     std::lock_guard lock(m_topMutex);
-    m_top[at] = std::move(top);
+    m_top[{q.nDay, q.nType, depth}] = std::move(top);
   }
   return payload;
 }

@@ -9,13 +9,18 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+
 #include "server/redis_connection.h"
+#include "server/redis_pipeline.h"
 #include "server/store.h"
 
 namespace gw::server {
@@ -91,9 +96,19 @@ class PgRedisStore final : public Store {
   // failure; false when it could not commit.
   bool Transact(PgConnection& pg, std::size_t nWrites, const std::function<void()>& attempt);
   static constexpr int MAX_ATTEMPTS = 6;
-  // One read in one Redis round trip, on the connection given; throws on failure.
-  std::string ReadBoard(RedisConnection& redis, const RankQuery& query);
-  std::unique_ptr<RedisConnection> TakeReadConnection();
+  // Reads go out on pipelines shared by the threads that take the requests; each
+  // is one script call, tried once more after a lost link or lost scripts.
+  struct TopText;
+  struct Read {
+    RankQuery query;
+    RankAck done;
+    std::shared_ptr<const TopText> cached;  // the top whose versions the call sends
+    int nAttempt = 0;
+  };
+  void SendRead(std::shared_ptr<Read> read);
+  // The reply's payload; throws on a reply of another shape.
+  std::string FinishRead(const redisReply& reply, const Read& read);
+  static constexpr std::size_t READ_PIPELINES = 4;
   std::int64_t ResolvePlayer(PgConnection& pg, const std::string& strKey, std::int64_t tAt,
                              std::unordered_map<std::string, std::int64_t>& pending);
   std::int64_t CachedPlayer(const std::string& strKey) const;
@@ -103,8 +118,13 @@ class PgRedisStore final : public Store {
   const Clock& m_clock;
   Queue m_writes;
   std::vector<std::unique_ptr<Worker>> m_writers;
-  std::mutex m_readMutex;
-  std::vector<std::unique_ptr<RedisConnection>> m_readConnections;  // idle, for the reading threads
+  // Our own threads for Redis's replies when the server gave none (declared before
+  // the pipelines, whose sockets live on it).
+  std::unique_ptr<boost::asio::io_context> m_ownIoc;
+  std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> m_ownWork;
+  std::thread m_ownThread;
+  std::vector<std::unique_ptr<RedisPipeline>> m_readPipelines;
+  std::atomic<std::size_t> m_nNextPipeline{0};
   mutable std::mutex m_stateMutex;
   std::atomic<bool> m_bStopping{false};
   bool m_bHealthy = true;

@@ -113,7 +113,7 @@ ServerInstance::ServerInstance(const ServerOptions& options, const Clock* pClock
   // libpq takes the password from its environment, so it never travels in --db.
   if (!options.secrets.strDbPassword.empty()) setenv("PGPASSWORD", options.secrets.strDbPassword.c_str(), 1);
   StoreOptions so{options.strDb, WithRedisPassword(options.strRedis, options.secrets.strRedisPassword),
-                  options.nPgConnections};
+                  options.nPgConnections, &m_ioc};
   m_store = OpenStore(so, *m_clock);
   ServiceConfig config = options.service;
   config.minVersion = *minVersion;

@@ -320,7 +320,7 @@ TEST_F(PgRedis, TheLargestValuesKeepTheirOrder) {
 }
 
 // Redis restarted, or its scripts were flushed: the next read and write load them again.
-TEST_F(PgRedis, ReadsAndWritesOutliveRedisForgettingItsScripts) {
+TEST_F(PgRedis, ReadsAndWritesOutliveRedisForgettingItsScriptsOrItsClients) {
   ServerInstance& s = Start();
   Call(s, Rank("devA", 1, 0, 10, 0, 0));
   EXPECT_EQ(Call(s, List("devA", 0)), "1001|1!!1!0!10!0!0\n1!!1!0!10!0!0\n");
@@ -328,6 +328,9 @@ TEST_F(PgRedis, ReadsAndWritesOutliveRedisForgettingItsScripts) {
   EXPECT_EQ(Call(s, List("devA", 0)), "1001|1!!1!0!10!0!0\n1!!1!0!10!0!0\n");
   RedisConnection(m_redis).Command({"SCRIPT", "FLUSH"});
   EXPECT_EQ(Call(s, Rank("devA", 1, 0, 20, 0, 0)), "1004|");
+  EXPECT_EQ(Call(s, List("devA", 0)), "1001|1!!1!0!20!0!0\n1!!1!0!20!0!0\n");
+  // Connections the instance keeps for reads are closed under it: the next read still answers.
+  RedisConnection(m_redis).Command({"CLIENT", "KILL", "TYPE", "normal"});
   EXPECT_EQ(Call(s, List("devA", 0)), "1001|1!!1!0!20!0!0\n1!!1!0!20!0!0\n");
 }
 
