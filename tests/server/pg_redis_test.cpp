@@ -409,6 +409,44 @@ TEST_F(PgRedis, NamesQueuedTogetherKeepTheirOneAtATimeOutcome) {
   EXPECT_EQ(Call(s, List("devC", 0)), "1001|0!Charlie!0!0!0!0!0\n1!Echo!1!0!5!0!0\n");
 }
 
+// Many reads in flight at once share the instance's Redis links: each gets the reply
+// to its own command, whether or not it carries the top.
+TEST_F(PgRedis, ReadsInFlightTogetherEachGetTheirOwnLine) {
+  ServerInstance& s = Start();
+  constexpr int PLAYERS = 20;
+  for (int p = 0; p < PLAYERS; ++p) Call(s, Rank("rp" + std::to_string(p), 1, 0, 100 * (p + 1), 0, 0));
+  auto ownLine = [](int p) { return std::to_string(PLAYERS - p) + "!!1!0!" + std::to_string(100 * (p + 1)) + "!0!0\n"; };
+  std::mutex mutex;
+  std::condition_variable cv;
+  int outstanding = 0;
+  std::vector<std::string> wrong;
+  constexpr int READS = 3000;
+  for (int i = 0; i < READS; ++i) {
+    const int p = i % PLAYERS;
+    const std::size_t limit = i % 3 == 0 ? 1 : 50;
+    {
+      std::lock_guard lock(mutex);
+      ++outstanding;
+    }
+    s.GetStore().ReadRankList(RankQuery{PlayerKey("rp" + std::to_string(p)), LocalDay(LATE_EVENING), 0, limit},
+                              [&, p, limit](std::optional<std::string> payload) {
+                                std::lock_guard lock(mutex);
+                                const std::string expected = ownLine(p);
+                                // The own line, then the whole top when asked for.
+                                const std::size_t lines = limit == 1 ? 1 : PLAYERS + 1;
+                                if (!payload || payload->rfind(expected, 0) != 0 ||
+                                    static_cast<std::size_t>(std::count(payload->begin(), payload->end(), '\n')) != lines) {
+                                  wrong.push_back(payload.value_or("(none)"));
+                                }
+                                --outstanding;
+                                cv.notify_all();
+                              });
+  }
+  std::unique_lock lock(mutex);
+  ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(60), [&] { return outstanding == 0; }));
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, e.g. " << wrong.front();
+}
+
 // Large groups committed side by side on eight connections, every group touching
 // the same players in its own order (results, reports and names): no write is refused.
 TEST_F(PgRedis, OverlappingGroupsOnSeveralConnectionsAreAllStored) {
