@@ -13,9 +13,12 @@ namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
 struct RedisPipeline::Link {
-  explicit Link(net::io_context& ioc) : socket(ioc), reader(redisReaderCreate()) {}
+  explicit Link(net::io_context& ioc) : socket(ioc), timer(ioc), reader(redisReaderCreate()) {}
   ~Link() { redisReaderFree(reader); }
   tcp::socket socket;
+  net::steady_timer timer;  // armed while replies are awaited
+  bool bWatching = false;
+  std::chrono::steady_clock::time_point tLastReply;  // or when the wait began
   redisReader* reader;
   std::string outgoing;  // gathered while a write is under way
   std::string writing;   // the buffer of the write under way
@@ -50,6 +53,7 @@ RedisPipeline::~RedisPipeline() {
   if (m_link) {
     boost::system::error_code ignored;
     m_link->socket.close(ignored);
+    m_link->timer.cancel();
   }
 }
 
@@ -88,7 +92,9 @@ void RedisPipeline::Call(const std::vector<std::string>& args, Done done) {
     }
   }
   AppendCommand(m_link->outgoing, args);
+  if (m_link->waiting.empty()) m_link->tLastReply = std::chrono::steady_clock::now();
   m_link->waiting.push_back(std::move(done));
+  if (!m_link->bWatching) WatchReplies(m_link);
   if (!m_link->bWriting) StartWrite();
 }
 
@@ -134,6 +140,7 @@ void RedisPipeline::StartRead(const std::shared_ptr<Link>& link) {
           ready.emplace_back(std::move(link->waiting.front()), std::move(reply));
           link->waiting.pop_front();
         }
+        if (!ready.empty()) link->tLastReply = std::chrono::steady_clock::now();
       }
       if (!link->bFailed) StartRead(link);
     }
@@ -149,6 +156,22 @@ void RedisPipeline::StartRead(const std::shared_ptr<Link>& link) {
   });
 }
 
+void RedisPipeline::WatchReplies(const std::shared_ptr<Link>& link) {
+  link->bWatching = true;
+  link->timer.expires_after(std::chrono::seconds(1));
+  link->timer.async_wait([this, link](boost::system::error_code ec) {
+    std::unique_lock lock(m_mutex);
+    if (ec || link->bFailed || link->waiting.empty()) {
+      link->bWatching = false;
+      return;
+    }
+    if (std::chrono::steady_clock::now() - link->tLastReply < REPLY_TIMEOUT) return WatchReplies(link);
+    link->bWatching = false;
+    lock.unlock();
+    Fail(link, "Redis: no reply in " + std::to_string(REPLY_TIMEOUT.count()) + " s");
+  });
+}
+
 void RedisPipeline::Fail(const std::shared_ptr<Link>& link, const std::string& strError) {
   std::deque<Done> waiting;
   {
@@ -156,6 +179,7 @@ void RedisPipeline::Fail(const std::shared_ptr<Link>& link, const std::string& s
     link->bFailed = true;
     boost::system::error_code ignored;
     link->socket.close(ignored);
+    link->timer.cancel();
     waiting.swap(link->waiting);
   }
   for (Done& done : waiting) done(nullptr, strError);

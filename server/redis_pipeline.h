@@ -6,6 +6,9 @@
 // read handler and handed to each caller in the order the commands were sent.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <chrono>
 
 #include <deque>
 #include <functional>
@@ -30,14 +33,17 @@ class RedisPipeline {
   RedisPipeline& operator=(const RedisPipeline&) = delete;
 
   // Sends args; done runs on one of the io_context's threads (or at once, on a
-  // failed connect). A lost link fails what was sent on it; the next call connects again.
+  // failed connect). A lost link, or one Redis leaves without a reply for REPLY_TIMEOUT,
+  // fails what was sent on it; the next call connects again.
   void Call(const std::vector<std::string>& args, Done done);
+  static constexpr std::chrono::seconds REPLY_TIMEOUT{5};
 
  private:
   struct Link;  // one TCP connection and what waits on it
   void Connect();  // under m_mutex
   void StartWrite();  // under m_mutex
   void StartRead(const std::shared_ptr<Link>& link);  // under m_mutex
+  void WatchReplies(const std::shared_ptr<Link>& link);  // under m_mutex
   void Fail(const std::shared_ptr<Link>& link, const std::string& strError);
 
   boost::asio::io_context& m_ioc;

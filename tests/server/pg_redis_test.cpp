@@ -15,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <fstream>
+#include <future>
 #include <map>
 #include <memory>
 #include <thread>
@@ -445,6 +446,27 @@ TEST_F(PgRedis, ReadsInFlightTogetherEachGetTheirOwnLine) {
   std::unique_lock lock(mutex);
   ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(60), [&] { return outstanding == 0; }));
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, e.g. " << wrong.front();
+}
+
+// A Redis that stops answering: the read fails in bounded time (rather than the
+// request waiting for ever), and reads answer again once Redis does.
+TEST_F(PgRedis, AReadRedisLeavesUnansweredFailsAndTheNextOneAnswers) {
+  ServerInstance& s = Start();
+  Call(s, Rank("devA", 1, 0, 10, 0, 0));
+  const RankQuery query{PlayerKey("devA"), LocalDay(LATE_EVENING), 0, 1};
+  auto read = [&] {
+    std::promise<std::optional<std::string>> answer;
+    auto future = answer.get_future();
+    s.GetStore().ReadRankList(query, [&answer](std::optional<std::string> p) { answer.set_value(std::move(p)); });
+    EXPECT_EQ(future.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    return future.get();
+  };
+  EXPECT_EQ(read(), "1!!1!0!10!0!0\n");
+  // Long enough for the read and its second try to time out.
+  RedisConnection(m_redis).Command({"CLIENT", "PAUSE", "30000", "ALL"});
+  EXPECT_EQ(read(), std::nullopt);
+  RedisConnection(m_redis).Command({"CLIENT", "UNPAUSE"});
+  EXPECT_EQ(read(), "1!!1!0!10!0!0\n");
 }
 
 // Large groups committed side by side on eight connections, every group touching
