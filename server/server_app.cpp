@@ -54,7 +54,7 @@ int ParseServerOptions(int argc, char** argv, ServerOptions& o) {
       ->capture_default_str();
   app.add_option("--store-url", o.strStoreUrl, "store address answered to checkversionurl")->capture_default_str();
   app.add_option("--threads", o.nThreads, "HTTP threads (0: one per core)")->capture_default_str();
-  app.add_option("--pg-connections", o.nPgConnections, "PostgreSQL connections for writing and for reading")
+  app.add_option("--pg-connections", o.nPgConnections, "PostgreSQL connections for writing (reads ask Redis only)")
       ->capture_default_str();
   app.add_option("--max-connections", o.limits.nMaxConnections, "open client connections at most")
       ->capture_default_str();

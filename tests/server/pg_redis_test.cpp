@@ -462,10 +462,10 @@ TEST_F(PgRedis, AReadRedisLeavesUnansweredFailsAndTheNextOneAnswers) {
     return future.get();
   };
   EXPECT_EQ(read(), "1!!1!0!10!0!0\n");
-  // Long enough for the read and its second try to time out.
-  RedisConnection(m_redis).Command({"CLIENT", "PAUSE", "30000", "ALL"});
+  // Longer than the read and its second try wait (5 to 6 s each), shorter than the
+  // two tries of the next read: that one is answered when Redis comes back.
+  RedisConnection(m_redis).Command({"CLIENT", "PAUSE", "15000", "ALL"});
   EXPECT_EQ(read(), std::nullopt);
-  RedisConnection(m_redis).Command({"CLIENT", "UNPAUSE"});
   EXPECT_EQ(read(), "1!!1!0!10!0!0\n");
 }
 
