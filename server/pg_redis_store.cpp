@@ -86,61 +86,66 @@ void RekeyNames(PgConnection& pg) {
 // by one of a higher row version, so copies applied out of order by several instances
 // converge; since a row's values only grow with its version, the board entries follow
 // the line: each type's member (its zero-padded time, so equal values put the earlier
-// result first, and the player) is read off the line it replaces. Values and times
-// stay the strings they came as: Lua's `..` would print a number with 14 digits only.
+// result first, and the player) is read off the line it replaces. The caller builds
+// the line and the members; the script only slices the old line at fixed offsets (the
+// times are 17 digits each after the version), so it builds no strings but the old
+// members. A better value only moves an entry up, so the new member's rank alone says
+// whether the write reached the top.
+//   KEYS: line hash, board x3, version x3
+//   ARGV: id, row version, stored line, score x3, member x3, depth, fresh version
 const char* const RESULT_SCRIPT = R"lua(
 local id, depth = ARGV[1], tonumber(ARGV[10])
 local cur = redis.call('HGET', KEYS[1], id)
-local old
+local bar
 if cur then
-  local v, a, b, c = string.match(cur, '^(%d+)|(%d+)|(%d+)|(%d+)|')
-  if tonumber(v) >= tonumber(ARGV[2]) then return 0 end
-  old = {a, b, c}
+  bar = string.find(cur, '|', 1, true)
+  if tonumber(string.sub(cur, 1, bar - 1)) >= tonumber(ARGV[2]) then return 0 end
 end
-redis.call('HSET', KEYS[1], id, ARGV[2] .. '|' .. ARGV[7] .. '|' .. ARGV[8] .. '|' .. ARGV[9] .. '|' .. ARGV[3])
+redis.call('HSET', KEYS[1], id, ARGV[3])
 for t = 1, 3 do
-  local board, gen = KEYS[1 + t], KEYS[4 + t]
-  local m = ARGV[6 + t] .. ':' .. id
-  local top = false
-  if old then
-    -- The line changed, so a top it is in changed too.
-    local om = old[t] .. ':' .. id
-    local r = redis.call('ZRANK', board, om)
-    top = r and r < depth
+  local board, m = KEYS[1 + t], ARGV[6 + t]
+  if cur then
+    local at = bar + 1 + 18 * (t - 1)
+    local om = string.sub(cur, at, at + 16) .. ':' .. id
     if om ~= m then redis.call('ZREM', board, om) end
   end
+  -- Also for the same member: a better value in the same clock tick keeps its time.
   redis.call('ZADD', board, ARGV[3 + t], m)
-  if not top then top = redis.call('ZRANK', board, m) < depth end
-  if top then
-    if redis.call('EXISTS', gen) == 0 then redis.call('SET', gen, ARGV[11]) end
-    redis.call('INCR', gen)
+  -- An entry that did not move still shows the new line: a top it is in changed too.
+  if redis.call('ZRANK', board, m) < depth then
+    if redis.call('INCR', KEYS[4 + t]) == 1 then redis.call('SET', KEYS[4 + t], ARGV[11]) end
   end
 end
 return 1
 )lua";
 
-// One read: the player's rank (0-based, -1 when absent), the board's version (of the
-// board and of the names), the player's name and line, and the top's names and lines
-// unless the caller's copy of the top is of that version already.
+// One read: the player's rank (0-based, -1 when absent), the versions of the board and
+// of the names, the player's name and stored line, and the top's names and lines (two
+// arrays) unless the caller's copy of the top is of those versions already. The
+// player's time for the board is sliced off the line at its fixed offset.
+//   KEYS: players, board, board version, names version, line hash, names
+//   ARGV: player key, depth, cached board version, cached names version, type (1-based)
 const char* const READ_SCRIPT = R"lua(
 local id = redis.call('HGET', KEYS[1], ARGV[1])
 local rank, name, line = -1, '', ''
 if id then
   name = redis.call('HGET', KEYS[6], id) or ''
   line = redis.call('HGET', KEYS[5], id) or ''
-  local times = {string.match(line, '^%d+|(%d+)|(%d+)|(%d+)|')}
-  local t = times[tonumber(ARGV[4])]
-  if t then rank = redis.call('ZRANK', KEYS[2], t .. ':' .. id) or -1 end
+  local bar = string.find(line, '|', 1, true)
+  if bar then
+    local at = bar + 1 + 18 * (tonumber(ARGV[5]) - 1)
+    rank = redis.call('ZRANK', KEYS[2], string.sub(line, at, at + 16) .. ':' .. id) or -1
+  end
 end
-local gen = (redis.call('GET', KEYS[3]) or '0') .. ':' .. (redis.call('GET', KEYS[4]) or '0')
-if gen == ARGV[3] then return {rank, gen, name, line} end
-local top = {}
-for _, m in ipairs(redis.call('ZRANGE', KEYS[2], 0, tonumber(ARGV[2]) - 1)) do
-  local pid = string.match(m, ':(%d+)$')
-  top[#top + 1] = redis.call('HGET', KEYS[6], pid) or ''
-  top[#top + 1] = redis.call('HGET', KEYS[5], pid) or ''
-end
-return {rank, gen, name, line, top}
+local gen = redis.call('MGET', KEYS[3], KEYS[4])
+local boardGen, namesGen = gen[1] or '', gen[2] or ''
+if boardGen == ARGV[3] and namesGen == ARGV[4] then return {rank, boardGen, namesGen, name, line} end
+local members = redis.call('ZRANGE', KEYS[2], 0, tonumber(ARGV[2]) - 1)
+if #members == 0 then return {rank, boardGen, namesGen, name, line, {}, {}} end
+local ids = {}
+for i, m in ipairs(members) do ids[i] = string.sub(m, 19) end
+return {rank, boardGen, namesGen, name, line, redis.call('HMGET', KEYS[6], unpack(ids)),
+        redis.call('HMGET', KEYS[5], unpack(ids))}
 )lua";
 
 const char* const PLAYERS_KEY = "gw:player";
@@ -192,19 +197,29 @@ struct StoredResult {
 
 std::vector<std::string> ResultCommand(const std::string& sha, const StoredResult& r) {
   std::vector<std::string> c = {"EVALSHA", sha, "7", DayKey("gw:line:", r.nDay)};
+  c.reserve(4 + 2 * RANK_TYPE_COUNT + 11);
   for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(BoardKey(r.nDay, t));
   for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(GenerationKey(r.nDay, t));
-  c.push_back(std::to_string(r.nPlayer));
+  const std::string id = std::to_string(r.nPlayer);
+  c.push_back(id);
   c.push_back(std::to_string(r.nVersion));
-  // The line as FormatRankLines writes it, after the rank and the name.
-  std::string tail;
-  for (std::int64_t v : {r.nLevel, r.nCharacter, r.nValue[0], r.nValue[1], r.nValue[2]}) {
-    if (!tail.empty()) tail += '!';
-    tail += std::to_string(v);
+  // The stored line: version, each type's padded time, then the line as
+  // FormatRankLines writes it after the rank and the name.
+  std::string line = c.back();
+  for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+    line += '|';
+    line += PaddedTime(r.tAt[t]);
   }
-  c.push_back(std::move(tail));
+  line += '|';
+  bool first = true;
+  for (std::int64_t v : {r.nLevel, r.nCharacter, r.nValue[0], r.nValue[1], r.nValue[2]}) {
+    if (!first) line += '!';
+    first = false;
+    line += std::to_string(v);
+  }
+  c.push_back(std::move(line));
   for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(std::to_string(-r.nValue[t]));
-  for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(PaddedTime(r.tAt[t]));
+  for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(PaddedTime(r.tAt[t]) + ":" + id);
   c.push_back(std::to_string(PgRedisStore::CACHED_TOP));
   c.push_back(FreshGeneration());
   return c;
@@ -333,7 +348,7 @@ PgRedisStore::PgRedisStore(const StoreOptions& options, const Clock& clock) : m_
   if (m_options.strRedis.empty()) throw std::runtime_error("--db postgresql://... needs --redis redis://HOST:PORT");
   int n = std::max(1, m_options.nConnections);
   {
-    auto first = Connect(true);
+    auto first = Connect();
     Migrate(*first->pg);
     PrepareStatements(*first->pg);
     LoadScripts(*first->redis);
@@ -344,20 +359,33 @@ PgRedisStore::PgRedisStore(const StoreOptions& options, const Clock& clock) : m_
     m_writers.push_back(std::move(first));
   }
   for (int i = 1; i < n; ++i) {
-    m_writers.push_back(Connect(true));
+    m_writers.push_back(Connect());
     PrepareStatements(*m_writers.back()->pg);
   }
-  // A read is one Redis round trip; more readers than writers keep Redis busy.
-  for (int i = 0; i < 2 * n; ++i) m_readers.push_back(Connect(false));
   for (auto& w : m_writers) w->thread = std::thread([this, p = w.get()] { WriterLoop(*p); });
-  for (auto& r : m_readers) r->thread = std::thread([this, p = r.get()] { ReaderLoop(*p); });
+  boost::asio::io_context* ioc = m_options.pIoc;
+  if (!ioc) {
+    m_ownIoc = std::make_unique<boost::asio::io_context>();
+    m_ownWork.emplace(m_ownIoc->get_executor());
+    m_ownThread = std::thread([this] { m_ownIoc->run(); });
+    ioc = m_ownIoc.get();
+  }
+  for (std::size_t i = 0; i < READ_PIPELINES; ++i) m_readPipelines.push_back(std::make_unique<RedisPipeline>(*ioc, m_options.strRedis));
 }
 
-PgRedisStore::~PgRedisStore() { Shutdown(); }
+PgRedisStore::~PgRedisStore() {
+  Shutdown();
+  if (m_ownIoc) {
+    m_ownWork.reset();
+    m_ownIoc->stop();
+    if (m_ownThread.joinable()) m_ownThread.join();
+  }
+  m_readPipelines.clear();  // their sockets go before the io_context they live on
+}
 
-std::unique_ptr<PgRedisStore::Worker> PgRedisStore::Connect(bool bPg) {
+std::unique_ptr<PgRedisStore::Worker> PgRedisStore::Connect() {
   auto w = std::make_unique<Worker>();
-  if (bPg) w->pg = std::make_unique<PgConnection>(m_options.strDb);
+  w->pg = std::make_unique<PgConnection>(m_options.strDb);
   w->redis = std::make_unique<RedisConnection>(m_options.strRedis);
   return w;
 }
@@ -479,7 +507,6 @@ void PgRedisStore::RefillDay(Worker& w, int nDay) {
 void PgRedisStore::Fail(Job& job) {
   switch (job.eKind) {
     case Job::Kind::e_NAME: job.nameAck(NameOutcome::e_FAILED); break;
-    case Job::Kind::e_READ: job.rankAck(std::nullopt); break;
     default: job.ack(false); break;
   }
 }
@@ -520,14 +547,6 @@ void PgRedisStore::UpdateName(NameUpdate update, NameAck done) {
   Enqueue(m_writes, std::move(job));
 }
 
-void PgRedisStore::ReadRankList(RankQuery query, RankAck done) {
-  Job job;
-  job.eKind = Job::Kind::e_READ;
-  job.query = std::move(query);
-  job.rankAck = std::move(done);
-  Enqueue(m_reads, std::move(job));
-}
-
 std::size_t PgRedisStore::QueueDepth() const {
   auto& writes = const_cast<Queue&>(m_writes);
   std::lock_guard lock(writes.mutex);
@@ -540,16 +559,13 @@ bool PgRedisStore::Healthy() const {
 }
 
 void PgRedisStore::Shutdown() {
-  for (Queue* q : {&m_writes, &m_reads}) {
-    std::lock_guard lock(q->mutex);
+  {
+    std::lock_guard lock(m_writes.mutex);
     m_bStopping = true;
-    q->cv.notify_all();
+    m_writes.cv.notify_all();
   }
   for (auto& w : m_writers) {
     if (w->thread.joinable()) w->thread.join();
-  }
-  for (auto& r : m_readers) {
-    if (r->thread.joinable()) r->thread.join();
   }
 }
 
@@ -567,22 +583,6 @@ void PgRedisStore::WriterLoop(Worker& w) {
     }
     if (jobs.empty()) return;  // stopping, and nothing left to commit
     CommitGroup(w, jobs);
-  }
-}
-
-void PgRedisStore::ReaderLoop(Worker& w) {
-  for (;;) {
-    std::vector<Job> jobs;
-    {
-      std::unique_lock lock(m_reads.mutex);
-      m_reads.cv.wait(lock, [this] { return m_bStopping || !m_reads.jobs.empty(); });
-      if (m_reads.jobs.empty()) return;
-      while (!m_reads.jobs.empty() && jobs.size() < MAX_READS) {
-        jobs.push_back(std::move(m_reads.jobs.front()));
-        m_reads.jobs.pop_front();
-      }
-    }
-    ReadBatch(w, jobs);
   }
 }
 
@@ -913,69 +913,101 @@ void PgRedisStore::CommitGroup(Worker& w, std::vector<Job>& jobs) {
   }
 }
 
-void PgRedisStore::ReadBatch(Worker& w, std::vector<Job>& jobs) {
-  std::vector<std::string> payloads(jobs.size());
-  try {
-    std::vector<std::vector<std::string>> commands;
-    commands.reserve(jobs.size());
-    for (const Job& job : jobs) {
-      const RankQuery& q = job.query;
-      const std::size_t depth = q.nLimit - 1;
-      std::string cachedGeneration = "-";
-      if (depth <= CACHED_TOP) {
-        std::lock_guard lock(m_topMutex);
-        if (auto it = m_top.find({q.nDay, q.nType, depth}); it != m_top.end()) {
-          cachedGeneration = it->second.strGeneration;
-        }
-      }
-      commands.push_back({"EVALSHA", m_strReadScript, "6", PLAYERS_KEY, BoardKey(q.nDay, q.nType),
-                          GenerationKey(q.nDay, q.nType), NAMES_GENERATION_KEY, DayKey("gw:line:", q.nDay),
-                          NAMES_KEY, q.strPlayer, std::to_string(depth), cachedGeneration,
-                          std::to_string(q.nType + 1)});
-    }
-    std::vector<RedisReply> boards = Eval(*w.redis, commands);
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-      const RankQuery& q = jobs[i].query;
-      const std::size_t depth = q.nLimit - 1;
-      const redisReply* board = boards[i].get();
-      if (board->type != REDIS_REPLY_ARRAY || board->elements < 4) throw std::runtime_error("unexpected board reply");
-      const std::string_view name = Text(board->element[2]);
-      const std::string_view line = LineTail(Text(board->element[3]));
-      // No result today: rank 0 and zeros, with the name.
-      const std::int64_t rank = line.empty() || board->element[0]->integer < 0 ? 0 : board->element[0]->integer + 1;
-      AppendLine(payloads[i], rank, name, line.empty() ? "0!0!0!0!0" : line);
-      if (depth == 0) continue;
-      const std::string generation(Text(board->element[1]));
-      std::shared_ptr<const std::string> top;
-      if (board->elements == 4) {
-        // Our copy was current when the script ran; another reader may have replaced
-        // it with a newer one since, which serves as well.
-        std::lock_guard lock(m_topMutex);
-        if (auto it = m_top.find({q.nDay, q.nType, depth}); it != m_top.end()) top = it->second.strText;
-      } else {
-        const redisReply* lines = board->element[4];
-        std::string text;
-        std::int64_t n = 0;
-        for (std::size_t m = 0; m + 1 < lines->elements; m += 2) {
-          const std::string_view tail = LineTail(Text(lines->element[m + 1]));
-          if (tail.empty()) continue;  // a board entry whose line is not there yet
-          AppendLine(text, ++n, Text(lines->element[m]), tail);
-        }
-        top = std::make_shared<const std::string>(std::move(text));
-        if (depth <= CACHED_TOP) {
-          std::lock_guard lock(m_topMutex);
-          m_top[{q.nDay, q.nType, depth}] = TopText{generation, depth, top};
-        }
-      }
-      if (!top) throw std::runtime_error("no top for a board whose copy was current");
-      payloads[i] += *top;
-    }
-  } catch (const std::exception& e) {
-    spdlog::error("board read failed: {}", e.what());
-    for (Job& job : jobs) job.rankAck(std::nullopt);
+void PgRedisStore::ReadRankList(RankQuery query, RankAck done) {
+  if (m_bStopping) {
+    done(std::nullopt);
     return;
   }
-  for (std::size_t i = 0; i < jobs.size(); ++i) jobs[i].rankAck(std::move(payloads[i]));
+  auto read = std::make_shared<Read>();
+  read->query = std::move(query);
+  read->done = std::move(done);
+  SendRead(std::move(read));
+}
+
+void PgRedisStore::SendRead(std::shared_ptr<Read> read) {
+  const RankQuery& q = read->query;
+  const std::size_t depth = q.nLimit - 1;
+  read->cached = nullptr;
+  if (depth > 0 && depth <= CACHED_TOP) {
+    std::lock_guard lock(m_topMutex);
+    if (auto it = m_top.find({q.nDay, q.nType, depth}); it != m_top.end()) read->cached = it->second;
+  }
+  // "-" matches no version the script reads, so the top comes back.
+  const std::vector<std::string> command = {
+      "EVALSHA", m_strReadScript, "6", PLAYERS_KEY, BoardKey(q.nDay, q.nType), GenerationKey(q.nDay, q.nType),
+      NAMES_GENERATION_KEY, DayKey("gw:line:", q.nDay), NAMES_KEY, q.strPlayer, std::to_string(depth),
+      read->cached ? read->cached->strBoardGeneration : "-", read->cached ? read->cached->strNamesGeneration : "-",
+      std::to_string(q.nType + 1)};
+  RedisPipeline& pipeline = *m_readPipelines[m_nNextPipeline++ % m_readPipelines.size()];
+  pipeline.Call(command, [this, read](RedisReply reply, const std::string& strError) {
+    std::optional<std::string> payload;
+    std::string why = strError;
+    if (reply) {
+      try {
+        payload = FinishRead(*reply, *read);
+      } catch (const std::exception& e) {
+        why = e.what();
+      }
+    }
+    if (!payload && read->nAttempt++ == 0) {
+      // A read changes nothing, so it is simply sent again: on a fresh link after a
+      // lost one, after loading the scripts when Redis forgot them.
+      if (why.find("NOSCRIPT") != std::string::npos) {
+        try {
+          RedisConnection redis(m_options.strRedis);
+          redis.LoadScript(READ_SCRIPT);
+        } catch (const std::exception& e) {
+          spdlog::error("redis: cannot load the scripts again: {}", e.what());
+        }
+      }
+      SendRead(read);
+      return;
+    }
+    if (!payload) spdlog::error("board read failed: {}", why);
+    read->done(std::move(payload));
+  });
+}
+
+std::string PgRedisStore::FinishRead(const redisReply& reply, const Read& read) {
+  const RankQuery& q = read.query;
+  const std::size_t depth = q.nLimit - 1;
+  const redisReply* board = &reply;
+  if (board->type != REDIS_REPLY_ARRAY || (board->elements != 5 && board->elements != 7)) {
+    throw std::runtime_error("unexpected board reply");
+  }
+  const std::string_view name = Text(board->element[3]);
+  const std::string_view line = LineTail(Text(board->element[4]));
+  // No result today: rank 0 and zeros, with the name.
+  const std::int64_t rank = line.empty() || board->element[0]->integer < 0 ? 0 : board->element[0]->integer + 1;
+  std::string payload;
+  AppendLine(payload, rank, name, line.empty() ? "0!0!0!0!0" : line);
+  if (depth == 0) return payload;
+  if (board->elements == 5) {
+    // Our copy was current when the script ran.
+    if (!read.cached) throw std::runtime_error("no top for a board whose copy was current");
+    payload += read.cached->strText;
+    return payload;
+  }
+  const redisReply* names = board->element[5];
+  const redisReply* lines = board->element[6];
+  if (names->type != REDIS_REPLY_ARRAY || lines->type != REDIS_REPLY_ARRAY || names->elements != lines->elements) {
+    throw std::runtime_error("unexpected top reply");
+  }
+  auto top = std::make_shared<TopText>();
+  top->strBoardGeneration = Text(board->element[1]);
+  top->strNamesGeneration = Text(board->element[2]);
+  std::int64_t n = 0;
+  for (std::size_t m = 0; m < lines->elements; ++m) {
+    const std::string_view tail = LineTail(Text(lines->element[m]));
+    if (tail.empty()) continue;  // a board entry whose line is not there yet
+    AppendLine(top->strText, ++n, Text(names->element[m]), tail);
+  }
+  payload += top->strText;
+  if (depth <= CACHED_TOP) {
+    std::lock_guard lock(m_topMutex);
+    m_top[{q.nDay, q.nType, depth}] = std::move(top);
+  }
+  return payload;
 }
 
 }  // namespace gw::server

@@ -9,13 +9,18 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+
 #include "server/redis_connection.h"
+#include "server/redis_pipeline.h"
 #include "server/store.h"
 
 namespace gw::server {
@@ -43,17 +48,15 @@ class PgRedisStore final : public Store {
 
  private:
   struct Job {
-    enum class Kind { e_REPORT, e_RANK, e_NAME, e_READ } eKind = Kind::e_REPORT;
+    enum class Kind { e_REPORT, e_RANK, e_NAME } eKind = Kind::e_REPORT;
     ReportRow report;
     RankUpdate rank;
     NameUpdate name;
-    RankQuery query;
     Ack ack;
     NameAck nameAck;
-    RankAck rankAck;
   };
   struct Worker {
-    std::unique_ptr<PgConnection> pg;  // none for readers: a read asks Redis only
+    std::unique_ptr<PgConnection> pg;
     std::unique_ptr<RedisConnection> redis;
     std::thread thread;
   };
@@ -63,7 +66,7 @@ class PgRedisStore final : public Store {
     std::deque<Job> jobs;
   };
 
-  std::unique_ptr<Worker> Connect(bool bPg);
+  std::unique_ptr<Worker> Connect();
   void Migrate(PgConnection& pg);
   // Redis may have lost what it holds (a restart without persistence): the players,
   // names and day results are copied in again from PostgreSQL, once per loss.
@@ -74,7 +77,6 @@ class PgRedisStore final : public Store {
   void LoadScripts(RedisConnection& redis);
   void Enqueue(Queue& q, Job job);
   void WriterLoop(Worker& w);
-  void ReaderLoop(Worker& w);
   // What one attempt at a group produced; used only once it committed.
   struct GroupResult {
     std::unordered_map<std::string, std::int64_t> pending;  // players resolved, by key
@@ -94,9 +96,19 @@ class PgRedisStore final : public Store {
   // failure; false when it could not commit.
   bool Transact(PgConnection& pg, std::size_t nWrites, const std::function<void()>& attempt);
   static constexpr int MAX_ATTEMPTS = 6;
-  // Answers several queued reads with one Redis round trip.
-  void ReadBatch(Worker& w, std::vector<Job>& jobs);
-  static constexpr std::size_t MAX_READS = 64;
+  // Reads go out on pipelines shared by the threads that take the requests; each
+  // is one script call, tried once more after a lost link or lost scripts.
+  struct TopText;
+  struct Read {
+    RankQuery query;
+    RankAck done;
+    std::shared_ptr<const TopText> cached;  // the top whose versions the call sends
+    int nAttempt = 0;
+  };
+  void SendRead(std::shared_ptr<Read> read);
+  // The reply's payload; throws on a reply of another shape.
+  std::string FinishRead(const redisReply& reply, const Read& read);
+  static constexpr std::size_t READ_PIPELINES = 4;
   std::int64_t ResolvePlayer(PgConnection& pg, const std::string& strKey, std::int64_t tAt,
                              std::unordered_map<std::string, std::int64_t>& pending);
   std::int64_t CachedPlayer(const std::string& strKey) const;
@@ -105,20 +117,26 @@ class PgRedisStore final : public Store {
   StoreOptions m_options;
   const Clock& m_clock;
   Queue m_writes;
-  Queue m_reads;
   std::vector<std::unique_ptr<Worker>> m_writers;
-  std::vector<std::unique_ptr<Worker>> m_readers;
+  // Our own threads for Redis's replies when the server gave none (declared before
+  // the pipelines, whose sockets live on it).
+  std::unique_ptr<boost::asio::io_context> m_ownIoc;
+  std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> m_ownWork;
+  std::thread m_ownThread;
+  std::vector<std::unique_ptr<RedisPipeline>> m_readPipelines;
+  std::atomic<std::size_t> m_nNextPipeline{0};
   mutable std::mutex m_stateMutex;
   std::atomic<bool> m_bStopping{false};
   bool m_bHealthy = true;
-  // Formatted top of each board, shared by the readers, with the generation it shows.
+  // Formatted top of each board, shared by the reading threads, with the versions of
+  // the board and of the names it shows.
   struct TopText {
-    std::string strGeneration;
-    std::size_t nLines = 0;
-    std::shared_ptr<const std::string> strText;
+    std::string strBoardGeneration;
+    std::string strNamesGeneration;
+    std::string strText;
   };
   std::mutex m_topMutex;
-  std::map<std::tuple<int, int, std::size_t>, TopText> m_top;  // by day, type and lines
+  std::map<std::tuple<int, int, std::size_t>, std::shared_ptr<const TopText>> m_top;  // by day, type and lines
   std::string m_strResultScript;  // SHA1 of each script, for EVALSHA
   std::string m_strReadScript;
   mutable std::mutex m_cacheMutex;

@@ -10,30 +10,31 @@ namespace gw::server {
 
 void RedisReplyFree::operator()(redisReply* r) const { freeReplyObject(r); }
 
-RedisConnection::RedisConnection(const std::string& strUrl) {
+RedisAddress::RedisAddress(const std::string& strUrl) {
   const std::string prefix = "redis://";
   if (strUrl.rfind(prefix, 0) != 0) throw std::runtime_error("--redis: expected redis://HOST:PORT[/DB]");
   std::string rest = strUrl.substr(prefix.size());
   if (auto at = rest.rfind('@'); at != std::string::npos) {
     std::string auth = rest.substr(0, at);
-    m_strPassword = auth.substr(auth.find(':') == std::string::npos ? 0 : auth.find(':') + 1);
+    strPassword = auth.substr(auth.find(':') == std::string::npos ? 0 : auth.find(':') + 1);
     rest = rest.substr(at + 1);
   }
   if (auto slash = rest.find('/'); slash != std::string::npos) {
     auto db = ParseInteger(rest.substr(slash + 1), 0, 1000);
     if (!db) throw std::runtime_error("--redis: bad database number");
-    m_nDb = static_cast<int>(*db);
+    nDb = static_cast<int>(*db);
     rest = rest.substr(0, slash);
   }
   if (auto colon = rest.rfind(':'); colon != std::string::npos) {
     auto port = ParseInteger(rest.substr(colon + 1), 1, 65535);
     if (!port) throw std::runtime_error("--redis: bad port");
-    m_nPort = static_cast<int>(*port);
+    nPort = static_cast<int>(*port);
     rest = rest.substr(0, colon);
   }
-  m_strHost = rest.empty() ? "127.0.0.1" : rest;
-  Connect();
+  strHost = rest.empty() ? "127.0.0.1" : rest;
 }
+
+RedisConnection::RedisConnection(const std::string& strUrl) : m_address(strUrl) { Connect(); }
 
 RedisConnection::~RedisConnection() {
   if (m_ctx) redisFree(m_ctx);
@@ -42,7 +43,7 @@ RedisConnection::~RedisConnection() {
 void RedisConnection::Connect() {
   if (m_ctx) redisFree(m_ctx);
   timeval timeout{2, 0};
-  m_ctx = redisConnectWithTimeout(m_strHost.c_str(), m_nPort, timeout);
+  m_ctx = redisConnectWithTimeout(m_address.strHost.c_str(), m_address.nPort, timeout);
   if (!m_ctx || m_ctx->err) {
     std::string message = m_ctx ? m_ctx->errstr : "out of memory";
     if (m_ctx) redisFree(m_ctx);
@@ -50,8 +51,8 @@ void RedisConnection::Connect() {
     throw std::runtime_error("cannot connect to Redis: " + message);
   }
   redisSetTimeout(m_ctx, timeval{5, 0});
-  if (!m_strPassword.empty()) Command({"AUTH", m_strPassword});
-  if (m_nDb != 0) Command({"SELECT", std::to_string(m_nDb)});
+  if (!m_address.strPassword.empty()) Command({"AUTH", m_address.strPassword});
+  if (m_address.nDb != 0) Command({"SELECT", std::to_string(m_address.nDb)});
 }
 
 std::vector<RedisReply> RedisConnection::Pipeline(const std::vector<std::vector<std::string>>& commands) {

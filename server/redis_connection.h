@@ -15,6 +15,16 @@ struct RedisReplyFree {
 };
 using RedisReply = std::unique_ptr<redisReply, RedisReplyFree>;
 
+// Where a Redis is and how to log in: redis://[:PASSWORD@]HOST:PORT[/DB]. Throws
+// std::runtime_error on a malformed address.
+struct RedisAddress {
+  explicit RedisAddress(const std::string& strUrl);
+  std::string strHost;
+  int nPort = 6379;
+  std::string strPassword;
+  int nDb = 0;
+};
+
 class RedisConnection {
  public:
   // strUrl: redis://[:PASSWORD@]HOST:PORT[/DB]. Throws std::runtime_error on failure.
@@ -32,10 +42,7 @@ class RedisConnection {
 
  private:
   void Connect();
-  std::string m_strHost;
-  int m_nPort = 6379;
-  std::string m_strPassword;
-  int m_nDb = 0;
+  RedisAddress m_address;
   redisContext* m_ctx = nullptr;
 };
 

@@ -54,7 +54,7 @@ int ParseServerOptions(int argc, char** argv, ServerOptions& o) {
       ->capture_default_str();
   app.add_option("--store-url", o.strStoreUrl, "store address answered to checkversionurl")->capture_default_str();
   app.add_option("--threads", o.nThreads, "HTTP threads (0: one per core)")->capture_default_str();
-  app.add_option("--pg-connections", o.nPgConnections, "PostgreSQL connections for writing and for reading")
+  app.add_option("--pg-connections", o.nPgConnections, "PostgreSQL connections for writing (reads ask Redis only)")
       ->capture_default_str();
   app.add_option("--max-connections", o.limits.nMaxConnections, "open client connections at most")
       ->capture_default_str();
@@ -113,7 +113,7 @@ ServerInstance::ServerInstance(const ServerOptions& options, const Clock* pClock
   // libpq takes the password from its environment, so it never travels in --db.
   if (!options.secrets.strDbPassword.empty()) setenv("PGPASSWORD", options.secrets.strDbPassword.c_str(), 1);
   StoreOptions so{options.strDb, WithRedisPassword(options.strRedis, options.secrets.strRedisPassword),
-                  options.nPgConnections};
+                  options.nPgConnections, &m_ioc};
   m_store = OpenStore(so, *m_clock);
   ServiceConfig config = options.service;
   config.minVersion = *minVersion;

@@ -59,10 +59,11 @@ class ServerInstance {
   const Clock* m_clock = nullptr;
   std::unique_ptr<Metrics> m_metrics;
   std::unique_ptr<AccessLog> m_log;
+  // Before the store, which may keep sockets on it: destroyed after it.
+  boost::asio::io_context m_ioc;
   std::unique_ptr<Store> m_store;
   std::unique_ptr<Service> m_service;
   std::unique_ptr<WebFront> m_web;
-  boost::asio::io_context m_ioc;
   std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> m_work;
   std::unique_ptr<HttpServer> m_http;
   std::vector<std::thread> m_threads;

@@ -11,6 +11,10 @@
 #include "server/rank_board.h"
 #include "server/ranking_name.h"
 
+namespace boost::asio {
+class io_context;
+}
+
 namespace gw::server {
 
 class Clock;
@@ -91,7 +95,10 @@ class Store {
 struct StoreOptions {
   std::string strDb;     // "sqlite:PATH" or "postgresql://..."
   std::string strRedis;  // "redis://host:port[/db]", needed with PostgreSQL
-  int nConnections = 4;  // PostgreSQL connections for writing and for reading
+  int nConnections = 4;  // PostgreSQL connections for writing
+  // The threads that take the requests, on which a store may wait for its replies
+  // too; none: the store runs one of its own. Must outlive the store.
+  boost::asio::io_context* pIoc = nullptr;
 };
 
 // Opens the store a --db address names; throws std::runtime_error with a clear

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <fstream>
+#include <future>
 #include <map>
 #include <memory>
 #include <thread>
@@ -320,7 +321,7 @@ TEST_F(PgRedis, TheLargestValuesKeepTheirOrder) {
 }
 
 // Redis restarted, or its scripts were flushed: the next read and write load them again.
-TEST_F(PgRedis, ReadsAndWritesOutliveRedisForgettingItsScripts) {
+TEST_F(PgRedis, ReadsAndWritesOutliveRedisForgettingItsScriptsOrItsClients) {
   ServerInstance& s = Start();
   Call(s, Rank("devA", 1, 0, 10, 0, 0));
   EXPECT_EQ(Call(s, List("devA", 0)), "1001|1!!1!0!10!0!0\n1!!1!0!10!0!0\n");
@@ -328,6 +329,9 @@ TEST_F(PgRedis, ReadsAndWritesOutliveRedisForgettingItsScripts) {
   EXPECT_EQ(Call(s, List("devA", 0)), "1001|1!!1!0!10!0!0\n1!!1!0!10!0!0\n");
   RedisConnection(m_redis).Command({"SCRIPT", "FLUSH"});
   EXPECT_EQ(Call(s, Rank("devA", 1, 0, 20, 0, 0)), "1004|");
+  EXPECT_EQ(Call(s, List("devA", 0)), "1001|1!!1!0!20!0!0\n1!!1!0!20!0!0\n");
+  // Connections the instance keeps for reads are closed under it: the next read still answers.
+  RedisConnection(m_redis).Command({"CLIENT", "KILL", "TYPE", "normal"});
   EXPECT_EQ(Call(s, List("devA", 0)), "1001|1!!1!0!20!0!0\n1!!1!0!20!0!0\n");
 }
 
@@ -404,6 +408,65 @@ TEST_F(PgRedis, NamesQueuedTogetherKeepTheirOneAtATimeOutcome) {
   EXPECT_EQ(Sql("SELECT count(*) FROM players WHERE name = 'ALPHA'"), 1);
   Call(s, Rank("devF", 1, 0, 5, 0, 0));
   EXPECT_EQ(Call(s, List("devC", 0)), "1001|0!Charlie!0!0!0!0!0\n1!Echo!1!0!5!0!0\n");
+}
+
+// Many reads in flight at once share the instance's Redis links: each gets the reply
+// to its own command, whether or not it carries the top.
+TEST_F(PgRedis, ReadsInFlightTogetherEachGetTheirOwnLine) {
+  ServerInstance& s = Start();
+  constexpr int PLAYERS = 20;
+  for (int p = 0; p < PLAYERS; ++p) Call(s, Rank("rp" + std::to_string(p), 1, 0, 100 * (p + 1), 0, 0));
+  auto ownLine = [](int p) { return std::to_string(PLAYERS - p) + "!!1!0!" + std::to_string(100 * (p + 1)) + "!0!0\n"; };
+  std::mutex mutex;
+  std::condition_variable cv;
+  int outstanding = 0;
+  std::vector<std::string> wrong;
+  constexpr int READS = 3000;
+  for (int i = 0; i < READS; ++i) {
+    const int p = i % PLAYERS;
+    const std::size_t limit = i % 3 == 0 ? 1 : 50;
+    {
+      std::lock_guard lock(mutex);
+      ++outstanding;
+    }
+    s.GetStore().ReadRankList(RankQuery{PlayerKey("rp" + std::to_string(p)), LocalDay(LATE_EVENING), 0, limit},
+                              [&, p, limit](std::optional<std::string> payload) {
+                                std::lock_guard lock(mutex);
+                                const std::string expected = ownLine(p);
+                                // The own line, then the whole top when asked for.
+                                const std::size_t lines = limit == 1 ? 1 : PLAYERS + 1;
+                                if (!payload || payload->rfind(expected, 0) != 0 ||
+                                    static_cast<std::size_t>(std::count(payload->begin(), payload->end(), '\n')) != lines) {
+                                  wrong.push_back(payload.value_or("(none)"));
+                                }
+                                --outstanding;
+                                cv.notify_all();
+                              });
+  }
+  std::unique_lock lock(mutex);
+  ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(60), [&] { return outstanding == 0; }));
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, e.g. " << wrong.front();
+}
+
+// A Redis that stops answering: the read fails in bounded time (rather than the
+// request waiting for ever), and reads answer again once Redis does.
+TEST_F(PgRedis, AReadRedisLeavesUnansweredFailsAndTheNextOneAnswers) {
+  ServerInstance& s = Start();
+  Call(s, Rank("devA", 1, 0, 10, 0, 0));
+  const RankQuery query{PlayerKey("devA"), LocalDay(LATE_EVENING), 0, 1};
+  auto read = [&] {
+    std::promise<std::optional<std::string>> answer;
+    auto future = answer.get_future();
+    s.GetStore().ReadRankList(query, [&answer](std::optional<std::string> p) { answer.set_value(std::move(p)); });
+    EXPECT_EQ(future.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    return future.get();
+  };
+  EXPECT_EQ(read(), "1!!1!0!10!0!0\n");
+  // Longer than the read and its second try wait (5 to 6 s each), shorter than the
+  // two tries of the next read: that one is answered when Redis comes back.
+  RedisConnection(m_redis).Command({"CLIENT", "PAUSE", "15000", "ALL"});
+  EXPECT_EQ(read(), std::nullopt);
+  EXPECT_EQ(read(), "1!!1!0!10!0!0\n");
 }
 
 // Large groups committed side by side on eight connections, every group touching
