@@ -17,6 +17,7 @@
 namespace gw {
 
 class World;
+class GameObject;
 class Widget;
 class Label;
 class Sprite;
@@ -29,6 +30,7 @@ class InventoryItemAddList;
 class AttendanceButton;
 struct LobbyContext;
 struct LobbyRanks;
+struct LobbyEnchant;
 
 // Stage choice, day buttons, game modes and the map preview.
 struct LobbyWorldMap {
@@ -149,6 +151,28 @@ struct LobbyInventory {
   Label *m_lbOverviewWeaponName = nullptr, *m_lbOverviewWeaponLv = nullptr, *m_lbOverviewWeaponState = nullptr;
 
   void Bind(World& world);
+
+  // What an equip press came to; the scene puts the character figure back when the list
+  // or the item popup closed.
+  enum class Equip { e_None, e_TakenOff, e_EquippedFromList, e_EquippedFromPopup };
+
+  // The equipped weapons of the selected character, on the inventory or the overview.
+  void FillWeaponSlots(const LobbyContext& ctx, bool bOverview);
+  void RefreshItemSlots(const LobbyContext& ctx);
+  // The weapon or item list of a slot's button; false for any other button.
+  bool OpenList(const LobbyContext& ctx, const std::string& strButton);
+  void CloseList();
+  Equip EquipWeapon(const LobbyContext& ctx, GameObject& button);
+  Equip EquipItem(const LobbyContext& ctx, GameObject& button);
+  // The weapon popup of a list row; the weapon's id, or 0 for no weapon of that name.
+  int OpenWeaponInfo(const LobbyContext& ctx, const std::string& strButton);
+  void OpenItemInfo(const LobbyContext& ctx, const std::string& strButton);
+  void CloseItemInfo();
+  // The overview's slots, damage per second, experience, health, endurance and speed.
+  void RefreshOverview(const LobbyContext& ctx, int nCharacterID);
+  // The overview's popup of an equipped weapon, with its repair figures.
+  void OpenOverviewWeapon(const LobbyContext& ctx, const std::string& strButton, LobbyEnchant& enchant);
+  void CloseOverviewWeapon();
 };
 
 // The weapon popup: enchanting and repairs.
