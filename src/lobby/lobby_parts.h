@@ -89,6 +89,13 @@ struct LobbyWorldMap {
   Launch TakeDropChoice(const LobbyContext& ctx, Toggle* chosen, Toggle* other);
 };
 
+// What a day of the attendance month gives.
+enum class RewardKind { Gold, Cash, Item, Box, Weapon };
+struct DayReward {
+  RewardKind eKind;
+  int nValue;  // gold, cash or the item's id
+};
+
 // Random boxes, gold packs and the weapon shop.
 struct LobbyStore {
   BUY_ITEM m_eBuyItemType = BUY_ITEM::e_None;
@@ -125,6 +132,8 @@ struct LobbyStore {
   void BuyGold(const LobbyContext& ctx, int nAddGold, int nRemoveCash);
   void OpenWeapon(const LobbyContext& ctx, const std::string& strButton);
   void CloseWeapon();
+  // Hands out an attendance reward and shows it in the reveal popup (opened by the caller).
+  void GiveReward(const LobbyContext& ctx, const DayReward& reward);
 };
 
 // The equipment screen and the overview of the selected character.
@@ -230,6 +239,8 @@ struct LobbyAttendance {
   bool CheckIn(const LobbyContext& ctx);
   // The advert's second helping of today's reward was given: its button and markers go.
   void SecondHelpingTaken(const LobbyContext& ctx);
+  // The reward of the latest check-in, or nullptr when the month has none yet.
+  static const DayReward* LatestReward(const LobbyContext& ctx);
 };
 
 // The option menu: sound, music, language, graphics and controls.
