@@ -176,7 +176,8 @@ struct LobbyInventory {
   // The weapon popup of a list row; the weapon's id, or 0 for no weapon of that name.
   int OpenWeaponInfo(const LobbyContext& ctx, const std::string& strButton);
   void OpenItemInfo(const LobbyContext& ctx, const std::string& strButton);
-  void CloseItemInfo();
+  // Closes the item (or weapon) popup and shows its list again, filled anew.
+  void ReturnToList(bool bItems);
   // The overview's slots, damage per second, experience, health, endurance and speed.
   void RefreshOverview(const LobbyContext& ctx, int nCharacterID);
   // The overview's popup of an equipped weapon, with its repair figures.

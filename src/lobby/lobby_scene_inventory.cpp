@@ -263,12 +263,15 @@ void LobbyInventory::OpenItemInfo(const LobbyContext& ctx, const std::string& st
   TextW(m_lbInvenItemClose, ctx.Text(1305));
 }
 
-void LobbyInventory::CloseItemInfo() {
+void LobbyInventory::ReturnToList(bool bItems) {
   ShowW(m_objInvenItemList, true);
-  ShowW(m_objInventoryItemInfoPopup, false);
-  if (m_InvenList != nullptr) {
-    m_InvenList->RemoveAllInventoryList();
+  ShowW(bItems ? m_objInventoryItemInfoPopup : m_objInventoryWeaponInfoPopup, false);
+  if (m_InvenList == nullptr) return;
+  m_InvenList->RemoveAllInventoryList();
+  if (bItems) {
     m_InvenList->SetInventoryItemList();
+  } else {
+    m_InvenList->SetInventoryWeaponList(m_nSelectedSlot == 0);
   }
 }
 
@@ -392,7 +395,7 @@ void LobbyScene::OnPressInvenInfoWeapon(GameObject& button) {
 
 void LobbyScene::OnPressInvenInfoItem(GameObject& button) { m_Inventory.OpenItemInfo(Ctx(), button.name()); }
 
-void LobbyScene::OnPressItemInfoClose() { m_Inventory.CloseItemInfo(); }
+void LobbyScene::OnPressItemInfoClose() { m_Inventory.ReturnToList(true); }
 
 void LobbyScene::RefreshOverviewEquipInfo() { m_Inventory.RefreshOverview(Ctx(), m_nCharacterID); }
 
