@@ -61,6 +61,20 @@ const char* CharacterFaceSprite(int nIndex) {
 
 // --- Rankings ---
 
+// A leaderboard row: level, name, score, kills, time and place, and the face in the
+// sprite at nFaceSprite of the row.
+static void FillRankRow(GameObject& row, size_t nFaceSprite, const std::string& strName, int nPlace, int nChar,
+                        int nLevel, int nScore, int nKills, int nTime) {
+  const auto labels = CollectWidgets<Label>(row);
+  SetLabel(labels, 0, "Lv." + std::to_string(nLevel));
+  SetLabel(labels, 1, strName);
+  SetLabel(labels, 2, std::to_string(nScore));
+  SetLabel(labels, 3, std::to_string(nKills));
+  SetLabel(labels, 4, std::to_string(nTime));
+  SetLabel(labels, 5, std::to_string(nPlace) + ".");
+  SetSprite(CollectWidgets<Sprite>(row), nFaceSprite, CharacterFaceSprite(nChar));
+}
+
 void RankUserAddList::SetRankUserList() {
   DataManager& dm = DataManager::Instance();
   const int nType = static_cast<int>(dm.m_eRankType);
@@ -83,14 +97,7 @@ void RankUserAddList::AddUserList(const std::string& strName, int nIndex, int nC
   if (!row) return;
   row->transform().SetLocalPosition(Vector3(-60.0f, 60.0f - 60.0f * static_cast<float>(nIndex), 0.0f));
   row->transform().SetLocalScale(Vector3(1.0f));
-  const auto labels = CollectWidgets<Label>(*row);
-  SetLabel(labels, 0, "Lv." + std::to_string(nLevel));
-  SetLabel(labels, 1, strName);
-  SetLabel(labels, 2, std::to_string(nScore));
-  SetLabel(labels, 3, std::to_string(nKills));
-  SetLabel(labels, 4, std::to_string(nTime));
-  SetLabel(labels, 5, std::to_string(nIndex) + ".");
-  SetSprite(CollectWidgets<Sprite>(*row), 1, CharacterFaceSprite(nChar));
+  FillRankRow(*row, 1, strName, nIndex, nChar, nLevel, nScore, nKills, nTime);
   m_objRankList[m_nItemCount] = row;
   ++m_nItemCount;
 }
@@ -98,14 +105,7 @@ void RankUserAddList::AddUserList(const std::string& strName, int nIndex, int nC
 void RankUserAddList::SetRankOnPlayer(const std::string& strName, int nRank, int nChar, int nLevel, int nScore,
                                       int nKills, int nTime) {
   if (!m_objRankOnPlayer) return;
-  const auto labels = CollectWidgets<Label>(*m_objRankOnPlayer);
-  SetLabel(labels, 0, "Lv." + std::to_string(nLevel));
-  SetLabel(labels, 1, strName);
-  SetLabel(labels, 2, std::to_string(nScore));
-  SetLabel(labels, 3, std::to_string(nKills));
-  SetLabel(labels, 4, std::to_string(nTime));
-  SetLabel(labels, 5, std::to_string(nRank) + ".");
-  SetSprite(CollectWidgets<Sprite>(*m_objRankOnPlayer), 0, CharacterFaceSprite(nChar));
+  FillRankRow(*m_objRankOnPlayer, 0, strName, nRank, nChar, nLevel, nScore, nKills, nTime);
 }
 
 void RankUserAddList::RemoveAllList() {

@@ -1,24 +1,12 @@
 #include "lobby/lobby_message_box.h"
 
 #include "audio/sound_manager.h"
-#include "lobby/lobby_bind.h"
 #include "lobby/lobby_widget_ops.h"
 #include "platform/ui/widgets.h"
 
 namespace gw {
 
-using lobby::One;
 using lobby::ShowW;
-
-void LobbyMessageBox::Bind(World& world) {
-  using M = LobbyMessageBox;
-  static const lobby::WidgetSlot<M> kWidgets[] = {
-      One<&M::m_objMessageBox>("MessageBox"), One<&M::m_lbMessage>("lb_Message"),
-      One<&M::m_ibMessageYes>("ib_Yes"),      One<&M::m_ibMessageNo>("ib_No"),
-      One<&M::m_ibMessageOK>("ib_OK"),
-  };
-  lobby::BindWidgets<M>(*this, world, kWidgets);
-}
 
 void LobbyMessageBox::Hide() {
   ShowW(m_objMessageBox, false);

@@ -1,23 +1,33 @@
-// Each part's widgets by layout name and its reflected fields.
+// Each part's widgets by layout name, the message box's too.
 
 #include "lobby/lobby_parts.h"
 
 #include "frontend/network_loading.h"
 #include "lobby/lobby_bind.h"
 #include "lobby/lobby_lists.h"
+#include "lobby/lobby_message_box.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/ui/widgets.h"
 
 namespace gw {
 
-using lobby::One;
-using lobby::Row;
-using lobby::RowNames;
+using ui::One;
+using ui::Row;
+
+void LobbyMessageBox::Bind(World& world) {
+  using M = LobbyMessageBox;
+  static const ui::WidgetField<M> kWidgets[] = {
+      One<&M::m_objMessageBox>("MessageBox"), One<&M::m_lbMessage>("lb_Message"),
+      One<&M::m_ibMessageYes>("ib_Yes"),      One<&M::m_ibMessageNo>("ib_No"),
+      One<&M::m_ibMessageOK>("ib_OK"),
+  };
+  ui::BindWidgets(world, *this, kWidgets, lobby::kLayoutOwner);
+}
 
 void LobbyWorldMap::Bind(World& world) {
   using P = LobbyWorldMap;
-  static const lobby::WidgetSlot<P> kWidgets[] = {
+  static const ui::WidgetField<P> kWidgets[] = {
       One<&P::m_sprMapPointer>("spr_MapPointer"),
       Row<&P::m_ibStage>("ib_Stage{}"),
       Row<&P::m_lbStageName>("lb_StageName{}"),
@@ -48,12 +58,12 @@ void LobbyWorldMap::Bind(World& world) {
       One<&P::m_lbInfinityStart>("lb_InfinityStart"),
       One<&P::m_lbRanking>("lb_Ranking"),
   };
-  lobby::BindWidgets<P>(*this, world, kWidgets);
+  ui::BindWidgets(world, *this, kWidgets, lobby::kLayoutOwner);
 }
 
 void LobbyStore::Bind(World& world) {
   using P = LobbyStore;
-  static const lobby::WidgetSlot<P> kWidgets[] = {
+  static const ui::WidgetField<P> kWidgets[] = {
       One<&P::m_objStoreTabRandomBox>("obj_StoreTabRandomBox"),
       One<&P::m_objStoreTabBuyGold>("obj_StoreTabBuyGold"),
       One<&P::m_ibRandomBoxTab>("ib_storeRandomBox"),
@@ -71,7 +81,7 @@ void LobbyStore::Bind(World& world) {
       One<&P::m_lbStoreWeaponState>("lb_StoreWeaponState"),
       One<&P::m_sprStoreWeaponPic>("spr_StoreWeaponPic"),
   };
-  lobby::BindWidgets<P>(*this, world, kWidgets);
+  ui::BindWidgets(world, *this, kWidgets, lobby::kLayoutOwner);
   if (Widget* grid = lobby::FindLayoutWidget<Widget>(world, "grid_StoreWeaponList")) {
     m_StoreWeaponList = grid->gameObject().AddComponent<StoreWeaponItemAddList>();
     m_StoreWeaponList->InitItemList();
@@ -80,20 +90,20 @@ void LobbyStore::Bind(World& world) {
 
 void LobbyInventory::Bind(World& world) {
   using P = LobbyInventory;
-  static const lobby::WidgetSlot<P> kWidgets[] = {
+  static const ui::WidgetField<P> kWidgets[] = {
       One<&P::m_objInvenItemEquipInfo>("obj_InvenItemEquipInfo"),
       One<&P::m_objInvenItemList>("obj_InvenItemList"),
       One<&P::m_objInvenItemGrid>("obj_InvenItemGrid"),
       One<&P::m_objInventoryWeaponInfoPopup>("obj_InventoryWeaponInfoPopup"),
       One<&P::m_objInventoryItemInfoPopup>("obj_InventoryItemInfoPopup"),
-      Row<&P::m_sprInvenWeapon3>("spr_Inven{}", RowNames::WeaponSlots),
-      Row<&P::m_lbInvenWeaponLv3>("lb_Inven{}Lv", RowNames::WeaponSlots),
-      Row<&P::m_lbInvenWeaponDur3>("lb_Inven{}Dur", RowNames::WeaponSlots),
-      Row<&P::m_lbInvenWeaponState3>("lb_Inven{}State", RowNames::WeaponSlots),
-      Row<&P::m_sprOverWeapon3>("spr_{}", RowNames::WeaponSlots),
-      Row<&P::m_lbOverWeaponLv3>("lb_{}Lv", RowNames::WeaponSlots),
-      Row<&P::m_lbOverWeaponDur3>("lb_{}Dur", RowNames::WeaponSlots),
-      Row<&P::m_lbOverWeaponState3>("lb_{}State", RowNames::WeaponSlots),
+      Row<&P::m_sprInvenWeapon3>("spr_Inven{}", lobby::kWeaponSlots),
+      Row<&P::m_lbInvenWeaponLv3>("lb_Inven{}Lv", lobby::kWeaponSlots),
+      Row<&P::m_lbInvenWeaponDur3>("lb_Inven{}Dur", lobby::kWeaponSlots),
+      Row<&P::m_lbInvenWeaponState3>("lb_Inven{}State", lobby::kWeaponSlots),
+      Row<&P::m_sprOverWeapon3>("spr_{}", lobby::kWeaponSlots),
+      Row<&P::m_lbOverWeaponLv3>("lb_{}Lv", lobby::kWeaponSlots),
+      Row<&P::m_lbOverWeaponDur3>("lb_{}Dur", lobby::kWeaponSlots),
+      Row<&P::m_lbOverWeaponState3>("lb_{}State", lobby::kWeaponSlots),
       Row<&P::m_sprItemSlotPic>("spr_ItemSlotPic{}"),
       Row<&P::m_lbItemSlotName>("lb_ItemSlotName{}"),
       Row<&P::m_lbItemSlotStacks>("lb_ItemSlotStacks{}"),
@@ -116,13 +126,13 @@ void LobbyInventory::Bind(World& world) {
       One<&P::m_lbOverviewWeaponLv>("lb_OverviewWeaponLv"),
       One<&P::m_lbOverviewWeaponState>("lb_OverviewWeaponState"),
   };
-  lobby::BindWidgets<P>(*this, world, kWidgets);
+  ui::BindWidgets(world, *this, kWidgets, lobby::kLayoutOwner);
   if (m_objInvenItemGrid != nullptr) m_InvenList = m_objInvenItemGrid->gameObject().AddComponent<InventoryItemAddList>();
 }
 
 void LobbyEnchant::Bind(World& world) {
   using P = LobbyEnchant;
-  static const lobby::WidgetSlot<P> kWidgets[] = {
+  static const ui::WidgetField<P> kWidgets[] = {
       One<&P::m_sprInvenWeapon>("spr_InvenWeapon"),
       One<&P::m_lbInvenWeaponName>("lb_InvenWeaponName"),
       One<&P::m_lbInvenWeaponLv>("lb_InvenWeaponLv"),
@@ -142,12 +152,12 @@ void LobbyEnchant::Bind(World& world) {
       One<&P::m_lbADRepairButton>("lb_ADRepairButton"),
       One<&P::m_lbRepairClose>("lb_RepairClose"),
   };
-  lobby::BindWidgets<P>(*this, world, kWidgets);
+  ui::BindWidgets(world, *this, kWidgets, lobby::kLayoutOwner);
 }
 
 void LobbyAttendance::Bind(World& world) {
   using P = LobbyAttendance;
-  static const lobby::WidgetSlot<P> kWidgets[] = {
+  static const ui::WidgetField<P> kWidgets[] = {
       One<&P::m_sprAttendanceNew>("spr_AttendanceNew"),
       One<&P::m_sprAttendCheckNew>("spr_AttendCheckNew"),
       One<&P::m_sprAttendRewardNew>("spr_AttendRewardNew"),
@@ -159,24 +169,24 @@ void LobbyAttendance::Bind(World& world) {
       One<&P::m_lbAttendanceReward2X>("lb_AttendanceReward2X"),
       One<&P::m_lbAttendanceClose>("lb_AttendanceClose"),
   };
-  lobby::BindWidgets<P>(*this, world, kWidgets);
+  ui::BindWidgets(world, *this, kWidgets, lobby::kLayoutOwner);
 }
 
 void LobbyOptions::Bind(World& world) {
   using P = LobbyOptions;
-  static const lobby::WidgetSlot<P> kWidgets[] = {
+  static const ui::WidgetField<P> kWidgets[] = {
       One<&P::m_objOptionMenu>("obj_OptionMenu"),   One<&P::m_lbSound>("lb_Sound"),
       One<&P::m_lbMusic>("lb_Music"),               One<&P::m_lbLanguage>("lb_Language"),
       One<&P::m_lbGraphics>("lb_Graphics"),         One<&P::m_lbControl>("lb_Control"),
       One<&P::m_lbControlEasy>("lb_ControlEasy"),   One<&P::m_lbControlNormal>("lb_ControlNormal"),
       One<&P::m_tgControlEasy>("tg_ControlEasy"),   One<&P::m_tgControlNormal>("tg_ControlNormal"),
   };
-  lobby::BindWidgets<P>(*this, world, kWidgets);
+  ui::BindWidgets(world, *this, kWidgets, lobby::kLayoutOwner);
 }
 
 void LobbyRanks::Bind(World& world) {
   using P = LobbyRanks;
-  static const lobby::WidgetSlot<P> kWidgets[] = {
+  static const ui::WidgetField<P> kWidgets[] = {
       One<&P::m_objLoading>("obj_Loading"),
       One<&P::m_lbRankName>("lb_RankName"),
       One<&P::m_lbRankButtonText>("lb_RankButtonText"),
@@ -184,7 +194,7 @@ void LobbyRanks::Bind(World& world) {
       One<&P::m_lbRankNameMessage>("lb_RankNameMessage"),
       One<&P::m_inputRankName>("input_RankName"),
   };
-  lobby::BindWidgets<P>(*this, world, kWidgets);
+  ui::BindWidgets(world, *this, kWidgets, lobby::kLayoutOwner);
   // The waiting sign turns while a leaderboard request is out, like every loading icon.
   if (Widget* spinner = lobby::FindLayoutWidget<Widget>(world, "spr_LoadingSpinner");
       spinner != nullptr && spinner->gameObject().GetComponent<NetworkLoading>() == nullptr) {

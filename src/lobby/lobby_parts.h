@@ -17,6 +17,7 @@
 namespace gw {
 
 class World;
+class GameObject;
 class Widget;
 class Label;
 class Sprite;
@@ -29,6 +30,7 @@ class InventoryItemAddList;
 class AttendanceButton;
 struct LobbyContext;
 struct LobbyRanks;
+struct LobbyEnchant;
 
 // Stage choice, day buttons, game modes and the map preview.
 struct LobbyWorldMap {
@@ -87,6 +89,13 @@ struct LobbyWorldMap {
   Launch TakeDropChoice(const LobbyContext& ctx, Toggle* chosen, Toggle* other);
 };
 
+// What a day of the attendance month gives.
+enum class RewardKind { Gold, Cash, Item, Box, Weapon };
+struct DayReward {
+  RewardKind eKind;
+  int nValue;  // gold, cash or the item's id
+};
+
 // Random boxes, gold packs and the weapon shop.
 struct LobbyStore {
   BUY_ITEM m_eBuyItemType = BUY_ITEM::e_None;
@@ -123,6 +132,8 @@ struct LobbyStore {
   void BuyGold(const LobbyContext& ctx, int nAddGold, int nRemoveCash);
   void OpenWeapon(const LobbyContext& ctx, const std::string& strButton);
   void CloseWeapon();
+  // Hands out an attendance reward and shows it in the reveal popup (opened by the caller).
+  void GiveReward(const LobbyContext& ctx, const DayReward& reward);
 };
 
 // The equipment screen and the overview of the selected character.
@@ -149,6 +160,29 @@ struct LobbyInventory {
   Label *m_lbOverviewWeaponName = nullptr, *m_lbOverviewWeaponLv = nullptr, *m_lbOverviewWeaponState = nullptr;
 
   void Bind(World& world);
+
+  // What an equip press came to; the scene puts the character figure back when the list
+  // or the item popup closed.
+  enum class Equip { e_None, e_TakenOff, e_EquippedFromList, e_EquippedFromPopup };
+
+  // The equipped weapons of the selected character, on the inventory or the overview.
+  void FillWeaponSlots(const LobbyContext& ctx, bool bOverview);
+  void RefreshItemSlots(const LobbyContext& ctx);
+  // The weapon or item list of a slot's button; false for any other button.
+  bool OpenList(const LobbyContext& ctx, const std::string& strButton);
+  void CloseList();
+  Equip EquipWeapon(const LobbyContext& ctx, GameObject& button);
+  Equip EquipItem(const LobbyContext& ctx, GameObject& button);
+  // The weapon popup of a list row; the weapon's id, or 0 for no weapon of that name.
+  int OpenWeaponInfo(const LobbyContext& ctx, const std::string& strButton);
+  void OpenItemInfo(const LobbyContext& ctx, const std::string& strButton);
+  // Closes the item (or weapon) popup and shows its list again, filled anew.
+  void ReturnToList(bool bItems);
+  // The overview's slots, damage per second, experience, health, endurance and speed.
+  void RefreshOverview(const LobbyContext& ctx, int nCharacterID);
+  // The overview's popup of an equipped weapon, with its repair figures.
+  void OpenOverviewWeapon(const LobbyContext& ctx, const std::string& strButton, LobbyEnchant& enchant);
+  void CloseOverviewWeapon();
 };
 
 // The weapon popup: enchanting and repairs.
@@ -206,6 +240,8 @@ struct LobbyAttendance {
   bool CheckIn(const LobbyContext& ctx);
   // The advert's second helping of today's reward was given: its button and markers go.
   void SecondHelpingTaken(const LobbyContext& ctx);
+  // The reward of the latest check-in, or nullptr when the month has none yet.
+  static const DayReward* LatestReward(const LobbyContext& ctx);
 };
 
 // The option menu: sound, music, language, graphics and controls.

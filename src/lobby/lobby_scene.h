@@ -264,7 +264,8 @@ class LobbyScene : public Behaviour {
   bool SaveAccount();
   void LoadScene(const std::string& strScene);
   void PulseMarker(Sprite* spr, bool& bBlink, float fDt);
-  void FillWeaponSlotTexts(bool bOverview);
+  // The selected character's figure, shown again once a list or popup closes.
+  void ShowSelectedFigure();
   void ApplyWeaponRepairAD();
 
   reflect::ScopedRoot m_Root;

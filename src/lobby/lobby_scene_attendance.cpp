@@ -7,7 +7,6 @@
 #include "lobby/lobby_lists.h"
 #include "lobby/lobby_scene.h"
 #include "lobby/lobby_widget_ops.h"
-#include "net/request_catalogue.h"
 #include "net/server_requests.h"
 #include "platform/clock/clock.h"
 #include "platform/core/game_object.h"
@@ -22,11 +21,6 @@ using namespace lobby;
 
 namespace {
 
-enum class RewardKind { Gold, Cash, Item, Box, Weapon };
-struct DayReward {
-  RewardKind eKind;
-  int nValue;
-};
 const DayReward kRewards[28] = {
     {RewardKind::Gold, 500},   {RewardKind::Item, 1301}, {RewardKind::Gold, 1000}, {RewardKind::Box, 0},
     {RewardKind::Item, 1101},  {RewardKind::Gold, 1500}, {RewardKind::Cash, 100},  {RewardKind::Gold, 2000},
@@ -164,7 +158,12 @@ void LobbyAttendance::SecondHelpingTaken(const LobbyContext& ctx) {
   ctx.account().m_bAttendanceReward2X = false;
 }
 
-// The scene's handlers of the topic; the reward itself opens the store's reveal popup.
+const DayReward* LobbyAttendance::LatestReward(const LobbyContext& ctx) {
+  const int nCount = ctx.account().m_nAttendanceCount;
+  return nCount >= 1 && nCount <= 28 ? &kRewards[nCount - 1] : nullptr;
+}
+
+// The scene's handlers of the topic; the store hands the reward out in its reveal popup.
 
 void LobbyScene::InitAttendance() { m_Attendance.Init(Ctx()); }
 void LobbyScene::OnPressAttendance() { EnableAttendance(!m_Attendance.m_bEnableAttendance); }
@@ -180,33 +179,12 @@ void LobbyScene::OnPressAttendanceCheck() {
 void LobbyScene::OnPressAttendanceReward() { OnClickShowRewardVideo(ADS_REWARD::e_ATTENDANCE); }
 
 void LobbyScene::AttendanceReward() {
-  const int nCount = DataManager::Instance().GetAccount().m_nAttendanceCount;
   m_Store.OpenRevealPopup(Ctx());
-  if (nCount < 1 || nCount > 28) return;
-  const DayReward& r = kRewards[nCount - 1];
-  switch (r.eKind) {
-    case RewardKind::Gold: AttendRewardGold(r.nValue); break;
-    case RewardKind::Cash: AttendRewardCash(r.nValue); break;
-    case RewardKind::Item: AttendRewardItem(r.nValue); break;
-    case RewardKind::Box: OpenRandomBoxItem(0); break;
-    case RewardKind::Weapon: OpenRandomBoxWeapon(true); break;
-  }
+  if (const DayReward* r = LobbyAttendance::LatestReward(Ctx())) m_Store.GiveReward(Ctx(), *r);
 }
 
-void LobbyScene::AttendRewardGold(int nGold) {
-  DataManager::Instance().GetAccount().AddGold(nGold);
-  SendUpdateMoney(requests::e_MONEY_GOLD, nGold);
-  m_Store.ShowPlainReveal("ui_gold", std::to_string(nGold) + " Golds");
-}
-
-void LobbyScene::AttendRewardCash(int nCash) {
-  DataManager::Instance().GetAccount().AddFreeCash(nCash);
-  m_Store.ShowPlainReveal("ui_cash", std::to_string(nCash) + " Cash-Point");
-}
-
-void LobbyScene::AttendRewardItem(int nItemID) {
-  DataManager::Instance().GetAccount().AddInvenItem(nItemID);
-  ShowRevealItem(nItemID, false);
-}
+void LobbyScene::AttendRewardGold(int nGold) { m_Store.GiveReward(Ctx(), {RewardKind::Gold, nGold}); }
+void LobbyScene::AttendRewardCash(int nCash) { m_Store.GiveReward(Ctx(), {RewardKind::Cash, nCash}); }
+void LobbyScene::AttendRewardItem(int nItemID) { m_Store.GiveReward(Ctx(), {RewardKind::Item, nItemID}); }
 
 }  // namespace gw

@@ -186,14 +186,7 @@ void LobbyScene::OnPressEnchantItem(GameObject& button) {
   ShowNotice(1013);
 }
 
-void LobbyScene::OnPressEnchantClose() {
-  ShowW(m_Inventory.m_objInvenItemList, true);
-  ShowW(m_Inventory.m_objInventoryWeaponInfoPopup, false);
-  if (m_Inventory.m_InvenList != nullptr) {
-    m_Inventory.m_InvenList->RemoveAllInventoryList();
-    m_Inventory.m_InvenList->SetInventoryWeaponList(m_Inventory.m_nSelectedSlot == 0);
-  }
-}
+void LobbyScene::OnPressEnchantClose() { m_Inventory.ReturnToList(false); }
 
 void LobbyScene::ComputeRepairCost() { m_Enchant.ComputeRepairCost(Ctx(), m_Inventory.m_nSelectedSlot); }
 

@@ -2,6 +2,7 @@
 // taking off, the item popup, and the overview's figures.
 
 #include "data/data_manager.h"
+#include "lobby/lobby_context.h"
 #include "lobby/lobby_lists.h"
 #include "lobby/lobby_rules.h"
 #include "lobby/lobby_scene.h"
@@ -34,12 +35,21 @@ void SetButtonCaption(GameObject& button, const std::string& text) {
   }
 }
 
+// A list row's second label tells which character wears the entry.
+void ClearRowWearer(GameObject& row) {
+  const auto labels = CollectWidgets<Label>(row);
+  if (labels.size() > 1) labels[1]->SetText("");
+}
+
 std::string NameFromButton(const std::string& name) { return name.size() > 3 ? name.substr(3) : ""; }
 
-}  // namespace
+// The character that wears an entry (by character id), or the selected one.
+Player& WearerOf(Account& a, int nChar, Player& selected) {
+  return (nChar >= 1001 && nChar <= 1004) ? a.GetPlayer(nChar - 1001) : selected;
+}
 
 // The figures text of an equipped slot.
-static std::string SlotText(const WeaponData& weapons, int nID, int nLevel) {
+std::string SlotText(const WeaponData& weapons, int nID, int nLevel) {
   const WeaponFigures f = FiguresAtLevel(weapons, nID, nLevel);
   return "Max Bullet: " + std::to_string(f.nBullet) + "     Magagines: " + std::to_string(f.nMagazine) + "\n" +
          "Reload: " + TwoDecimals(f.fReload) + "     Refire: " + TwoDecimals(f.fRefire) + "\n" +
@@ -48,20 +58,21 @@ static std::string SlotText(const WeaponData& weapons, int nID, int nLevel) {
          "%" + "     Range: " + std::to_string(f.nRange);
 }
 
-void LobbyScene::FillWeaponSlotTexts(bool bOverview) {
-  DataManager& dm = DataManager::Instance();
-  const WeaponData& weapons = dm.GetWeaponData();
-  Account& a = dm.GetAccount();
+}  // namespace
+
+void LobbyInventory::FillWeaponSlots(const LobbyContext& ctx, bool bOverview) {
+  const WeaponData& weapons = ctx.dm.GetWeaponData();
+  Account& a = ctx.account();
   const Player& p = a.GetPlayer(a.m_nCharSelectSlot);
   for (int i = 0; i < 3; ++i) {
-    Sprite* spr = bOverview ? m_Inventory.m_sprOverWeapon3[i] : m_Inventory.m_sprInvenWeapon3[i];
-    Label* lv = bOverview ? m_Inventory.m_lbOverWeaponLv3[i] : m_Inventory.m_lbInvenWeaponLv3[i];
-    Label* dur = bOverview ? m_Inventory.m_lbOverWeaponDur3[i] : m_Inventory.m_lbInvenWeaponDur3[i];
-    Label* state = bOverview ? m_Inventory.m_lbOverWeaponState3[i] : m_Inventory.m_lbInvenWeaponState3[i];
+    Sprite* spr = bOverview ? m_sprOverWeapon3[i] : m_sprInvenWeapon3[i];
+    Label* lv = bOverview ? m_lbOverWeaponLv3[i] : m_lbInvenWeaponLv3[i];
+    Label* dur = bOverview ? m_lbOverWeaponDur3[i] : m_lbInvenWeaponDur3[i];
+    Label* state = bOverview ? m_lbOverWeaponState3[i] : m_lbInvenWeaponState3[i];
     SpriteW(spr, "Gun_Empty");
     TextW(lv, "Not Equiped");
     TextW(dur, "");
-    TextW(state, bOverview ? "  " + Text(1301) : Text(1306));
+    TextW(state, bOverview ? "  " + ctx.Text(1301) : ctx.Text(1306));
     const EquipedWeapons& w = p.m_EquipWeapon[i];
     if (w.nID <= 0) continue;
     SpriteW(spr, "Gun_" + weapons.GetPicture(w.nID));
@@ -71,68 +82,60 @@ void LobbyScene::FillWeaponSlotTexts(bool bOverview) {
   }
 }
 
-void LobbyScene::RefreshIventroyEquipedWeaponInfo() { FillWeaponSlotTexts(false); }
-
-void LobbyScene::RefreshIventroyEquipedItemInfo() {
-  DataManager& dm = DataManager::Instance();
-  const ItemData& items = dm.GetItemData();
-  Account& a = dm.GetAccount();
+void LobbyInventory::RefreshItemSlots(const LobbyContext& ctx) {
+  const ItemData& items = ctx.dm.GetItemData();
+  Account& a = ctx.account();
   const Player& p = a.GetPlayer(a.m_nCharSelectSlot);
   for (int i = 0; i < 3; ++i) {
-    SpriteW(m_Inventory.m_sprItemSlotPic[i], "Gun_Empty");
-    TextW(m_Inventory.m_lbItemSlotStacks[i], "");
-    TextW(m_Inventory.m_lbItemSlotName[i], Text(1306));
+    SpriteW(m_sprItemSlotPic[i], "Gun_Empty");
+    TextW(m_lbItemSlotStacks[i], "");
+    TextW(m_lbItemSlotName[i], ctx.Text(1306));
     const EquipedItems& it = p.m_EquipedItems[i];
     if (it.nID <= 0) continue;
-    SpriteW(m_Inventory.m_sprItemSlotPic[i], items.GetPicture(it.nID));
-    TextW(m_Inventory.m_lbItemSlotName[i], Korean() ? items.GetNameKr(it.nID) : items.GetName(it.nID));
-    TextW(m_Inventory.m_lbItemSlotStacks[i], std::to_string(it.nStack) + "/" + std::to_string(items.GetStack(it.nID)));
+    SpriteW(m_sprItemSlotPic[i], items.GetPicture(it.nID));
+    TextW(m_lbItemSlotName[i], ctx.Korean() ? items.GetNameKr(it.nID) : items.GetName(it.nID));
+    TextW(m_lbItemSlotStacks[i], std::to_string(it.nStack) + "/" + std::to_string(items.GetStack(it.nID)));
   }
 }
 
-void LobbyScene::OnPressInventoryInfo(GameObject& button) {
-  const std::string& name = button.name();
-  const int nSlot = SlotOfButton(name);
-  if (nSlot < 0) return;
-  for (int i = 0; i < 4; ++i) {
-    if (GameObject* f = CharacterFigure(i)) f->SetActive(false);
-  }
-  ShowW(m_Inventory.m_objInvenItemEquipInfo, false);
-  ShowW(m_Inventory.m_objInvenItemList, true);
-  TextW(m_Inventory.m_lbInvenClose, Text(1305));
-  if (m_Inventory.m_InvenList == nullptr) return;
-  m_Inventory.m_InvenList->RemoveAllInventoryList();
-  m_Inventory.m_nSelectedSlot = nSlot;
-  if (name.rfind("ib_ItemSlot_", 0) == 0) {
-    m_Inventory.m_InvenList->SetInventoryItemList();
+bool LobbyInventory::OpenList(const LobbyContext& ctx, const std::string& strButton) {
+  const int nSlot = SlotOfButton(strButton);
+  if (nSlot < 0) return false;
+  ShowW(m_objInvenItemEquipInfo, false);
+  ShowW(m_objInvenItemList, true);
+  TextW(m_lbInvenClose, ctx.Text(1305));
+  if (m_InvenList == nullptr) return true;
+  m_InvenList->RemoveAllInventoryList();
+  m_nSelectedSlot = nSlot;
+  if (strButton.rfind("ib_ItemSlot_", 0) == 0) {
+    m_InvenList->SetInventoryItemList();
   } else {
-    m_Inventory.m_InvenList->SetInventoryWeaponList(nSlot == 0);
+    m_InvenList->SetInventoryWeaponList(nSlot == 0);
   }
+  return true;
 }
 
-void LobbyScene::OnPressInvenListClose() {
-  if (m_Inventory.m_InvenList != nullptr) m_Inventory.m_InvenList->RemoveAllInventoryList();
-  ShowW(m_Inventory.m_objInvenItemList, false);
-  ShowW(m_Inventory.m_objInvenItemEquipInfo, true);
-  if (GameObject* f = CharacterFigure(DataManager::Instance().GetAccount().m_nCharSelectSlot)) f->SetActive(true);
+void LobbyInventory::CloseList() {
+  if (m_InvenList != nullptr) m_InvenList->RemoveAllInventoryList();
+  ShowW(m_objInvenItemList, false);
+  ShowW(m_objInvenItemEquipInfo, true);
 }
 
-void LobbyScene::OnPressInvenEquipWeapon(GameObject& button) {
-  DataManager& dm = DataManager::Instance();
-  Account& a = dm.GetAccount();
-  const int nW = dm.GetWeaponData().GetID(NameFromButton(button.name()));
-  if (nW <= 0) return;
+LobbyInventory::Equip LobbyInventory::EquipWeapon(const LobbyContext& ctx, GameObject& button) {
+  Account& a = ctx.account();
+  const int nW = ctx.dm.GetWeaponData().GetID(NameFromButton(button.name()));
+  if (nW <= 0) return Equip::e_None;
   InventoryWeapons* entry = nullptr;
   for (InventoryWeapons& w : a.m_InventoryWeapons) {
     if (w.nID == nW) entry = &w;
   }
-  if (entry == nullptr) return;
+  if (entry == nullptr) return Equip::e_None;
   Player& p = a.GetPlayer(a.m_nCharSelectSlot);
   const int nCharID = a.SelectedCharacterId();
   if (entry->bEquiped) {
     // Take it off from the character that wears it; another character's slot must not
     // keep a weapon its entry no longer says is equipped.
-    Player& owner = (entry->nChar >= 1001 && entry->nChar <= 1004) ? a.GetPlayer(entry->nChar - 1001) : p;
+    Player& owner = WearerOf(a, entry->nChar, p);
     if (entry->nSlot >= 0 && entry->nSlot < 3 && owner.m_EquipWeapon[entry->nSlot].nID == nW) {
       owner.m_EquipWeapon[entry->nSlot] = EquipedWeapons{};
     }
@@ -141,16 +144,13 @@ void LobbyScene::OnPressInvenEquipWeapon(GameObject& button) {
     entry->nSlot = 0;
     entry->nChar = 0;
     SetButtonCaption(button, "Equip");
-    if (GameObject* row = button.transform().parent() ? &button.transform().parent()->gameObject() : nullptr) {
-      const auto labels = CollectWidgets<Label>(*row);
-      if (labels.size() > 1) labels[1]->SetText("");
-    }
-    RefreshIventroyEquipedWeaponInfo();
-    SaveAccount();
-    return;
+    if (button.transform().parent() != nullptr) ClearRowWearer(button.transform().parent()->gameObject());
+    FillWeaponSlots(ctx, false);
+    ctx.SaveAccount();
+    return Equip::e_TakenOff;
   }
-  if (entry->nChar != 0 && entry->nChar != nCharID) return;  // the list never offers this
-  const int nSlot = std::clamp(m_Inventory.m_nSelectedSlot, 0, 2);
+  if (entry->nChar != 0 && entry->nChar != nCharID) return Equip::e_None;  // the list never offers this
+  const int nSlot = std::clamp(m_nSelectedSlot, 0, 2);
   const int nOld = p.m_EquipWeapon[nSlot].nID;
   for (InventoryWeapons& w : a.m_InventoryWeapons) {
     if (nOld > 0 && w.nID == nOld) {
@@ -167,18 +167,19 @@ void LobbyScene::OnPressInvenEquipWeapon(GameObject& button) {
     if (s != nSlot && p.m_EquipWeapon[s].nID == nW) p.m_EquipWeapon[s] = EquipedWeapons{};
   }
   p.m_EquipWeapon[nSlot] = EquipedWeapons{nW, entry->nLevel, entry->nDurability};
-  SaveAccount();
-  RefreshIventroyEquipedWeaponInfo();
-  OnPressInvenListClose();
+  ctx.SaveAccount();
+  FillWeaponSlots(ctx, false);
+  CloseList();
+  return Equip::e_EquippedFromList;
 }
 
-void LobbyScene::OnPressInvenEquipItem(GameObject& button) {
-  DataManager& dm = DataManager::Instance();
-  Account& a = dm.GetAccount();
+LobbyInventory::Equip LobbyInventory::EquipItem(const LobbyContext& ctx, GameObject& button) {
+  DataManager& dm = ctx.dm;
+  Account& a = ctx.account();
   const std::string strName = NameFromButton(button.name());
   const bool bFromPopup = strName == "ItemEquip_Button";
-  const int nItem = bFromPopup ? m_Inventory.m_nInvenSelectItemID : dm.GetItemData().GetID(strName);
-  if (nItem <= 0) return;
+  const int nItem = bFromPopup ? m_nInvenSelectItemID : dm.GetItemData().GetID(strName);
+  if (nItem <= 0) return Equip::e_None;
   InventoryItems* entry = nullptr;
   for (InventoryItems& it : a.m_InventoryItems) {
     if (it.nID == nItem) {
@@ -186,11 +187,11 @@ void LobbyScene::OnPressInvenEquipItem(GameObject& button) {
       break;
     }
   }
-  if (entry == nullptr) return;
+  if (entry == nullptr) return Equip::e_None;
   Player& p = a.GetPlayer(a.m_nCharSelectSlot);
   const int nCharID = a.SelectedCharacterId();
   if (entry->nEquipedSlot > 0) {
-    Player& owner = (entry->nChar >= 1001 && entry->nChar <= 1004) ? a.GetPlayer(entry->nChar - 1001) : p;
+    Player& owner = WearerOf(a, entry->nChar, p);
     const int s = entry->nEquipedSlot - 1;
     if (s >= 0 && s < 3 && owner.m_EquipedItems[s].nID == nItem) owner.m_EquipedItems[s] = EquipedItems{};
     entry->nEquipedSlot = 0;
@@ -198,18 +199,17 @@ void LobbyScene::OnPressInvenEquipItem(GameObject& button) {
     entry->bNew = false;
     SetButtonCaption(button, "Equip");
     if (!bFromPopup && button.transform().parent() != nullptr) {
-      const auto labels = CollectWidgets<Label>(button.transform().parent()->gameObject());
-      if (labels.size() > 1) labels[1]->SetText("");
+      ClearRowWearer(button.transform().parent()->gameObject());
     }
-    RefreshIventroyEquipedItemInfo();
-    SaveAccount();
-    return;
+    RefreshItemSlots(ctx);
+    ctx.SaveAccount();
+    return Equip::e_TakenOff;
   }
   if (dm.GetItemData().GetType(nItem) == ITEM_TYPE::e_ENCHANT) {
-    ShowNotice(1007);
-    return;
+    ctx.Notice(1007);
+    return Equip::e_None;
   }
-  const int nSlot = std::clamp(m_Inventory.m_nSelectedSlot, 0, 2);
+  const int nSlot = std::clamp(m_nSelectedSlot, 0, 2);
   const int nOld = p.m_EquipedItems[nSlot].nID;
   for (InventoryItems& it : a.m_InventoryItems) {
     if (nOld > 0 && it.nID == nOld) {
@@ -224,60 +224,62 @@ void LobbyScene::OnPressInvenEquipItem(GameObject& button) {
   entry->bNew = false;
   entry->nChar = nCharID;
   p.m_EquipedItems[nSlot] = EquipedItems{nItem, entry->nStack};
-  SaveAccount();
-  RefreshIventroyEquipedItemInfo();
+  ctx.SaveAccount();
+  RefreshItemSlots(ctx);
   if (bFromPopup) {
-    ShowW(m_Inventory.m_objInventoryItemInfoPopup, false);
-    ShowW(m_Inventory.m_objInvenItemEquipInfo, true);
-    if (GameObject* f = CharacterFigure(a.m_nCharSelectSlot)) f->SetActive(true);
-  } else {
-    OnPressInvenListClose();
+    ShowW(m_objInventoryItemInfoPopup, false);
+    ShowW(m_objInvenItemEquipInfo, true);
+    return Equip::e_EquippedFromPopup;
   }
+  CloseList();
+  return Equip::e_EquippedFromList;
 }
 
-void LobbyScene::OnPressInvenInfoWeapon(GameObject& button) {
-  const int nID = DataManager::Instance().GetWeaponData().GetID(NameFromButton(button.name()));
-  if (nID <= 0) return;
-  ShowW(m_Inventory.m_objInvenItemList, false);
-  ShowW(m_Inventory.m_objInventoryWeaponInfoPopup, true);
-  RefreshInvenInfoWeapon(nID);
+int LobbyInventory::OpenWeaponInfo(const LobbyContext& ctx, const std::string& strButton) {
+  const int nID = ctx.dm.GetWeaponData().GetID(NameFromButton(strButton));
+  if (nID <= 0) return 0;
+  ShowW(m_objInvenItemList, false);
+  ShowW(m_objInventoryWeaponInfoPopup, true);
+  return nID;
 }
 
-void LobbyScene::OnPressInvenInfoItem(GameObject& button) {
-  DataManager& dm = DataManager::Instance();
-  const ItemData& items = dm.GetItemData();
-  const std::string strName = NameFromButton(button.name());
+void LobbyInventory::OpenItemInfo(const LobbyContext& ctx, const std::string& strButton) {
+  const ItemData& items = ctx.dm.GetItemData();
+  const std::string strName = NameFromButton(strButton);
   const int nID = items.GetID(strName);
   if (nID <= 0) return;
-  ShowW(m_Inventory.m_objInvenItemList, false);
-  ShowW(m_Inventory.m_objInventoryItemInfoPopup, true);
-  m_Inventory.m_nInvenSelectItemID = nID;
-  for (InventoryItems& it : dm.GetAccount().m_InventoryItems) {
+  ShowW(m_objInvenItemList, false);
+  ShowW(m_objInventoryItemInfoPopup, true);
+  m_nInvenSelectItemID = nID;
+  for (InventoryItems& it : ctx.account().m_InventoryItems) {
     if (it.nID == nID) it.bNew = false;
   }
-  SpriteW(m_Inventory.m_sprInvenItem, items.GetPicture(nID));
-  TextW(m_Inventory.m_lbInvenItemName, strName);
+  SpriteW(m_sprInvenItem, items.GetPicture(nID));
+  TextW(m_lbInvenItemName, strName);
   const int nMax = items.GetStack(nID);
-  TextW(m_Inventory.m_lbInvenItemStack, nMax >= 2 ? "1/" + std::to_string(nMax) : "");
-  TextW(m_Inventory.m_lbInvenItemState, Korean() ? items.GetComment_kr(nID) : items.GetComment(nID));
-  TextW(m_Inventory.m_lbInvenItemEquip, Text(1309));
-  TextW(m_Inventory.m_lbInvenItemClose, Text(1305));
+  TextW(m_lbInvenItemStack, nMax >= 2 ? "1/" + std::to_string(nMax) : "");
+  TextW(m_lbInvenItemState, ctx.Korean() ? items.GetComment_kr(nID) : items.GetComment(nID));
+  TextW(m_lbInvenItemEquip, ctx.Text(1309));
+  TextW(m_lbInvenItemClose, ctx.Text(1305));
 }
 
-void LobbyScene::OnPressItemInfoClose() {
-  ShowW(m_Inventory.m_objInvenItemList, true);
-  ShowW(m_Inventory.m_objInventoryItemInfoPopup, false);
-  if (m_Inventory.m_InvenList != nullptr) {
-    m_Inventory.m_InvenList->RemoveAllInventoryList();
-    m_Inventory.m_InvenList->SetInventoryItemList();
+void LobbyInventory::ReturnToList(bool bItems) {
+  ShowW(m_objInvenItemList, true);
+  ShowW(bItems ? m_objInventoryItemInfoPopup : m_objInventoryWeaponInfoPopup, false);
+  if (m_InvenList == nullptr) return;
+  m_InvenList->RemoveAllInventoryList();
+  if (bItems) {
+    m_InvenList->SetInventoryItemList();
+  } else {
+    m_InvenList->SetInventoryWeaponList(m_nSelectedSlot == 0);
   }
 }
 
-void LobbyScene::RefreshOverviewEquipInfo() {
-  FillWeaponSlotTexts(true);
-  DataManager& dm = DataManager::Instance();
+void LobbyInventory::RefreshOverview(const LobbyContext& ctx, int nCharacterID) {
+  FillWeaponSlots(ctx, true);
+  DataManager& dm = ctx.dm;
   const WeaponData& weapons = dm.GetWeaponData();
-  Account& a = dm.GetAccount();
+  Account& a = ctx.account();
   const Player& p = a.GetPlayer(a.m_nCharSelectSlot);
   std::string plain, crit;
   for (int i = 0; i < 3; ++i) {
@@ -296,8 +298,8 @@ void LobbyScene::RefreshOverviewEquipInfo() {
     plain += (i ? "/" : "") + TwoDecimals(fPlain);
     crit += (i ? "/" : "") + TwoDecimals(fCrit);
   }
-  TextW(m_Inventory.m_lbDps01, plain);
-  TextW(m_Inventory.m_lbDps02, crit);
+  TextW(m_lbDps01, plain);
+  TextW(m_lbDps02, crit);
   const int L = p.m_nLevel;
   const int E = p.m_nExp;
   std::string exp;
@@ -308,51 +310,99 @@ void LobbyScene::RefreshOverviewEquipInfo() {
   } else {
     exp = std::to_string(E - a.GetMaxExp(L - 1)) + "/" + std::to_string(a.GetMaxExp(L) - a.GetMaxExp(L - 1));
   }
-  TextW(m_Inventory.m_lbExp01, exp);
+  TextW(m_lbExp01, exp);
   const PlayerData& pd = dm.GetPlayerData();
-  const float hp = static_cast<float>(pd.GetHP(m_nCharacterID));
+  const float hp = static_cast<float>(pd.GetHP(nCharacterID));
   const float fl = static_cast<float>(L);
   const int nHP = static_cast<int>(hp + (fl - 1.0f) * ((fl * 0.01f + 0.15f) * hp));
-  const float en = pd.GetEndurance(m_nCharacterID);
-  const float sp = pd.GetSpeed(m_nCharacterID);
+  const float en = pd.GetEndurance(nCharacterID);
+  const float sp = pd.GetSpeed(nCharacterID);
   const int nEndurance = static_cast<int>(en + (fl - 1.0f) * en * 0.1f);
   const int nSpeed = static_cast<int>(sp + (fl - 1.0f) * sp * 0.015f);
-  TextW(m_Inventory.m_lbHealth01, "HP : " + std::to_string(nHP));
-  TextW(m_Inventory.m_lbHealth02, "Endurance: " + std::to_string(nEndurance) + " / Speed: " + std::to_string(nSpeed));
+  TextW(m_lbHealth01, "HP : " + std::to_string(nHP));
+  TextW(m_lbHealth02, "Endurance: " + std::to_string(nEndurance) + " / Speed: " + std::to_string(nSpeed));
 }
 
-void LobbyScene::OnEquipItemInfo(GameObject& button) {
-  const int nSlot = SlotOfButton(button.name());
+void LobbyInventory::OpenOverviewWeapon(const LobbyContext& ctx, const std::string& strButton, LobbyEnchant& enchant) {
+  const int nSlot = SlotOfButton(strButton);
   if (nSlot < 0) return;
-  m_Inventory.m_nSelectedSlot = nSlot;
-  DataManager& dm = DataManager::Instance();
-  const WeaponData& weapons = dm.GetWeaponData();
-  Account& a = dm.GetAccount();
+  m_nSelectedSlot = nSlot;
+  const WeaponData& weapons = ctx.dm.GetWeaponData();
+  Account& a = ctx.account();
   const EquipedWeapons& w = a.GetPlayer(a.m_nCharSelectSlot).m_EquipWeapon[nSlot];
   if (w.nID <= 0) {
-    ShowNotice(1004);
+    ctx.Notice(1004);
     return;
   }
-  ShowW(m_Inventory.m_objOverview, false);
-  ShowW(m_Inventory.m_objOverviewPopup, true);
-  SpriteW(m_Inventory.m_sprOverviewWeapon, "Gun_" + weapons.GetPicture(w.nID));
-  TextW(m_Inventory.m_lbOverviewWeaponName, weapons.GetName(w.nID));
-  TextW(m_Inventory.m_lbOverviewWeaponLv, "Lv." + std::to_string(w.nLevel));
-  TextW(m_Enchant.m_lbOverviewWeaponDur,
+  ShowW(m_objOverview, false);
+  ShowW(m_objOverviewPopup, true);
+  SpriteW(m_sprOverviewWeapon, "Gun_" + weapons.GetPicture(w.nID));
+  TextW(m_lbOverviewWeaponName, weapons.GetName(w.nID));
+  TextW(m_lbOverviewWeaponLv, "Lv." + std::to_string(w.nLevel));
+  TextW(enchant.m_lbOverviewWeaponDur,
         std::to_string(w.nDurability) + "/" + std::to_string(weapons.GetDurability(w.nID)));
   const WeaponFigures f = FiguresAtLevel(weapons, w.nID, w.nLevel);
-  TextW(m_Inventory.m_lbOverviewWeaponState,
+  TextW(m_lbOverviewWeaponState,
         "- Max Bullet: " + std::to_string(f.nBullet) + "\n- Magagines: " + std::to_string(f.nMagazine) +
             "\n- Reload: " + TwoDecimals(f.fReload) + "\n- Refire: " + TwoDecimals(f.fRefire) +
             "\n- Damage: " + std::to_string(f.nDamageLow) + "-" + std::to_string(f.nDamageHigh) +
             "\n- Accurate: " + std::to_string(f.nAccurate) + "%\n- Critical: " + ShortestFloatText(f.fCritical) +
             "%\n- Range: " + std::to_string(f.nRange));
-  ComputeRepairCost();
+  enchant.ComputeRepairCost(ctx, m_nSelectedSlot);
 }
 
-void LobbyScene::OnEquipItemInfoClose() {
-  ShowW(m_Inventory.m_objOverview, true);
-  ShowW(m_Inventory.m_objOverviewPopup, false);
+void LobbyInventory::CloseOverviewWeapon() {
+  ShowW(m_objOverview, true);
+  ShowW(m_objOverviewPopup, false);
 }
+
+// The scene's handlers of the topic; the character figures are the scene's, hidden while
+// a list is open and shown again when it closes.
+
+void LobbyScene::RefreshIventroyEquipedWeaponInfo() { m_Inventory.FillWeaponSlots(Ctx(), false); }
+void LobbyScene::RefreshIventroyEquipedItemInfo() { m_Inventory.RefreshItemSlots(Ctx()); }
+
+void LobbyScene::ShowSelectedFigure() {
+  if (GameObject* f = CharacterFigure(DataManager::Instance().GetAccount().m_nCharSelectSlot)) f->SetActive(true);
+}
+
+void LobbyScene::OnPressInventoryInfo(GameObject& button) {
+  if (!m_Inventory.OpenList(Ctx(), button.name())) return;
+  for (int i = 0; i < 4; ++i) {
+    if (GameObject* f = CharacterFigure(i)) f->SetActive(false);
+  }
+}
+
+void LobbyScene::OnPressInvenListClose() {
+  m_Inventory.CloseList();
+  ShowSelectedFigure();
+}
+
+void LobbyScene::OnPressInvenEquipWeapon(GameObject& button) {
+  if (m_Inventory.EquipWeapon(Ctx(), button) == LobbyInventory::Equip::e_EquippedFromList) ShowSelectedFigure();
+}
+
+void LobbyScene::OnPressInvenEquipItem(GameObject& button) {
+  const LobbyInventory::Equip e = m_Inventory.EquipItem(Ctx(), button);
+  if (e == LobbyInventory::Equip::e_EquippedFromList || e == LobbyInventory::Equip::e_EquippedFromPopup) {
+    ShowSelectedFigure();
+  }
+}
+
+void LobbyScene::OnPressInvenInfoWeapon(GameObject& button) {
+  if (const int nID = m_Inventory.OpenWeaponInfo(Ctx(), button.name()); nID > 0) RefreshInvenInfoWeapon(nID);
+}
+
+void LobbyScene::OnPressInvenInfoItem(GameObject& button) { m_Inventory.OpenItemInfo(Ctx(), button.name()); }
+
+void LobbyScene::OnPressItemInfoClose() { m_Inventory.ReturnToList(true); }
+
+void LobbyScene::RefreshOverviewEquipInfo() { m_Inventory.RefreshOverview(Ctx(), m_nCharacterID); }
+
+void LobbyScene::OnEquipItemInfo(GameObject& button) {
+  m_Inventory.OpenOverviewWeapon(Ctx(), button.name(), m_Enchant);
+}
+
+void LobbyScene::OnEquipItemInfoClose() { m_Inventory.CloseOverviewWeapon(); }
 
 }  // namespace gw

@@ -18,14 +18,14 @@ namespace gw {
 
 namespace {
 
-using lobby::One;
-using lobby::Row;
+using ui::One;
+using ui::Row;
 
 }  // namespace
 
 void LobbyScene::FindWidgets() {
   using L = LobbyScene;
-  static const lobby::WidgetSlot<L> kWidgets[] = {
+  static const ui::WidgetField<L> kWidgets[] = {
       One<&L::m_menuWorld>("menu_World"),
       One<&L::m_menuOverview>("menu_Overview"),
       One<&L::m_menuInventory>("menu_Inventory"),
@@ -61,10 +61,10 @@ void LobbyScene::FindWidgets() {
       One<&L::m_sprUnlockMoneyIcon>("spr_UnlockMoneyIcon"),
       Row<&L::m_sprSelectMark>("spr_SelectMark{}"),
   };
-  lobby::BindWidgets<L>(*this, world(), kWidgets);
+  ui::BindWidgets(world(), *this, kWidgets, lobby::kLayoutOwner);
   GameObjectRef* figures[] = {&m_objPlayer_01, &m_objPlayer_02, &m_objPlayer_03, &m_objPlayer_04};
   for (size_t i = 0; i < std::size(figures); ++i) {
-    *figures[i] = world().FindIncludingInactive(lobby::RowName("Player_{}", lobby::RowNames::Numbered, i));
+    *figures[i] = world().FindIncludingInactive(ui::RowName("Player_{}", {}, i));
   }
   m_MessageBox.Bind(world());
   m_World.Bind(world());

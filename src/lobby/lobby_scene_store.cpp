@@ -1,4 +1,5 @@
-// The store: random boxes, weapon draws, gold packs and the weapon catalogue.
+// The store: random boxes, weapon draws, gold packs, the weapon catalogue, and the reveal
+// popup that shows what a box, a draw or an attendance reward gave.
 
 #include "data/data_manager.h"
 #include "lobby/lobby_context.h"
@@ -205,6 +206,27 @@ void LobbyStore::CloseWeapon() {
   ShowW(m_objStoreWeaponPopup, false);
   ShowW(m_objStoreWeaponList, true);
   m_bStoreWeponListEnable = true;
+}
+
+void LobbyStore::GiveReward(const LobbyContext& ctx, const DayReward& reward) {
+  Account& a = ctx.account();
+  switch (reward.eKind) {
+    case RewardKind::Gold:
+      a.AddGold(reward.nValue);
+      SendUpdateMoney(requests::e_MONEY_GOLD, reward.nValue);
+      ShowPlainReveal("ui_gold", std::to_string(reward.nValue) + " Golds");
+      break;
+    case RewardKind::Cash:
+      a.AddFreeCash(reward.nValue);
+      ShowPlainReveal("ui_cash", std::to_string(reward.nValue) + " Cash-Point");
+      break;
+    case RewardKind::Item:
+      a.AddInvenItem(reward.nValue);
+      ShowReveal(ctx, reward.nValue, false);
+      break;
+    case RewardKind::Box: OpenRandomBox(ctx); break;
+    case RewardKind::Weapon: OpenRandomWeapon(ctx, true); break;
+  }
 }
 
 // The scene's handlers of the topic. The boxes' prices go through the shell's purchase

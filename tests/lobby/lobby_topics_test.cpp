@@ -192,6 +192,37 @@ TEST_F(LobbyTopics, EquippingIntoAnOccupiedSlotAndTakingOff) {
   EXPECT_TRUE(UiVisible("obj_InvenItemList"));
 }
 
+TEST_F(LobbyTopics, ClosingAnInfoPopupGoesBackToItsOwnList) {
+  Open();
+  account().AddInvenItem(1301);
+  Press("ib_InventoryBtn");
+  struct Case {
+    const char* slot;
+    const char* infoHandler;
+    std::string button;
+    const char* popup;
+    const char* closeHandler;
+  };
+  const Case cases[] = {
+      {"ib_PrimaryWeapon_Info_bg", "OnPressInvenInfoWeapon",
+       "ib_" + dm().GetWeaponData().GetName(account().GetPlayer(0).m_EquipWeapon[1].nID),
+       "obj_InventoryWeaponInfoPopup", "OnPressEnchantClose"},
+      {"ib_ItemSlot_01", "OnPressInvenInfoItem", "ib_" + dm().GetItemData().GetName(1301),
+       "obj_InventoryItemInfoPopup", "OnPressItemInfoClose"},
+  };
+  for (const Case& c : cases) {
+    Press(c.slot);
+    Cmd({{"cmd", "call"}, {"handler", c.infoHandler}, {"button", c.button}});
+    EXPECT_TRUE(UiVisible(c.popup)) << c.popup;
+    EXPECT_FALSE(UiVisible("obj_InvenItemList")) << c.popup;
+    Cmd({{"cmd", "call"}, {"handler", c.closeHandler}});
+    EXPECT_FALSE(UiVisible(c.popup)) << c.popup;
+    EXPECT_FALSE(UiVisible(c.popup == cases[0].popup ? cases[1].popup : cases[0].popup)) << c.popup;
+    EXPECT_TRUE(UiVisible("obj_InvenItemList")) << c.popup;
+    lobby().OnPressInvenListClose();
+  }
+}
+
 TEST_F(LobbyTopics, EnchantItemsCannotBeEquippedAndTheOverviewShowsEmptySlots) {
   Open();
   account().AddInvenItem(1101);

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/log.h"
 #include "platform/ui/house_ad_panel.h"
 #include "platform/ui/ui_draw_list.h"
 
@@ -71,6 +72,22 @@ ScrollView* EnclosingScrollView(const Widget& w) {
 }
 
 }  // namespace
+
+void ReportMissingWidget(std::string_view reportAs, const std::type_info& type, std::string_view name) {
+  LogWarning("{}: the layout has no {} \"{}\"", reportAs, type.name(), name);
+}
+
+std::string RowName(std::string_view pattern, std::span<const std::string_view> names, size_t i) {
+  std::string index;
+  if (i < names.size()) {
+    index = names[i];
+  } else {
+    index = (i + 1 < 10 ? "0" : "") + std::to_string(i + 1);
+  }
+  std::string out(pattern);
+  if (const size_t at = out.find("{}"); at != std::string::npos) out.replace(at, 2, index);
+  return out;
+}
 
 std::vector<Widget*> AllWidgets(World& world) {
   std::vector<Widget*> out;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/ui/widgets.h"
@@ -27,18 +31,91 @@ template <class T>
 T* Find(World& world, std::string_view name) {
   return dynamic_cast<T*>(FindWidget(world, name));
 }
-// A controller's widget fields of one kind as a table of object names and members, bound
-// in one call: static constexpr ui::WidgetField<Hud, Label> kLabels[] = {{"lb_Name", &Hud::m_lbName}};
-// A name the scene lacks leaves its field null.
-template <class Owner, class W>
+// Binding widget members from tables of object names, so a widget is named once, next to
+// the member it fills. A table of one kind of widget:
+//   static constexpr ui::WidgetField<Hud, Label> kLabels[] = {{"lb_Name", &Hud::m_lbName}};
+// or of several kinds and of rows of them into std::array members (WidgetField<Owner>):
+//   static const ui::WidgetField<Store> kWidgets[] = {ui::One<&Store::m_lbName>("lb_Name"),
+//                                                     ui::Row<&Store::m_ibDay>("ib_Day{}")};
+// bound with ui::BindWidgets(world, owner, table). A name the scene lacks leaves its field
+// null; given `reportAs`, it is also logged under that name ("Lobby: the layout has no ...").
+
+void ReportMissingWidget(std::string_view reportAs, const std::type_info& type, std::string_view name);
+// The widget of that name and type, or nullptr, logged under `reportAs` unless that is empty.
+template <class T>
+T* FindReported(World& world, std::string_view name, std::string_view reportAs) {
+  T* w = Find<T>(world, name);
+  if (w == nullptr && !reportAs.empty()) ReportMissingWidget(reportAs, typeid(T), name);
+  return w;
+}
+
+// Row i of a pattern with "{}": the i-th of `names` where given ("lb_Inven{}Lv" ->
+// "lb_InvenPistolLv"), else numbered from 01 ("ib_Stage{}" -> "ib_Stage03").
+std::string RowName(std::string_view pattern, std::span<const std::string_view> names, size_t i);
+
+template <class Owner, class W = void>
 struct WidgetField {
   const char* name;
   W* Owner::*member;
+
+  void Bind(Owner& owner, World& world, std::string_view reportAs) const {
+    owner.*member = FindReported<W>(world, name, reportAs);
+  }
 };
-template <class Owner, class W, size_t N>
-void BindWidgets(World& world, Owner& owner, const WidgetField<Owner, W> (&fields)[N]) {
-  for (const WidgetField<Owner, W>& f : fields) owner.*(f.member) = Find<W>(world, f.name);
+
+// An entry of a mixed table, made by One or Row.
+template <class Owner>
+struct WidgetField<Owner, void> {
+  std::string_view name;  // the widget's name, or a row's pattern with "{}"
+  std::span<const std::string_view> rowNames{};
+  void (*bind)(Owner& owner, World& world, const WidgetField& field, std::string_view reportAs) = nullptr;
+
+  void Bind(Owner& owner, World& world, std::string_view reportAs) const { bind(owner, world, *this, reportAs); }
+};
+
+namespace detail {
+template <class M>
+struct MemberTraits;
+template <class P, class T>
+struct MemberTraits<T P::*> {
+  using Owner = P;
+  using Type = T;
+};
+template <auto Member>
+using OwnerOf = typename MemberTraits<decltype(Member)>::Owner;
+template <auto Member>
+using TypeOf = typename MemberTraits<decltype(Member)>::Type;
+}  // namespace detail
+
+// One widget: One<&Store::m_lbStoreWeaponName>("lb_StoreWeaponName").
+template <auto Member>
+constexpr WidgetField<detail::OwnerOf<Member>> One(std::string_view name) {
+  using P = detail::OwnerOf<Member>;
+  using W = std::remove_pointer_t<detail::TypeOf<Member>>;
+  return {name, {}, [](P& p, World& w, const WidgetField<P>& f, std::string_view reportAs) {
+            p.*Member = FindReported<W>(w, f.name, reportAs);
+          }};
 }
+
+// A row of widgets into a std::array member, numbered or named by `names`:
+// Row<&WorldMap::m_ibDay>("ib_Day{}").
+template <auto Member>
+constexpr WidgetField<detail::OwnerOf<Member>> Row(std::string_view pattern,
+                                                   std::span<const std::string_view> names = {}) {
+  using P = detail::OwnerOf<Member>;
+  using A = detail::TypeOf<Member>;
+  using W = std::remove_pointer_t<typename A::value_type>;
+  return {pattern, names, [](P& p, World& w, const WidgetField<P>& f, std::string_view reportAs) {
+            A& row = p.*Member;
+            for (size_t i = 0; i < row.size(); ++i) row[i] = FindReported<W>(w, RowName(f.name, f.rowNames, i), reportAs);
+          }};
+}
+
+template <class Owner, class W, size_t N>
+void BindWidgets(World& world, Owner& owner, const WidgetField<Owner, W> (&fields)[N], std::string_view reportAs = {}) {
+  for (const WidgetField<Owner, W>& f : fields) f.Bind(owner, world, reportAs);
+}
+
 // Layout texts written "@N" (or "[rrggbb]@N") are text N of the game's text table in the
 // player's language, looked up each time they are drawn, so a change of language shows
 // at once. The game's data layer installs the lookup; without one the text stays as it is.
