@@ -79,7 +79,8 @@ run_wrk() {  # label script|path
 }
 
 start_server() {  # extra args...
-  "$server" --listen "127.0.0.1:$port" --threads "$sthreads" --access-log off --rate-ip 0 --rate-id 0 "$@" \
+  "$server" --listen "127.0.0.1:$port" --threads "$sthreads" --access-log off --rate-ip 0 --rate-id 0 \
+    --max-connections-per-address 0 "$@" \
     >"$tmp/server.log" 2>&1 &
   server_pid=$!
   for _ in $(seq 1 600); do

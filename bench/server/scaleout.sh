@@ -80,6 +80,7 @@ for n in $instances; do
   pids=()
   for ((i = 0; i < n; i++)); do
     "$server" --listen "127.0.0.1:$((base + i))" --threads "$sthreads" --access-log off --rate-ip 0 --rate-id 0 \
+      --max-connections-per-address 0 \
       --db "$GW_TEST_PG" --redis "$GW_TEST_REDIS" --pg-connections "$pgconns" >"$tmp/server.$i.log" 2>&1 &
     pids+=($!)
   done

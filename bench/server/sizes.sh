@@ -73,7 +73,7 @@ for players in $sizes; do
   load_start="$(cut -d' ' -f1 /proc/loadavg)"
   t0="$(date +%s%N)"
   taskset -c "$server_cpus" "$server" --listen "127.0.0.1:$port" --threads "$threads" --access-log off \
-    --rate-ip 0 --rate-id 0 --db "sqlite:$db" >"$tmp/server.log" 2>&1 &
+    --rate-ip 0 --rate-id 0 --max-connections-per-address 0 --db "sqlite:$db" >"$tmp/server.log" 2>&1 &
   pid=$!
   until curl -fs "http://127.0.0.1:$port/healthz" >/dev/null 2>&1; do
     kill -0 "$pid" 2>/dev/null || { cat "$tmp/server.log" >&2; exit 1; }
