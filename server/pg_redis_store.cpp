@@ -244,6 +244,22 @@ void AppendLine(std::string& out, std::int64_t nRank, std::string_view name, std
 
 std::int64_t Int(const PGresult* r, int row, int col) { return std::stoll(PQgetvalue(r, row, col)); }
 
+// A stored result row of the day: player, version, level, character, then each type's
+// value and time, starting at column `first`.
+StoredResult StoredResultOf(const PGresult* r, int row, int nDay, int first) {
+  StoredResult m;
+  m.nDay = nDay;
+  m.nPlayer = Int(r, row, first);
+  m.nVersion = Int(r, row, first + 1);
+  m.nLevel = Int(r, row, first + 2);
+  m.nCharacter = Int(r, row, first + 3);
+  for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+    m.nValue[t] = Int(r, row, first + 4 + 2 * t);
+    m.tAt[t] = Int(r, row, first + 5 + 2 * t);
+  }
+  return m;
+}
+
 // Array parameters: numbers as they are, text quoted, so no value can end an element.
 std::string IntArray(const std::vector<std::int64_t>& values) {
   std::string out = "{";
@@ -483,17 +499,7 @@ void PgRedisStore::RefillDay(Worker& w, int nDay) {
     if (n == 0) break;
     std::vector<std::vector<std::string>> batch;
     for (int i = 0; i < n; ++i) {
-      StoredResult r;
-      r.nDay = nDay;
-      r.nPlayer = Int(rows.get(), i, 0);
-      r.nVersion = Int(rows.get(), i, 1);
-      r.nLevel = Int(rows.get(), i, 2);
-      r.nCharacter = Int(rows.get(), i, 3);
-      for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
-        r.nValue[t] = Int(rows.get(), i, 4 + 2 * t);
-        r.tAt[t] = Int(rows.get(), i, 5 + 2 * t);
-      }
-      batch.push_back(ResultCommand(m_strResultScript, r));
+      batch.push_back(ResultCommand(m_strResultScript, StoredResultOf(rows.get(), i, nDay, 0)));
     }
     AppendExpiries(batch, nDay);
     Eval(*w.redis, batch);
@@ -700,16 +706,7 @@ void PgRedisStore::WriteGroup(PgConnection& pg, std::vector<Job>& jobs, GroupRes
     PgResult stored = pg.Run("results", params);
     std::set<int> days;
     for (int r = 0; r < PQntuples(stored.get()); ++r) {
-      StoredResult m;
-      m.nDay = static_cast<int>(Int(stored.get(), r, 0));
-      m.nPlayer = Int(stored.get(), r, 1);
-      m.nVersion = Int(stored.get(), r, 2);
-      m.nLevel = Int(stored.get(), r, 3);
-      m.nCharacter = Int(stored.get(), r, 4);
-      for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
-        m.nValue[t] = Int(stored.get(), r, 5 + 2 * t);
-        m.tAt[t] = Int(stored.get(), r, 6 + 2 * t);
-      }
+      const StoredResult m = StoredResultOf(stored.get(), r, static_cast<int>(Int(stored.get(), r, 0)), 1);
       out.redisWrites.push_back(ResultCommand(m_strResultScript, m));
       days.insert(m.nDay);
     }
