@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <unistd.h>
@@ -651,7 +652,8 @@ TEST_F(DesktopBinary, LobbyTextsStandOutFromWhatIsBehindThem) {
 // Every text of the lobby's screens and of the HUD, in both languages and at the three
 // screen shapes, against what is drawn behind it: one run of the game per scene, size and
 // language walks through the screens and shoots each; the interface's record of what it
-// drew (GW_UI_DRAWN_LOG) says where each text's letters are in that frame.
+// drew (GW_UI_DRAWN_LOG) says where each text's letters are in that frame. The same
+// record shows the HUD's sticks, buttons and map frame clear of each other.
 namespace gw::render {
 namespace {
 
@@ -711,6 +713,35 @@ glm::vec2 CanvasCentreOf(const std::string& key, const std::string& name, const 
   const UiRect r = w->ScreenRect();
   ui::SetSpareRoom(world, 0.0f, 0.0f);  // the next world made here is not drawn
   return {canvas.Size().x * 0.5f + r.x, canvas.Size().y * 0.5f - r.y};
+}
+
+// The HUD's controls and its map frame (the map camera draws inside it) as drawn in a
+// frame: none may lie over another, or a thumb or the map is lost under it.
+std::vector<std::string> OverlappingControls(const std::vector<DrawnItem>& all) {
+  static const std::set<std::string> kControls = {
+      "joystick",     "InGame_Map",  "btn_fire",      "btn_punch",    "btn_reload",
+      "btn_grenade",  "btn_pause",   "btn_item_slot", "btn_change_weapon"};
+  std::vector<const DrawnItem*> shown;
+  int sticks = 0, maps = 0;
+  for (const DrawnItem& d : all) {
+    if (d.text || kControls.count(d.what) == 0) continue;
+    shown.push_back(&d);
+    sticks += d.what == "joystick";
+    maps += d.what == "InGame_Map";
+  }
+  std::vector<std::string> problems;
+  if (sticks != 2 || maps != 1) problems.push_back("expected both sticks and the map frame drawn");
+  for (size_t a = 0; a < shown.size(); ++a) {
+    for (size_t b = a + 1; b < shown.size(); ++b) {
+      const DrawnItem &p = *shown[a], &q = *shown[b];
+      if (p.x0 + 1 < q.x1 && q.x0 + 1 < p.x1 && p.y0 + 1 < q.y1 && q.y0 + 1 < p.y1) {
+        problems.push_back(p.what + " at " + std::to_string(static_cast<int>(p.x0)) + "," +
+                           std::to_string(static_cast<int>(p.y0)) + " overlaps " + q.what + " at " +
+                           std::to_string(static_cast<int>(q.x0)) + "," + std::to_string(static_cast<int>(q.y0)));
+      }
+    }
+  }
+  return problems;
 }
 
 TEST_F(DesktopBinary, EveryTextStandsOutFromWhatIsBehindItOnEveryScreenShape) {
@@ -805,6 +836,9 @@ TEST_F(DesktopBinary, EveryTextStandsOutFromWhatIsBehindItOnEveryScreenShape) {
             EXPECT_GE(contrast, 4.5) << s.shot << ": \"" << t.what << "\" at " << x0 << "," << y0 << "-" << x1 << "," << y1;
           }
           EXPECT_GT(texts, 0) << s.shot << " shows its texts";
+          if (std::string(s.shot) == "hud") {
+            for (const std::string& p : OverlappingControls(all)) ADD_FAILURE() << "hud: " << p;
+          }
         }
       }
     }

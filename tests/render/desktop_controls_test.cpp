@@ -6,6 +6,7 @@
 #include "render/input/desktop_input.h"
 #include "render/input/engine_input_feed.h"
 #include "render/scene/camera_math.h"
+#include "render/ui/ui_kit_adapter.h"
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -62,10 +63,18 @@ class Screen {
     }
   }
   World& world() { return m_World; }
+  // The window's size in pixels (1280x720 unless set): other shapes give the canvas room.
+  void SetWindow(int width, int height) {
+    m_Canvas.pixelWidth = width;
+    m_Canvas.pixelHeight = height;
+  }
+  const UiCanvas& canvas() const { return m_Canvas; }
 
   // One frame as the desktop runs it: the input, the controls, the engine's UI.
   void Frame(DesktopInput& input) {
     m_World.MakeCurrent();
+    DrawList drawn;  // drawing lays the edge-anchored widgets out for the window's shape
+    AppendWorldUi(m_World, m_Canvas, drawn);
     const std::array<StickZone, 2> zones = StickZonesOf(m_World, m_Canvas);
     for (int s = 0; s < 2; ++s) input.SetStickZone(s, zones[static_cast<size_t>(s)].centre, zones[static_cast<size_t>(s)].radius);
     input.SetUiHitTest([this](const glm::vec2& at) { return UiCatchesPress(m_World, m_Canvas, at); });
@@ -183,6 +192,32 @@ TEST_P(EveryButton, IsPressedByAClickAtItsCentre) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, EveryButton, testing::ValuesIn(ShippedScreens()),
                          [](const testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
+
+// The title's start button is the whole window at every shape: side strips of a wide
+// window and the bands of a tall one start the game as its middle does.
+TEST(DesktopControls, AClickAnywhereOnTheTitleStartsIt) {
+  const struct {
+    int width, height;
+    glm::vec2 at;  // in canvas units of that window
+  } cases[] = {
+      {1280, 720, {640, 360}},   {1280, 720, {2, 2}},        {2560, 1080, {4, 360}},   {2560, 1080, {1702, 716}},
+      {2560, 1080, {1500, 40}},  {1024, 768, {640, 4}},      {1024, 768, {1278, 956}}, {1024, 768, {3, 480}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.at.x) + "," +
+                 std::to_string(c.at.y));
+    Screen title({"UI/Frontend/Title"});
+    title.SetWindow(c.width, c.height);
+    ASSERT_LE(c.at.x, title.canvas().Size().x);
+    ASSERT_LE(c.at.y, title.canvas().Size().y);
+    DesktopInput input;
+    input.SetMouseButton(true, c.at, true);
+    title.Frame(input);  // the first frame lays the screen out for the window
+    input.SetMouseButton(true, c.at, false);
+    title.Frame(input);
+    EXPECT_EQ(title.clicks["ib_Start"], 1);
+  }
+}
 
 TEST(DesktopControls, KeysAndPadButtonsPressTheirHudButtons) {
   struct Case {

@@ -1,6 +1,7 @@
 // Every screen of the shipped layouts, in English and in Korean, at 1280x720, 1024x768
 // and 2560x1080: each shown text fits its box (wrapped or made smaller as the renderer
-// does), stays on the screen, and no two texts that can be seen overlap.
+// does), stays on the screen, and no two texts that can be seen overlap; no picture in a
+// scroll view is cut at its sides.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ struct Screen {
   const char* name;
   const char* scene;
   std::vector<nlohmann::json> commands;
+  const char* server = "none";  // "fake": the commands answer the game's requests
 };
 
 class LayoutFit : public ::testing::Test {
@@ -65,7 +67,7 @@ class LayoutFit : public ::testing::Test {
     DriverOptions o;
     o.strDataDir = m_Dir.string();
     o.strClock = "2026-12-24T08:00:00";
-    o.strServer = "none";
+    o.strServer = s.server;
     m_Session = std::make_unique<DriverSession>(o);
     ASSERT_TRUE(m_Session->Handle({{"cmd", "scene"}, {"name", s.scene}}).value("ok", false)) << s.name;
     m_Session->Handle({{"cmd", "step"}, {"frames", 3}});
@@ -101,6 +103,13 @@ class LayoutFit : public ::testing::Test {
     const auto& cmds = list.Commands();
     for (size_t i = 0; i < cmds.size(); ++i) {
       const DrawCommand& c = cmds[i];
+      // A scroll view moves its rows up and down only: a picture it cuts at a side
+      // (a row's face, a row's end) can never be scrolled into sight.
+      if (c.kind == DrawCommand::Kind::e_SPRITE && c.clipped && c.size.x > 0.0f &&
+          c.position.y + c.size.y > c.clipPosition.y && c.position.y < c.clipPosition.y + c.clipSize.y &&
+          (c.position.x < c.clipPosition.x - 0.5f || c.position.x + c.size.x > c.clipPosition.x + c.clipSize.x + 0.5f)) {
+        problems.push_back("the picture " + c.name + " is cut at a side of its scroll view");
+      }
       if (c.kind != DrawCommand::Kind::e_TEXT || c.runs.empty()) continue;
       std::string plain;
       for (const TextRun& r : c.runs) plain += r.text;
@@ -163,12 +172,23 @@ nlohmann::json CallCmd(const char* handler, const char* button = nullptr) {
   return c;
 }
 
+nlohmann::json StepCmd(int frames) { return {{"cmd", "step"}, {"frames", frames}}; }
+nlohmann::json NetReply(const char* match, const char* body) {
+  return {{"cmd", "net"}, {"reply", {{"match", match}, {"body", body}}}};
+}
+
 TEST_F(LayoutFit, EveryScreenFitsInBothLanguagesAtEverySize) {
   const Screen screens[] = {
       {"world", "Lobby", {}},
       {"stage preview", "Lobby", {PressCmd("ib_Stage01")}},
       {"infinity", "Lobby", {PressCmd("ib_InfiniteMode")}},
       {"ranking", "Lobby", {PressCmd("ib_Rank")}},
+      {"ranking rows",
+       "Lobby",
+       {PressCmd("ib_Rank"), NetReply("updateRank", "1004|"), StepCmd(3),
+        NetReply("readRankList", "1001|7!Ghost!3!1!900!40!300\n1!Ann!9!0!5000!99!700\n2!Bob!8!2!4000!80!600\n"
+                                 "3!Cy!7!3!3000!70!500\n")},
+       "fake"},
       {"overview", "Lobby", {PressCmd("ib_OverviewBtn")}},
       {"inventory", "Lobby", {PressCmd("ib_InventoryBtn")}},
       {"character", "Lobby", {PressCmd("ib_CharacterBtn")}},
