@@ -1,6 +1,8 @@
 #include "frontend/title_scene.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "data/constants.h"
 #include "data/data_manager.h"
@@ -17,6 +19,19 @@
 #include "platform/ui/ui_system.h"
 
 namespace gw {
+namespace {
+
+// A damaged save found before the title opened, not told yet.
+std::optional<SaveLoadResult>& EarlierDamage() {
+  static std::optional<SaveLoadResult> damage;
+  return damage;
+}
+
+}  // namespace
+
+void TellDamagedSaveAtTitle(const SaveLoadResult& loaded) {
+  if (loaded.Damaged()) EarlierDamage() = loaded;
+}
 
 void TitleScene::Awake() { m_Root = reflect::ScopedRoot("TitleScene", this); }
 
@@ -55,7 +70,13 @@ void TitleScene::InitAccount() {
   DataManager& dm = DataManager::Instance();
   m_strDeviceId = Device::GetUniqueIdentifier();
   dm.SetIdentifier(m_strDeviceId);
-  const SaveLoadResult loaded = dm.LoadGame();
+  SaveLoadResult loaded = dm.LoadGame();
+  // Damage found by a read before this one is told here, once (this read finds the
+  // file already set aside, or protected and damaged again).
+  if (std::optional<SaveLoadResult> earlier = std::exchange(EarlierDamage(), std::nullopt);
+      earlier && !loaded.Damaged() && loaded.eOutcome != SaveLoadOutcome::e_FolderInUse) {
+    loaded = std::move(*earlier);
+  }
   if (loaded.eOutcome != SaveLoadOutcome::e_Loaded) {
     // A first start, or a save that could not be read: the new account is this device's.
     dm.GetAccount().m_strdeviceUniqueIdentifier = m_strDeviceId;

@@ -9,6 +9,7 @@
 namespace gw {
 
 struct AudioClip;
+struct SaveLoadResult;
 class GameObject;
 class Label;
 class Panel;
@@ -63,6 +64,12 @@ class TitleScene : public Behaviour {
   void RequestScene(const std::string& strName);
   reflect::ScopedRoot m_Root;
 };
+
+// A game that reads the save before the title opens (the desktop does, so that nothing
+// can write over it unread) hands the result here: a damaged file has been set aside by
+// then, so the title's own read finds none, yet the player must still be told. The next
+// title to open tells it, once.
+void TellDamagedSaveAtTitle(const SaveLoadResult& loaded);
 
 const reflect::TypeInfo& ReflectType(const TitleScene*);
 

@@ -7,6 +7,7 @@
 #include "data/constants.h"
 #include "data/data_manager.h"
 #include "frontend_fixture.h"
+#include "frontend/title_scene.h"
 #include "platform/files/file_io.h"
 
 namespace gw::test {
@@ -83,10 +84,27 @@ class TitleDamagedSaveTest : public TitleTest {
   void Prepare() override {
     std::ofstream(SavePath(), std::ios::binary) << "this is not a save file";
   }
+  void ExpectToldAndKeptAside();
 };
 
 TEST_F(TitleDamagedSaveTest, ADamagedSaveIsMovedAsideAndThePlayerTold) {
   LoadScene("Title");
+  ExpectToldAndKeptAside();
+}
+
+// The desktop reads the save before any scene opens; by the time the title reads it the
+// damaged file is already set aside, and the title still tells the player, once.
+TEST_F(TitleDamagedSaveTest, ADamagedSaveReadBeforeTheTitleIsToldThere) {
+  const SaveLoadResult early = DataManager::Instance().LoadGame();
+  ASSERT_EQ(early.eOutcome, SaveLoadOutcome::e_Damaged) << early.strError;
+  TellDamagedSaveAtTitle(early);
+  LoadScene("Title");
+  ExpectToldAndKeptAside();
+  LoadScene("Title");
+  EXPECT_EQ(Get("ui.TitleMessageBox.visible"), false) << "told once";
+}
+
+void TitleDamagedSaveTest::ExpectToldAndKeptAside() {
   EXPECT_EQ(Get("TitleScene.m_bSaveDamaged"), true);
   EXPECT_EQ(Get("ui.TitleMessageBox.visible"), true);
   EXPECT_EQ(Get("ui.lb_TitleMessage.text").get<std::string>(), DataManager::Instance().GetText(TextId::SAVE_DAMAGED));

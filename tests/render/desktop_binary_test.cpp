@@ -2,6 +2,7 @@
 // renderer, as CI does, and looks at what it drew.
 #include "desktop_play.h"
 #include "account/save_data.h"
+#include "data/constants.h"
 #include "data/data_manager.h"
 #include "platform/core/world.h"
 #include "platform/files/data_paths.h"
@@ -28,6 +29,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include <unistd.h>
 
@@ -843,6 +845,61 @@ TEST_F(DesktopBinary, EveryTextStandsOutFromWhatIsBehindItOnEveryScreenShape) {
       }
     }
   }
+}
+
+// Words with single spaces between them, as the interface's record of a text has them.
+std::string Words(const std::string& text) {
+  std::istringstream in(text);
+  std::string word, out;
+  while (in >> word) out += (out.empty() ? "" : " ") + word;
+  return out;
+}
+
+// Trouble at start is shown to the player in the game's window, not only logged: a save
+// that cannot be read is told in the title's message box (the desktop has read it and set
+// it aside before the title opens) and kept whole beside the new one; a second copy on a
+// folder another game plays from says so in a message box of its own before it quits.
+TEST_F(DesktopBinary, TroubleAtStartIsShownToThePlayer) {
+  const fs::path data = m_Dir / "data";
+  fs::create_directories(data);
+  std::ofstream(data / "gwk.bin", std::ios::binary) << "this is not a save file";
+  const fs::path log = m_Dir / "drawn.txt";
+  const RunResult title = Run({"--screenshot", (m_Dir / "title.png").string(), "--scene", "Title", "--frames", "10",
+                               "--server", "none"},
+                              120, {"ALSOFT_DRIVERS=null", "GW_UI_DRAWN_LOG=" + log.string()});
+  ASSERT_EQ(title.exitCode, 0) << title.err;
+  const std::map<int, std::vector<DrawnItem>> drawn = ReadDrawnLog(log);
+  ASSERT_FALSE(drawn.empty());
+  const std::string told = Words(DataManager::Instance().GetText(TextId::SAVE_DAMAGED));
+  ASSERT_FALSE(told.empty());
+  const std::vector<DrawnItem>& last = drawn.rbegin()->second;
+  EXPECT_TRUE(std::any_of(last.begin(), last.end(), [&](const DrawnItem& d) { return d.text && Words(d.what) == told; }))
+      << "the title shows: " << told;
+  int aside = 0;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    if (entry.path().filename().string().rfind("gwk.bin.damaged-", 0) != 0) continue;
+    ++aside;
+    std::ifstream in(entry.path(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "this is not a save file");
+  }
+  EXPECT_EQ(aside, 1) << "the unreadable file is kept aside, whole";
+  SaveData::SetPathInputs(files::PathInputs::FromEnvironment(data.string()));
+  EXPECT_TRUE(SaveData::LoadGameData(SAVE::FILE)) << "the game goes on with a new account";
+
+  // This process holds the folder now, as a first game would.
+  ASSERT_TRUE(SaveData::ClaimDataFolder().bOk);
+  RunResult second;
+  std::thread player([&] { second = Run({"--server", "none", "--no-audio"}, 90); });
+  bool shown = false;
+  for (int tries = 0; tries < 600 && !shown; ++tries) {  // at most a minute
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    shown = testing_support::CloseWindowTitled(s_Server->Display(), "Gravewick is already running");
+  }
+  player.join();
+  EXPECT_TRUE(shown) << "no message box; stderr: " << second.err;
+  EXPECT_NE(second.err.find("already running with the data folder " + data.string()), std::string::npos) << second.err;
+  SaveData::SetPathInputs(files::PathInputs::FromEnvironment((m_Dir / "elsewhere").string()));
+  ASSERT_TRUE(SaveData::ClaimDataFolder().bOk);  // lets the folder go
 }
 
 }  // namespace

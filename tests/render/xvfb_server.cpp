@@ -11,6 +11,9 @@
 #include <cstring>
 #include <thread>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 extern char** environ;
 
 namespace gw::render::testing_support {
@@ -147,6 +150,30 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+bool CloseWindowTitled(const std::string& display, const std::string& title) {
+  ::Display* d = XOpenDisplay(display.c_str());
+  if (d == nullptr) return false;
+  bool found = false;
+  ::Window root = DefaultRootWindow(d), parent = 0;
+  ::Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(d, root, &root, &parent, &children, &count) != 0) {
+    for (unsigned int i = 0; i < count && !found; ++i) {
+      // The title as set, in whichever encoding (a plain ASCII title reads the same in all).
+      XTextProperty name{};
+      if (XGetWMName(d, children[i], &name) != 0 && name.value != nullptr) {
+        found = title == std::string(reinterpret_cast<const char*>(name.value), name.nitems);
+        XFree(name.value);
+        if (found) XKillClient(d, children[i]);
+      }
+    }
+    if (children != nullptr) XFree(children);
+  }
+  XSync(d, False);
+  XCloseDisplay(d);
+  return found;
 }
 
 }  // namespace gw::render::testing_support

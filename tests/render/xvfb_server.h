@@ -35,4 +35,8 @@ struct RunResult {
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::vector<std::string>& extraEnv, int timeoutSeconds);
 
+// Closes the top-level window of that title on the display, as a player's click would end
+// it (its client is disconnected); false when no such window is open.
+bool CloseWindowTitled(const std::string& display, const std::string& title);
+
 }  // namespace gw::render::testing_support

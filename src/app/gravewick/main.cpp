@@ -6,6 +6,7 @@
 #include "actors/actors_registration.h"
 #include "content/content_registration.h"
 #include "frontend/frontend_registrations.h"
+#include "frontend/title_scene.h"
 #include "game/game_registration.h"
 #include "lobby/lobby_registration.h"
 #include "data/data_manager.h"
@@ -28,6 +29,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -159,6 +161,14 @@ int main(int argc, char** argv) {
   // progress. Refused before anything is read or written, and before any window opens.
   if (const gw::files::FileStatus claim = gw::SaveData::ClaimDataFolder(); !claim) {
     spdlog::error("{}", claim.strError);
+    // A player who started the game from an icon has no terminal: tell them in a box.
+    // Screenshots, benchmarks and scripted runs are tools and tests, which read stderr
+    // and must never wait for a click (without a display the box fails at once).
+    if (options.screenshot.empty() && options.benchmarkFrames == 0 && options.inputScript.empty() && !benchStartup) {
+      std::string text = claim.strError + ".";
+      text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Gravewick is already running", text.c_str(), nullptr);
+    }
     return 3;
   }
   gw::DataManager& data = gw::DataManager::Instance();
@@ -168,6 +178,8 @@ int main(int argc, char** argv) {
   }
   const gw::SaveLoadResult loaded = data.LoadGame();
   if (loaded.Damaged()) spdlog::warn("the save could not be read: {} {}", loaded.strError, loaded.strMovedTo);
+  // By the time the title reads the save the damaged file is set aside: it tells the player.
+  gw::TellDamagedSaveAtTitle(loaded);
   // A damaged save that could not be set aside is never written over.
   if (loaded.eOutcome != gw::SaveLoadOutcome::e_DamagedKept) {
     options.saveAccount = [] { return gw::DataManager::Instance().SaveGame(); };
