@@ -412,10 +412,10 @@ TEST_F(DesktopBinary, ComboShowsItsWordAndDigits) {
   const fs::path script = m_Dir / "combo.txt";
   std::ofstream(script) << "2 combo 27\n";
   const Image img = Shot("Day01", {"--frames", "10", "--input-script", script.string()});
-  EXPECT_GT(Look(img, 830, 225, 950, 255, Warm).share, 0.12) << "the word COMBO";
-  EXPECT_GT(Look(img, 960, 222, 1012, 258, Warm).share, 0.12) << "the digits";
+  EXPECT_GT(Look(img, 750, 225, 870, 255, Warm).share, 0.12) << "the word COMBO";
+  EXPECT_GT(Look(img, 880, 222, 932, 258, Warm).share, 0.12) << "the digits";
   // A 2 closes at the bottom, a 7 does not.
-  EXPECT_GT(Look(img, 960, 248, 985, 258, Warm).share, Look(img, 988, 248, 1012, 258, Warm).share + 0.15);
+  EXPECT_GT(Look(img, 880, 248, 905, 258, Warm).share, Look(img, 908, 248, 932, 258, Warm).share + 0.15);
 }
 
 // The end of a game with good figures: three stars and the four check marks
@@ -717,8 +717,8 @@ glm::vec2 CanvasCentreOf(const std::string& key, const std::string& name, const 
   return {canvas.Size().x * 0.5f + r.x, canvas.Size().y * 0.5f - r.y};
 }
 
-// The HUD's controls and its map frame (the map camera draws inside it) as drawn in a
-// frame: none may lie over another, or a thumb or the map is lost under it.
+// The HUD's controls, its map frame (the map camera draws inside it) and the combo as
+// drawn in a frame: none may lie over another, or a thumb or the map is lost under it.
 std::vector<std::string> OverlappingControls(const std::vector<DrawnItem>& all) {
   static const std::set<std::string> kControls = {
       "joystick",     "InGame_Map",  "btn_fire",      "btn_punch",    "btn_reload",
@@ -726,7 +726,8 @@ std::vector<std::string> OverlappingControls(const std::vector<DrawnItem>& all) 
   std::vector<const DrawnItem*> shown;
   int sticks = 0, maps = 0;
   for (const DrawnItem& d : all) {
-    if (d.text || kControls.count(d.what) == 0) continue;
+    // The combo's word and digits show over play too.
+    if (d.text || (kControls.count(d.what) == 0 && d.what.rfind("text_combo", 0) != 0)) continue;
     shown.push_back(&d);
     sticks += d.what == "joystick";
     maps += d.what == "InGame_Map";
@@ -765,7 +766,8 @@ TEST_F(DesktopBinary, EveryTextStandsOutFromWhatIsBehindItOnEveryScreenShape) {
     const char* scene;
     const char* layout;
     const std::vector<Step>* steps;
-  } runs[] = {{"Lobby", "UI/Lobby/Main", &lobby}, {"Day01", "UI/Game/HUD", &game}};
+    const char* script;  // lines played besides the clicks
+  } runs[] = {{"Lobby", "UI/Lobby/Main", &lobby, ""}, {"Day01", "UI/Game/HUD", &game, "20 combo 12"}};
   const std::pair<int, int> sizes[] = {{1280, 720}, {1024, 768}, {2560, 1080}};
   for (const auto& run : runs) {
     for (const int language : {40, 23}) {
@@ -782,6 +784,7 @@ TEST_F(DesktopBinary, EveryTextStandsOutFromWhatIsBehindItOnEveryScreenShape) {
         NewAccountIn(m_Dir / "seed", language);
         fs::copy_file(m_Dir / "seed" / "gwk.bin", m_Dir / "data" / "gwk.bin");
         Play play;
+        if (*run.script != '\0') play.Line(run.script);
         int frame = 30;
         for (const Step& s : *run.steps) {
           if (s.button != nullptr) {
