@@ -265,6 +265,15 @@ std::vector<const Model*> SceneDresser::Prepare(const std::string& scene, const 
     slot = MakeModel(std::move(mesh), fades);
     built.push_back(slot.get());
   }
+  // The figure and gun models are read ahead too, a file a unit of what is left, so a
+  // map's first zombies cost no file reads or uploads.
+  const std::vector<std::string> figures = FigureModelNames(), guns = GunModelNames();
+  for (; budget > 0 && m_nModelsRead < figures.size() + guns.size(); --budget, ++m_nModelsRead) {
+    const LoadedModel* m = m_nModelsRead < figures.size() ? m_Models.Figure(figures[m_nModelsRead])
+                                                          : m_Models.Gun(guns[m_nModelsRead - figures.size()]);
+    if (m == nullptr) continue;
+    for (const auto& variant : m->variants) built.push_back(variant.second.get());
+  }
   return built;
 }
 

@@ -91,7 +91,10 @@ class SceneDresser {
   const std::vector<std::string>& Fallbacks() const { return m_Fallbacks; }
   // The figure and gun models (assets/models), read when first drawn.
   ModelStore& Models() { return m_Models; }
-  void UseModelDir(const std::filesystem::path& dir) { m_Models = ModelStore(dir); }
+  void UseModelDir(const std::filesystem::path& dir) {
+    m_Models = ModelStore(dir);
+    m_nModelsRead = 0;
+  }
   // The model a figure's root object is drawn from; nullptr when its file could not be read.
   const LoadedModel* FigureModel(const GameObject& root);
 
@@ -152,6 +155,7 @@ class SceneDresser {
   float m_fClock = 0.0f;
   std::vector<std::string> m_Fallbacks;
   ModelStore m_Models;
+  size_t m_nModelsRead = 0;  // figure and gun files read ahead by Prepare
   // Built ahead for the scene m_strPreparedFor, by key, until the scene claims them.
   struct Planned {
     std::string key;
