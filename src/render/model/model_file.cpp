@@ -146,6 +146,18 @@ std::vector<unsigned char> Bytes(const std::vector<glm::vec4>& values) {
   return out;
 }
 
+// Weights in bytes that add up to exactly 255, as glTF asks of normalised weights.
+std::vector<unsigned char> WeightBytes(const std::vector<glm::vec4>& weights) {
+  std::vector<unsigned char> out = Bytes(weights);
+  for (size_t v = 0; v < weights.size(); ++v) {
+    unsigned char* w = &out[v * 4];
+    const int sum = w[0] + w[1] + w[2] + w[3];
+    const int strongest = static_cast<int>(std::max_element(w, w + 4) - w);
+    w[strongest] = static_cast<unsigned char>(std::clamp(w[strongest] + 255 - sum, 0, 255));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<unsigned char> WriteGlb(const ModelSource& source, const std::string& name) {
@@ -159,7 +171,7 @@ std::vector<unsigned char> WriteGlb(const ModelSource& source, const std::string
   if (skinned) {
     joints = w.Accessor(m.joints.data(), m.joints.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_TYPE_VEC4, false,
                         TINYGLTF_TARGET_ARRAY_BUFFER);
-    const std::vector<unsigned char> wb = Bytes(m.weights);
+    const std::vector<unsigned char> wb = WeightBytes(m.weights);
     weights = w.Accessor(wb.data(), m.weights.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_TYPE_VEC4, true,
                          TINYGLTF_TARGET_ARRAY_BUFFER);
   }

@@ -91,6 +91,7 @@ class SceneDresser {
   const std::vector<std::string>& Fallbacks() const { return m_Fallbacks; }
   // The figure and gun models (assets/models), read when first drawn.
   ModelStore& Models() { return m_Models; }
+  // Another folder of models, before the first frame (the renderer keeps copies of drawn models).
   void UseModelDir(const std::filesystem::path& dir) {
     m_Models = ModelStore(dir);
     m_nModelsRead = 0;
