@@ -142,6 +142,10 @@ TEST(ModelFiles, ADamagedFileIsReportedAndTheFigureFallsBackToItsBuiltInParts) {
   std::string error;
   ASSERT_TRUE(ReadModel(bytes, broken, error)) << error;
   broken.indices[4] = static_cast<std::uint32_t>(broken.positions.size() + 7);
+  // One whose vertex is only partly bound to its joints.
+  ModelSource unweighted;
+  ASSERT_TRUE(ReadModel(bytes, unweighted, error)) << error;
+  unweighted.weights[3] = glm::vec4(0.25f, 0.0f, 0.0f, 0.0f);
   struct Case {
     const char* what;
     std::vector<unsigned char> bytes;
@@ -153,6 +157,7 @@ TEST(ModelFiles, ADamagedFileIsReportedAndTheFigureFallsBackToItsBuiltInParts) {
       {"cut short", std::vector<unsigned char>(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2)), "not a readable glTF"},
       {"not glTF at all", {'h', 'e', 'l', 'l', 'o'}, "not a readable glTF"},
       {"a triangle past the vertices", WriteGlb(broken, "Player_04"), "a triangle names vertex"},
+      {"weights short of one", WriteGlb(unweighted, "Player_04"), "do not add up to one"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

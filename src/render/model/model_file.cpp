@@ -3,6 +3,7 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -146,12 +147,14 @@ std::vector<unsigned char> Bytes(const std::vector<glm::vec4>& values) {
   return out;
 }
 
-// Weights in bytes that add up to exactly 255, as glTF asks of normalised weights.
+// Weights in bytes that add up to exactly 255, as glTF asks of normalised weights
+// (rounding each alone can miss by one or two).
 std::vector<unsigned char> WeightBytes(const std::vector<glm::vec4>& weights) {
   std::vector<unsigned char> out = Bytes(weights);
   for (size_t v = 0; v < weights.size(); ++v) {
     unsigned char* w = &out[v * 4];
     const int sum = w[0] + w[1] + w[2] + w[3];
+    if (std::abs(sum - 255) > 2) continue;  // not a rounding slip: left for the reader to refuse
     const int strongest = static_cast<int>(std::max_element(w, w + 4) - w);
     w[strongest] = static_cast<unsigned char>(std::clamp(w[strongest] + 255 - sum, 0, 255));
   }
@@ -433,6 +436,12 @@ bool Convert(const tinygltf::Model& g, ModelSource& m, std::string& error) {
         for (const glm::vec4& j : Unflat<glm::vec4>(f)) m.joints.push_back(glm::u8vec4(j));
         if (!ReadFloats(g, attribute("WEIGHTS_0"), TINYGLTF_TYPE_VEC4, f, error, "weights")) return false;
         m.weights = Unflat<glm::vec4>(f);
+        for (const glm::vec4& w : m.weights) {
+          if (std::fabs(w.x + w.y + w.z + w.w - 1.0f) > 0.02f) {
+            error = "a vertex's joint weights do not add up to one";
+            return false;
+          }
+        }
       }
       if (!ReadFloats(g, p.indices, TINYGLTF_TYPE_SCALAR, f, error, "triangles")) return false;
       for (float x : f) {
