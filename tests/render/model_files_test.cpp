@@ -75,6 +75,7 @@ TEST(ModelFiles, EveryFigurePrefabHasItsModelClipsAndGuns) {
         EXPECT_NE(clip->Channel(model->source.FindNode(own)), nullptr) << s.name << " " << own;
       }
     }
+    EXPECT_NE(model->source.FindClip(kHitClip), nullptr);
     if (const Transform* held = root->transform().FindDescendant("Weapons_Root_jnt")) {
       EXPECT_GE(model->hand, 0) << "a figure holding guns needs a hand";
       for (const Transform* gun : held->children()) {
@@ -124,6 +125,16 @@ TEST(ModelFiles, AFigureIsSkinnedByTheEnginesPose) {
   SampleChannel(*model->source.FindClip("Punch")->Channel(forearm), animator->stateTime(), expected, at);
   EXPECT_GT(std::fabs(glm::dot(glm::quat_cast(glm::mat3(local)), expected)), 0.9999f);
   EXPECT_LT(std::fabs(glm::quat_cast(glm::mat3(local)).w), 0.95f) << "the elbow should be bent";
+
+  // Just hit, the body flinches back; once the flinch is over it is the engine's again.
+  const int body = model->source.FindNode("Body");
+  const glm::vec3 head = glm::vec3(nodes[static_cast<size_t>(model->source.FindNode("Head"))][3]);
+  std::vector<glm::mat4> hitPalette, hitNodes;
+  PoseFigure(*model, *humanoid, animator, hitPalette, hitNodes, 0.07f);
+  EXPECT_EQ(hitNodes[static_cast<size_t>(body)][3], nodes[static_cast<size_t>(body)][3]) << "the body stays where the engine put it";
+  EXPECT_LT(hitNodes[static_cast<size_t>(model->source.FindNode("Head"))][3].z, head.z - 0.05f) << "the head goes back";
+  PoseFigure(*model, *humanoid, animator, hitPalette, hitNodes, 2.0f);
+  EXPECT_EQ(hitNodes, nodes);
 }
 
 class TestController : public Behaviour {};

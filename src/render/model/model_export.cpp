@@ -266,6 +266,27 @@ void AddClips(const AnimatorController& controller, ModelSource& m) {
   }
 }
 
+// A short flinch: the body thrown back, the head snapped, the arms flung out.
+void AddHitClip(ModelSource& m) {
+  ModelClip clip;
+  clip.name = kHitClip;
+  const std::pair<const char*, float> joints[] = {{"Body", -14.0f}, {"Head", -12.0f}, {"ArmL", 18.0f}, {"ArmR", 18.0f}};
+  for (const auto& [name, angle] : joints) {
+    const int node = m.FindNode(name);
+    if (node < 0) continue;
+    const ModelNode& n = m.nodes[static_cast<size_t>(node)];
+    ClipChannel c;
+    c.node = node;
+    c.times = {0.0f, 0.07f, 0.3f};
+    for (float share : {0.0f, 1.0f, 0.0f}) {
+      c.rotations.push_back(n.rotation * TurnX(angle * share));
+      c.translations.push_back(n.translation);
+    }
+    clip.channels.push_back(std::move(c));
+  }
+  m.clips.push_back(std::move(clip));
+}
+
 std::vector<std::string> VariantKeys(const std::string& name, std::vector<std::string>& variantNames) {
   std::vector<std::string> keys;
   if (std::find(std::begin(kCharacters), std::end(kCharacters), name) != std::end(kCharacters)) {
@@ -351,6 +372,7 @@ bool ExportFigure(const std::string& name, ModelSource& out, std::string& error)
         return false;
       }
       AddClips(*animator->controller(), out);
+      AddHitClip(out);
     }
     ModelVariant v;
     v.name = variantNames[i];

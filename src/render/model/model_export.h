@@ -26,6 +26,10 @@ std::string GunModelFile(const std::string& name);
 // "SimpleZombies_01_Blue" is SimpleZombies_01 in Blue, "Player_04" its own "default".
 void FigureModelOf(const std::string& rootName, std::string& model, std::string& variant);
 
+// The clip of a figure's flinch when hit: no state of the rules plays it, the
+// window lays it over whatever the figure plays for a moment after a hit.
+inline constexpr const char* kHitClip = "Hit";
+
 bool ExportFigure(const std::string& name, ModelSource& out, std::string& error);
 bool ExportGun(const std::string& name, ModelSource& out, std::string& error);
 

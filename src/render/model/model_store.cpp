@@ -141,15 +141,24 @@ void SampleLayer(const LoadedModel& m, const Animator& animator, int layer, int 
 }  // namespace
 
 void PoseFigure(const LoadedModel& m, const Transform& humanoid, const Animator* animator, std::vector<glm::mat4>& palette,
-                std::vector<glm::mat4>& nodes) {
+                std::vector<glm::mat4>& nodes, float sinceHit) {
   const ModelSource& s = m.source;
   nodes.assign(s.nodes.size(), glm::mat4(1.0f));
+  const ModelClip* hit = sinceHit >= 0.0f ? s.FindClip(kHitClip) : nullptr;
+  if (hit != nullptr && sinceHit > hit->Length()) hit = nullptr;
   for (size_t i = 1; i < s.nodes.size(); ++i) {
     const ModelNode& n = s.nodes[i];
     glm::mat4 local;
     const Transform* t = IsModelOwnJoint(n.name) ? nullptr : humanoid.Find(m.paths[i]);
     if (t != nullptr) {
-      local = glm::scale(NodeMatrix(t->localPosition(), t->localRotation()), glm::vec3(t->localScale()));
+      glm::quat rotation = t->localRotation();
+      if (const ClipChannel* flinch = hit != nullptr ? hit->Channel(static_cast<int>(i)) : nullptr) {
+        glm::quat turn = n.rotation;
+        glm::vec3 unused = n.translation;
+        SampleChannel(*flinch, sinceHit, turn, unused);
+        rotation = rotation * glm::inverse(n.rotation) * turn;
+      }
+      local = glm::scale(NodeMatrix(t->localPosition(), rotation), glm::vec3(t->localScale()));
     } else {
       glm::quat rotation = n.rotation;
       glm::vec3 translation = n.translation;

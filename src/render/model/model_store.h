@@ -62,8 +62,11 @@ std::unique_ptr<LoadedModel> PrepareModel(ModelSource source, const std::string&
 // Poses a figure model as the engine posed its humanoid: the joints the
 // animator drives are read from their objects; the model's own joints (elbows,
 // knees) from its clip of the state each layer plays, at that state's time.
+// A figure hit `sinceHit` seconds ago (negative: not hit) flinches as the
+// model's "Hit" clip shows, on top of the engine's pose: drawing only, the
+// rules' joints stay where the engine put them.
 // Fills the skin palette (model space) and every node's model-space matrix.
 void PoseFigure(const LoadedModel& model, const Transform& humanoid, const Animator* animator, std::vector<glm::mat4>& palette,
-                std::vector<glm::mat4>& nodes);
+                std::vector<glm::mat4>& nodes, float sinceHit = -1.0f);
 
 }  // namespace gw::render

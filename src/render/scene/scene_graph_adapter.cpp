@@ -54,7 +54,12 @@ std::unique_ptr<Model> SceneGraphAdapter::ConvertMesh(const ::gw::MeshData& src)
 }
 
 bool SceneGraphAdapter::Flashing(const GameObject& root, float now) {
-  if (root.tag() != "Enemy") return false;
+  const float age = SinceHit(root, now);
+  return age >= 0.0f && age < kHitFlashTime;
+}
+
+float SceneGraphAdapter::SinceHit(const GameObject& root, float now) {
+  if (root.tag() != "Enemy") return -1.0f;
   HitWatch& w = m_Hits[&root];
   if (w.seenFrame != m_nFrame) {
     ::gw::ZombieManager* zombie = w.zombie.get();
@@ -69,7 +74,7 @@ bool SceneGraphAdapter::Flashing(const GameObject& root, float now) {
       w.seenFrame = m_nFrame;
     }
   }
-  return w.hitAt >= 0.0f && now - w.hitAt < kHitFlashTime;
+  return w.hitAt >= 0.0f ? now - w.hitAt : -1.0f;
 }
 
 const SceneGraphAdapter::FramePose& SceneGraphAdapter::PoseOf(const LoadedModel& model, const Transform& humanoid) {
@@ -77,7 +82,9 @@ const SceneGraphAdapter::FramePose& SceneGraphAdapter::PoseOf(const LoadedModel&
   if (p.frame != m_nFrame) {
     p.frame = m_nFrame;
     p.world = WorldMatrix(humanoid.position(), humanoid.rotation(), humanoid.lossyScale());
-    PoseFigure(model, humanoid, humanoid.gameObject().GetComponent<Animator>(), p.palette, p.nodes);
+    const GameObject* root = &humanoid.gameObject();
+    while (root->transform().parent() != nullptr) root = &root->transform().parent()->gameObject();
+    PoseFigure(model, humanoid, humanoid.gameObject().GetComponent<Animator>(), p.palette, p.nodes, SinceHit(*root, m_Dresser.Now()));
   }
   return p;
 }

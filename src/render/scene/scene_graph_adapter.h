@@ -66,6 +66,8 @@ class SceneGraphAdapter {
   };
   // True while the figure `root` belongs to flashes from a hit.
   bool Flashing(const GameObject& root, float now);
+  // Seconds since the figure `root` belongs to was last hit; negative when never.
+  float SinceHit(const GameObject& root, float now);
   // A figure's skinned body or held gun from its model file; false when it is not drawn.
   bool AddFromModel(const GameObject& object, const Dressing& dressing, RenderScene& out, size_t& item);
   // A figure model posed once a frame, for its body and its gun alike.
