@@ -137,7 +137,9 @@ TEST(Dressing, AMapPreparedFromItsFileDrawsWhatItsFirstFrameWouldBuild) {
       ASSERT_TRUE(SameModel(*g.model, *e.model)) << "item " << i;
       EXPECT_EQ(g.world, e.world) << "item " << i;
       EXPECT_EQ(g.colour, e.colour) << "item " << i;
-      taken += ahead.count(g.model);
+      // The figures' and guns' models, read ahead too, are the same by day and night.
+      const bool fromFile = g.model->key.starts_with("figures/") || g.model->key.starts_with("weapons/");
+      if (!fromFile) taken += ahead.count(g.model);
     }
     size_t pieces = 0;
     for (const GameObjectRef& o : world.AllObjects()) {

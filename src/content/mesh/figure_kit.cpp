@@ -237,7 +237,9 @@ void Arm(MeshBuilder& mb, const glm::vec3& lo, const glm::vec3& hi, const Figure
 void Leg(MeshBuilder& mb, const glm::vec3& lo, const glm::vec3& hi, const FigureColours& c, const Style& s) {
   const glm::vec3 m = (lo + hi) * 0.5f, h = (hi - lo) * 0.5f;
   const float len = hi.y - lo.y;
-  Box(mb, {lo.x, lo.y + len * 0.1f, lo.z}, hi, c.trousers);
+  // Thigh and shin meet at the knee, so the leg can bend there.
+  Box(mb, {lo.x, lo.y + len * 0.1f, lo.z}, {hi.x, m.y, hi.z}, c.trousers);
+  Box(mb, {lo.x, m.y, lo.z}, hi, c.trousers);
   Box(mb, {lo.x * 1.05f, lo.y + len * 0.1f, lo.z * 1.05f}, {hi.x * 1.05f, lo.y + len * 0.22f, hi.z * 1.05f},
       s.zombie ? Shade(c.trousers, 0.8f) : Hex(0x3a2e24));  // boot tops
   Box(mb, {lo.x * 1.1f, lo.y, lo.z * 1.1f}, {hi.x * 1.1f, lo.y + len * 0.1f, m.z + h.z * 2.2f},

@@ -3,6 +3,7 @@
 #include "data/data_manager.h"
 #include "platform/core/world.h"
 #include "content/mesh/figure_kit.h"
+#include "render/model/model_export.h"
 #include "platform/math/euler.h"
 #include "platform/scene/mesh_renderer.h"
 #include "platform/scene/scene_loader.h"
@@ -264,6 +265,15 @@ std::vector<const Model*> SceneDresser::Prepare(const std::string& scene, const 
     slot = MakeModel(std::move(mesh), fades);
     built.push_back(slot.get());
   }
+  // The figure and gun models are read ahead too, a file a unit of what is left, so a
+  // map's first zombies cost no file reads or uploads.
+  const std::vector<std::string> figures = FigureModelNames(), guns = GunModelNames();
+  for (; budget > 0 && m_nModelsRead < figures.size() + guns.size(); --budget, ++m_nModelsRead) {
+    const LoadedModel* m = m_nModelsRead < figures.size() ? m_Models.Figure(figures[m_nModelsRead])
+                                                          : m_Models.Gun(guns[m_nModelsRead - figures.size()]);
+    if (m == nullptr) continue;
+    for (const auto& variant : m->variants) built.push_back(variant.second.get());
+  }
   return built;
 }
 
@@ -397,9 +407,12 @@ Dressing SceneDresser::Decide(const GameObject& object, const ::gw::MeshData& me
     const bool player = root->tag() == "Player";
     if (player) d.flags |= kItemRim;
     if (name == "Body") d.mark = player ? Dressing::Mark::e_PLAYER : Dressing::Mark::e_ZOMBIE;
+    bool missing = false;
+    if (FromModel(object, *root, d, missing)) return d;
     d.model = FigurePart(object, *root, mesh, d.hidden);
-    if (d.model == nullptr && !d.hidden) {
-      m_Fallbacks.push_back(name);
+    // The built-in part stands in for a model file that could not be read: counted too.
+    if ((d.model == nullptr || missing) && !d.hidden) {
+      m_Fallbacks.push_back(missing ? root->name() + "/" + name + " (no model file)" : name);
       d.fallback = true;
     }
     return d;
@@ -528,6 +541,50 @@ glm::vec4 MaterialColour(const Transform* t) {
 }
 }  // namespace
 
+namespace {
+constexpr const char* kFigureJoints[] = {"Head", "Body", "Hips", "ArmL", "ArmR", "LegL", "LegR"};
+bool IsFigureJoint(const std::string& name) {
+  return std::find(std::begin(kFigureJoints), std::end(kFigureJoints), name) != std::end(kFigureJoints);
+}
+}  // namespace
+
+const LoadedModel* SceneDresser::FigureModel(const GameObject& root) {
+  std::string file, variant;
+  FigureModelOf(root.name(), file, variant);
+  const LoadedModel* m = m_Models.Figure(file);
+  return m != nullptr && m->variants.count(variant) != 0 ? m : nullptr;
+}
+
+bool SceneDresser::FromModel(const GameObject& object, const GameObject& root, Dressing& d, bool& missing) {
+  const std::string& name = object.name();
+  const Transform* parent = object.transform().parent();
+  const bool gun = parent != nullptr && parent->gameObject().name() == "Weapons_Root_jnt";
+  if (!gun && !IsFigureJoint(name)) return false;
+  const LoadedModel* figure = FigureModel(root);
+  const LoadedModel* held = gun && figure != nullptr ? m_Models.Gun(name) : nullptr;
+  // A gun needs its figure's model too: it is held in the model's hand.
+  if (figure == nullptr || (gun && (held == nullptr || held->grip < 0))) {
+    missing = true;
+    return false;
+  }
+  if (gun) {
+    if (figure->hand < 0) {
+      missing = true;
+      return false;
+    }
+    d.gun = held;
+    d.model = held->Variant("default");
+  } else if (name == "Body") {
+    std::string file, variant;
+    FigureModelOf(root.name(), file, variant);
+    d.figure = figure;
+    d.model = figure->Variant(variant);
+  } else {
+    d.hidden = true;  // the skinned body on the Body joint draws the whole figure
+  }
+  return true;
+}
+
 const Model* SceneDresser::FigurePart(const GameObject& object, const GameObject& root, const ::gw::MeshData& mesh,
                                       bool& hidden) {
   const std::string& name = object.name();
@@ -570,8 +627,7 @@ const Model* SceneDresser::FigurePart(const GameObject& object, const GameObject
     hidden = true;  // a gun's barrel and grip boxes: the gun part has them
     return nullptr;
   }
-  static const char* const kJoints[] = {"Head", "Body", "Hips", "ArmL", "ArmR", "LegL", "LegR"};
-  if (std::find(std::begin(kJoints), std::end(kJoints), name) == std::end(kJoints)) return nullptr;
+  if (!IsFigureJoint(name)) return nullptr;
   // The humanoid's own root holds Hips, Body and the legs; Body holds the head and arms.
   const Transform* humanoid = (name == "Head" || name == "ArmL" || name == "ArmR") && parent != nullptr ? parent->parent() : parent;
   if (humanoid == nullptr) return nullptr;

@@ -7,6 +7,7 @@
 // is drawing only: no object, collider, tag or position of the game changes,
 // and the headless build never runs it.
 #include "content/mesh/world_kit.h"
+#include "render/model/model_store.h"
 #include "render/scene/render_scene.h"
 
 #include "platform/core/game_object.h"
@@ -30,6 +31,10 @@ struct Dressing {
   bool hidden = false;           // part of a piece the kit already drew (a car's wheels)
   bool spin = false;             // a pickup: bobs and turns
   bool fallback = false;         // shipped content drawn as its plain box (counted: should be none)
+  // Drawn from a model file and posed with its figure: the skinned body (on
+  // the figure's Body joint), or the gun held in the figure's hand.
+  const LoadedModel* figure = nullptr;
+  const LoadedModel* gun = nullptr;
   std::uint8_t flags = 0;        // kItem* flags
   enum class Mark : std::uint8_t { e_NONE, e_PLAYER, e_ZOMBIE, e_PICKUP } mark = Mark::e_NONE;
   // Effects grow and fade with their age; a muzzle flash also lights its surroundings.
@@ -84,6 +89,15 @@ class SceneDresser {
   // names of their objects: the shipped game has none.
   int FallbackCount() const { return static_cast<int>(m_Fallbacks.size()); }
   const std::vector<std::string>& Fallbacks() const { return m_Fallbacks; }
+  // The figure and gun models (assets/models), read when first drawn.
+  ModelStore& Models() { return m_Models; }
+  // Another folder of models, before the first frame (the renderer keeps copies of drawn models).
+  void UseModelDir(const std::filesystem::path& dir) {
+    m_Models = ModelStore(dir);
+    m_nModelsRead = 0;
+  }
+  // The model a figure's root object is drawn from; nullptr when its file could not be read.
+  const LoadedModel* FigureModel(const GameObject& root);
 
  private:
   struct Placed {
@@ -101,6 +115,9 @@ class SceneDresser {
   void PlaceProps();
   // A figure's body part or held gun for the window; nullptr keeps the box.
   const Model* FigurePart(const GameObject& object, const GameObject& root, const ::gw::MeshData& mesh, bool& hidden);
+  // A figure's joint or gun drawn from its model file; false when the object is
+  // none of those, or when its file could not be read (`missing`).
+  bool FromModel(const GameObject& object, const GameObject& root, Dressing& d, bool& missing);
   void BuildMinimapLayout();
   void AddMinimap(RenderScene& out, const RenderCamera& camera);
 
@@ -138,6 +155,8 @@ class SceneDresser {
   std::vector<PointLight> m_FrameLights;
   float m_fClock = 0.0f;
   std::vector<std::string> m_Fallbacks;
+  ModelStore m_Models;
+  size_t m_nModelsRead = 0;  // figure and gun files read ahead by Prepare
   // Built ahead for the scene m_strPreparedFor, by key, until the scene claims them.
   struct Planned {
     std::string key;

@@ -1,6 +1,7 @@
 #include "render/scene/scene_graph_adapter.h"
 
 #include "actors/zombie_manager.h"
+#include "platform/anim/animator.h"
 #include "platform/camera/camera.h"
 #include "platform/core/world.h"
 #include "platform/scene/mesh_renderer.h"
@@ -53,7 +54,12 @@ std::unique_ptr<Model> SceneGraphAdapter::ConvertMesh(const ::gw::MeshData& src)
 }
 
 bool SceneGraphAdapter::Flashing(const GameObject& root, float now) {
-  if (root.tag() != "Enemy") return false;
+  const float age = SinceHit(root, now);
+  return age >= 0.0f && age < kHitFlashTime;
+}
+
+float SceneGraphAdapter::SinceHit(const GameObject& root, float now) {
+  if (root.tag() != "Enemy") return -1.0f;
   HitWatch& w = m_Hits[&root];
   if (w.seenFrame != m_nFrame) {
     ::gw::ZombieManager* zombie = w.zombie.get();
@@ -68,7 +74,42 @@ bool SceneGraphAdapter::Flashing(const GameObject& root, float now) {
       w.seenFrame = m_nFrame;
     }
   }
-  return w.hitAt >= 0.0f && now - w.hitAt < kHitFlashTime;
+  return w.hitAt >= 0.0f ? now - w.hitAt : -1.0f;
+}
+
+const SceneGraphAdapter::FramePose& SceneGraphAdapter::PoseOf(const LoadedModel& model, const Transform& humanoid) {
+  FramePose& p = m_Poses[&humanoid];
+  if (p.frame != m_nFrame) {
+    p.frame = m_nFrame;
+    p.world = WorldMatrix(humanoid.position(), humanoid.rotation(), humanoid.lossyScale());
+    const GameObject* root = &humanoid.gameObject();
+    while (root->transform().parent() != nullptr) root = &root->transform().parent()->gameObject();
+    PoseFigure(model, humanoid, humanoid.gameObject().GetComponent<Animator>(), p.palette, p.nodes, SinceHit(*root, m_Dresser.Now()));
+  }
+  return p;
+}
+
+bool SceneGraphAdapter::AddFromModel(const GameObject& object, const Dressing& d, RenderScene& out, size_t& item) {
+  if (d.model == nullptr) return false;
+  if (d.figure != nullptr) {
+    const Transform* humanoid = object.transform().parent();  // Body hangs from the figure's humanoid
+    if (humanoid == nullptr) return false;
+    const FramePose& p = PoseOf(*d.figure, *humanoid);
+    item = out.AddPosed(d.model, p.world, p.palette, glm::vec4(1.0f), object.layer());
+    return true;
+  }
+  // A gun: below Weapons_Root_jnt, the right arm, Body and the humanoid.
+  const Transform* humanoid = object.transform().parent();
+  for (int up = 0; up < 3 && humanoid != nullptr; ++up) humanoid = humanoid->parent();
+  if (humanoid == nullptr) return false;
+  const GameObject* root = &object;
+  while (root->transform().parent() != nullptr) root = &root->transform().parent()->gameObject();
+  const LoadedModel* figure = m_Dresser.FigureModel(*root);
+  if (figure == nullptr || figure->hand < 0 || d.gun->grip < 0) return false;
+  const FramePose& p = PoseOf(*figure, *humanoid);
+  const glm::mat4 grip = RestMatrices(d.gun->source)[static_cast<size_t>(d.gun->grip)];
+  item = out.Add(d.model, p.world * p.nodes[static_cast<size_t>(figure->hand)] * glm::inverse(grip), glm::vec4(1.0f), object.layer());
+  return true;
 }
 
 namespace {
@@ -151,8 +192,13 @@ void SceneGraphAdapter::Collect(World& world, RenderScene& out) {
         world = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.12f + 0.08f * std::sin(phase), 0.0f)) * world *
                 glm::rotate(glm::mat4(1.0f), now * 1.5f, glm::vec3(0, 1, 0));
       }
-      const Model* model = entry.dressing.model != nullptr ? entry.dressing.model : entry.model.get();
-      const size_t i = out.Add(model, world, colour, object->layer());
+      size_t i = 0;
+      if (entry.dressing.figure != nullptr || entry.dressing.gun != nullptr) {
+        if (!AddFromModel(*object, entry.dressing, out, i)) continue;
+      } else {
+        const Model* model = entry.dressing.model != nullptr ? entry.dressing.model : entry.model.get();
+        i = out.Add(model, world, colour, object->layer());
+      }
       out.items[i].flags = entry.dressing.flags;
       const GameObject* root = object;
       while (root->transform().parent() != nullptr) root = &root->transform().parent()->gameObject();
@@ -195,6 +241,7 @@ void SceneGraphAdapter::Collect(World& world, RenderScene& out) {
   DropInterfaceCamerasOverAView(out.cameras);
   m_Dresser.Finish(out);
   std::erase_if(m_Hits, [&](const auto& hit) { return hit.second.seenFrame != m_nFrame; });
+  std::erase_if(m_Poses, [&](const auto& pose) { return pose.second.frame != m_nFrame; });
   // Now and then, let go of meshes nobody holds any more.
   if (++m_nFrame % 120 == 0) {
     for (auto it = m_Meshes.begin(); it != m_Meshes.end();) {

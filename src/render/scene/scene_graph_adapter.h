@@ -39,6 +39,7 @@ class SceneGraphAdapter {
   // How long a hit zombie flashes white, in seconds.
   static constexpr float kHitFlashTime = 0.1f;
   const SceneDresser& Dresser() const { return m_Dresser; }
+  SceneDresser& Dresser() { return m_Dresser; }
   // Builds ahead the dressing of a scene not yet loaded (SceneDresser::Prepare);
   // returns the models built, for the renderer to upload ahead.
   std::vector<const Model*> Prepare(const std::string& scene, const std::string& file, bool night, int budget) {
@@ -65,9 +66,21 @@ class SceneGraphAdapter {
   };
   // True while the figure `root` belongs to flashes from a hit.
   bool Flashing(const GameObject& root, float now);
+  // Seconds since the figure `root` belongs to was last hit; negative when never.
+  float SinceHit(const GameObject& root, float now);
+  // A figure's skinned body or held gun from its model file; false when it is not drawn.
+  bool AddFromModel(const GameObject& object, const Dressing& dressing, RenderScene& out, size_t& item);
+  // A figure model posed once a frame, for its body and its gun alike.
+  struct FramePose {
+    int frame = -1;
+    glm::mat4 world{1.0f};
+    std::vector<glm::mat4> palette, nodes;
+  };
+  const FramePose& PoseOf(const LoadedModel& model, const Transform& humanoid);
 
   SceneDresser m_Dresser;
   std::map<const GameObject*, HitWatch> m_Hits;
+  std::map<const Transform*, FramePose> m_Poses;
   std::map<const ::gw::MeshData*, Entry> m_Meshes;
   std::vector<std::unique_ptr<Model>> m_Retired;
   int m_nFrame = 0;
