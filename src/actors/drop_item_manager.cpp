@@ -86,7 +86,7 @@ void DropItemManager::Update() {
   m_fLifeTime += dt;
   if (m_fLifeTime > kLifeTime) {
     m_bTaken = true;
-    if (SoundManager* sound = SoundManager::Of(world())) sound->PlayAudioItemDestroy();
+    SoundManager::Of(world())->PlayAudioItemDestroy();
     world().Instantiate("Effect/CFXM_GroundHit", transform().position(), Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
     world().Destroy(gameObject());
   }
@@ -110,10 +110,10 @@ void DropItemManager::OnPickup(GameObject& other) {
     AddItem(m_nItemID);
   }
   if (!m_bAmmoBox) {
-    if (SoundManager* sound = SoundManager::Of(world())) sound->PlayAudioItemPickup();
+    SoundManager::Of(world())->PlayAudioItemPickup();
   }
   if (m_nItemID == kCashID || m_nItemID == kGoldID) {
-    if (SoundManager* sound = SoundManager::Of(world())) sound->PlayCue(m_nItemID == kCashID ? SoundCue::Cash : SoundCue::Coin);
+    SoundManager::Of(world())->PlayCue(m_nItemID == kCashID ? SoundCue::Cash : SoundCue::Coin);
   }
   if (GameReports* game = GameReportsOf(world())) game->OnInstantMessage(m_strMessage);
   world().Destroy(gameObject());

@@ -46,7 +46,7 @@ void ZombieManager::ApplyHit(int nDamage, bool bHitVoice) {
   if (bHitVoice) {
     const int n = Random::Int(0, 9);
     if (n <= 7) {
-      if (SoundManager* sound = SoundManager::Of(world())) sound->PlayZombieHitSound(m_eMonsterSoundType, n);
+      SoundManager::Of(world())->PlayZombieHitSound(m_eMonsterSoundType, n);
     }
   }
   if (m_mstDamage != nullptr) m_mstDamage->SetDamage(nDamage);
@@ -71,7 +71,7 @@ bool ZombieManager::CheckKill(ZombieHitBy eBy, bool bToPlayerHeight) {
 
   const int n = Random::Int(0, m_eClass == MONSTER_CLASS::e_NORMAL ? 11 : 7);
   if (n <= 8) {
-    if (SoundManager* sound = SoundManager::Of(world())) sound->PlayZombieDeathSound(m_eMonsterSoundType, n);
+    SoundManager::Of(world())->PlayZombieDeathSound(m_eMonsterSoundType, n);
   }
 
   // Outside a game (a title backdrop, a test world) nobody is credited.

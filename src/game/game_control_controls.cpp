@@ -183,7 +183,7 @@ bool GameControl::UpdateMovement() {
   Transform* t = PlayerTransform();
   if (p == nullptr || t == nullptr) return true;
   const float dt = world().time().deltaTime();
-  if (SoundManager* sm = SoundManager::Of(world())) sm->StepFootsteps(dt, m_ePlayerStaus == PLAYER_STATUS::e_MOVE);
+  SoundManager::Of(world())->StepFootsteps(dt, m_ePlayerStaus == PLAYER_STATUS::e_MOVE);
   if (m_ePlayerStaus == PLAYER_STATUS::e_MOVE) {
     if (EasyScheme(world()) || m_Weapons.m_eAttackStatus == ATTACK_STATUS::e_STOP) {
       float step = kWalkFactor * dt * p->GetSpeed();

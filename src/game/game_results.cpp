@@ -286,7 +286,7 @@ void GameResults::UpdateResult() {
   if (level < Character::MAX_LEVEL && exp >= account.GetMaxExp(level)) {
     player.SetExp(account.GetMaxExp(level));
     player.SetLevel(level + 1);
-    if (SoundManager* sound = SoundManager::Of(world())) sound->PlayCue(SoundCue::LevelUp);
+    SoundManager::Of(world())->PlayCue(SoundCue::LevelUp);
   }
   const std::string lv = "Lv." + std::to_string(level);
   TextW(m_Game.m_Hud.m_lbLevel, lv);
@@ -305,7 +305,7 @@ void GameResults::UpdateResultStars(float dt) {
   // Each stamp is heard on its first frame, while it still has its full start size.
   auto cue = [this](float scale, SoundCue c) {
     if (scale != kStartScale) return;
-    if (SoundManager* sound = SoundManager::Of(world())) sound->PlayCue(c);
+    SoundManager::Of(world())->PlayCue(c);
   };
   auto text = [this, dt, cue] {
     if (m_nResultStarCount > 0) cue(m_fResultTextScale, SoundCue::Reward);

@@ -292,7 +292,7 @@ void GameWeapons::StartReload() {
     m_sprReload->Show(true);
     m_sprReload->SetFillAmount(1.0f);
   }
-  if (SoundManager* sm = SoundManager::Of(world())) sm->PlayWeaponReloadSound(SoundIndex(m_eWeaponType));
+  SoundManager::Of(world())->PlayWeaponReloadSound(SoundIndex(m_eWeaponType));
 }
 
 void GameWeapons::FireWeapon(PlayerControl& player, bool bMove, bool bWeaponShown) {
@@ -331,7 +331,7 @@ void GameWeapons::FireWeapon(PlayerControl& player, bool bMove, bool bWeaponShow
   m_Game.m_fIdleTime = 0.0f;
   if (!bWeaponShown) player.SetWeapon(player.GetSelectedWeapon(), true);
   // 4.
-  if (SoundManager* sm = SoundManager::Of(world())) sm->PlayWeaponFireSound(SoundIndex(m_eWeaponType));
+  SoundManager::Of(world())->PlayWeaponFireSound(SoundIndex(m_eWeaponType));
   // 5., 6.
   m_bReFire = false;
   SetPlayerToMonsterDamage(slot);
@@ -364,7 +364,7 @@ void GameWeapons::StartPunch(PlayerControl& player, bool bMove, bool bWeaponShow
   m_Game.m_fIdleTime = 0.0f;
   if (!bWeaponShown) player.SetWeapon(player.GetSelectedWeapon(), true);
   player.PunchAniPlay(bMove);
-  if (SoundManager* sm = SoundManager::Of(world())) sm->PlayWeaponSwingSound(Random::Int(0, 3));
+  SoundManager::Of(world())->PlayWeaponSwingSound(Random::Int(0, 3));
 }
 
 void GameWeapons::UpdatePunchTimer(PlayerControl* player, bool bMove) {
@@ -392,7 +392,7 @@ void GameWeapons::OnButtonFirePress() {
   m_eAttackStatus = ATTACK_STATUS::e_GUN;
   const int slot = m_nWeaponSelectSlot;
   if (slot >= 0 && slot <= 2 && !m_bReload && m_stWeapon[slot].nCurrBullet < 1) {
-    if (SoundManager* sm = SoundManager::Of(world())) sm->PlayCue(SoundCue::EmptyClick);
+    SoundManager::Of(world())->PlayCue(SoundCue::EmptyClick);
   }
 }
 

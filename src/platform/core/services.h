@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace gw {
 
@@ -16,18 +16,32 @@ class Services {
  public:
   template <class T>
   void Provide(T& service) {
-    m_Slots[std::type_index(typeid(T))] = &service;
+    for (auto& [key, slot] : m_Slots) {
+      if (key == KeyOf<T>()) {
+        slot = &service;
+        return;
+      }
+    }
+    m_Slots.emplace_back(KeyOf<T>(), &service);
   }
+  // Takes the service of type T back (only that one, when `service` is given).
   template <class T>
   void Withdraw(const T* service) {
-    const auto it = m_Slots.find(std::type_index(typeid(T)));
-    if (it != m_Slots.end() && (service == nullptr || it->second == service)) m_Slots.erase(it);
+    for (auto it = m_Slots.begin(); it != m_Slots.end(); ++it) {
+      if (it->first == KeyOf<T>() && (service == nullptr || it->second == service)) {
+        m_Slots.erase(it);
+        return;
+      }
+    }
   }
   // The service of type T, or nullptr where the program lent none (engine tests).
   template <class T>
   T* Find() const {
-    const auto it = m_Slots.find(std::type_index(typeid(T)));
-    return it == m_Slots.end() ? nullptr : static_cast<T*>(it->second);
+    // A handful of services, asked for many times a frame: a short list beats a hash.
+    for (const auto& [key, slot] : m_Slots) {
+      if (key == KeyOf<T>()) return static_cast<T*>(slot);
+    }
+    return nullptr;
   }
   // The service of type T; a world made without it is a fault of the program that made it.
   template <class T>
@@ -38,7 +52,14 @@ class Services {
   }
 
  private:
-  std::unordered_map<std::type_index, void*> m_Slots;
+  // One address per type, the same in every file of the program.
+  template <class T>
+  static const void* KeyOf() {
+    static const char key = 0;
+    return &key;
+  }
+
+  std::vector<std::pair<const void*, void*>> m_Slots;
 };
 
 }  // namespace gw
