@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include "data/table_loader.h"
 #include "platform/build_info.h"
@@ -14,7 +15,25 @@
 namespace gw {
 namespace {
 
-DataManager* g_published = nullptr;  // see DataManager::Instance
+// The data managers published, latest last (see DataManager::Instance): when the latest
+// ends, the one published before it is named again.
+std::vector<DataManager*>& Published() {
+  static std::vector<DataManager*> published;
+  return published;
+}
+
+void NameInRoots(DataManager* data) {
+  if (data == nullptr) {
+    reflect::UnregisterRoot("DataManager");
+    reflect::UnregisterRoot("Account");
+    ui::SetTextLookup(nullptr);
+    return;
+  }
+  reflect::RegisterRoot("DataManager", [data] { return reflect::MakeRef(*data); });
+  reflect::RegisterRoot("Account", [data] { return reflect::MakeRef(data->GetAccount()); });
+  // Captions the layouts give by text id follow the player's language.
+  ui::SetTextLookup([data](int nID) { return data->GetText(nID); });
+}
 
 }  // namespace
 
@@ -24,8 +43,8 @@ std::string DataManager::DataFolder() {
 }
 
 DataManager& DataManager::Instance() {
-  if (g_published == nullptr) throw std::logic_error("no data manager is published (the program's session does it)");
-  return *g_published;
+  if (Published().empty()) throw std::logic_error("no data manager is published (the program's session does it)");
+  return *Published().back();
 }
 
 DataManager& DataOf(const World& world) { return world.services().Get<DataManager>(); }
@@ -47,20 +66,16 @@ DataManager::DataManager(const std::string& tablesFolder) {
 }
 
 DataManager::~DataManager() {
-  if (g_published == this) {
-    reflect::UnregisterRoot("DataManager");
-    reflect::UnregisterRoot("Account");
-    ui::SetTextLookup(nullptr);
-    g_published = nullptr;
-  }
+  std::vector<DataManager*>& published = Published();
+  const bool bNamed = !published.empty() && published.back() == this;
+  std::erase(published, this);
+  if (bNamed) NameInRoots(published.empty() ? nullptr : published.back());
 }
 
 void DataManager::PublishRoots() {
-  g_published = this;
-  reflect::RegisterRoot("DataManager", [this] { return reflect::MakeRef(*this); });
-  reflect::RegisterRoot("Account", [this] { return reflect::MakeRef(GetAccount()); });
-  // Captions the layouts give by text id follow the player's language.
-  ui::SetTextLookup([this](int nID) { return GetText(nID); });
+  std::erase(Published(), this);
+  Published().push_back(this);
+  NameInRoots(this);
 }
 
 void DataManager::LoadTables(const std::string& folder) {

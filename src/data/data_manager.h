@@ -40,7 +40,7 @@ class DataManager {
   static std::string DataFolder();
 
   // Makes this data manager the one the reflection roots and the UI's text lookup name,
-  // until another is published or this one ends.
+  // until another is published; when it ends, the one published before it is named again.
   void PublishRoots();
 
   // Loads the tables from a folder in creation order (text, character, weapon, item).

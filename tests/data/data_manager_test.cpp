@@ -76,16 +76,21 @@ TEST(DataManagerRoots, DriverRootsReachTheSessionsDataManagerAndTheAccountInPlay
   EXPECT_EQ(reflect::Get("DataManager.m_RankList[1][3].nRank").value, 0);
   EXPECT_FALSE(reflect::Set("DataManager.m_TextData", reflect::Json::object()).ok);
   EXPECT_EQ(reflect::Get("DataManager.m_nDay").value, 12);
-  // A second session publishes its own; when it ends, the roots go with it.
+  // A second session publishes its own; when it ends, the first one is named again.
   {
     GameSession second(kMinimal);
     EXPECT_EQ(reflect::Get("DataManager.m_nDay").value, 1);
     EXPECT_EQ(&DataManager::Instance(), &second.Data());
   }
-  EXPECT_FALSE(reflect::Get("DataManager.m_nDay").ok);
-  EXPECT_THROW(DataManager::Instance(), std::logic_error);
+  EXPECT_EQ(reflect::Get("DataManager.m_nDay").value, 12);
+  EXPECT_EQ(&DataManager::Instance(), &dm);
+  // Ended out of order, a session leaves the latest one named.
+  auto third = std::make_unique<GameSession>(kMinimal);
   session.reset();
+  EXPECT_EQ(&DataManager::Instance(), &third->Data());
+  third.reset();
   EXPECT_FALSE(reflect::Get("Account.m_nStamina").ok);
+  EXPECT_THROW(DataManager::Instance(), std::logic_error);
 }
 
 // A controller finds the data manager lent to its world; a world given none says so.
