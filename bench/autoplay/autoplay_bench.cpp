@@ -25,6 +25,7 @@
 #include "platform/core/world.h"
 #include "platform/driver/driver_session.h"
 #include "platform/log.h"
+#include "session/game_session.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ constexpr int kZombies = 90;
 
 void BM_AutoplayInfinity90Zombies(benchmark::State& state) {
   using namespace gw;
-  DataManager::Instance().SetAccount(Account{});
   DriverOptions options;
   options.strClock = "2026-12-24T08:00:00";
   DriverSession session(options);
@@ -103,8 +103,8 @@ void BM_AutoplayInfinity90Zombies(benchmark::State& state) {
   const double inFrames = io.StepSeconds() - stepBefore + spawnSeconds;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.counters["bot_share"] = wall > 0.0 ? 1.0 - inFrames / wall : 0.0;
-  state.counters["shots"] = DataManager::Instance().m_nFireCount;
-  state.counters["kills"] = DataManager::Instance().m_nKillZombie;
+  state.counters["shots"] = session.game().Data().m_nFireCount;
+  state.counters["kills"] = session.game().Data().m_nKillZombie;
   state.counters["zombies"] = static_cast<double>(world.FindGameObjectsWithTag("Enemy").size());
 }
 BENCHMARK(BM_AutoplayInfinity90Zombies)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);

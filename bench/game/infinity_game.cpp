@@ -13,6 +13,7 @@
 #include "platform/random/random.h"
 #include "platform/ui/ui_library.h"
 #include "platform/ui/ui_system.h"
+#include "session/game_session.h"
 
 namespace gw::bench {
 
@@ -26,14 +27,15 @@ void RegisterGameContent() {
 bool StartInfinityGame(InfinityGame& game, bool zombieColliders, std::string* error) {
   Random::Seed(1);
   Input::Reset();
-  DataManager& dm = DataManager::Instance();
-  dm.SetAccount(Account{});
+  game.session = std::make_unique<GameSession>();
+  DataManager& dm = game.session->Data();
   dm.m_nGameMode = GameMode::UNLIMIT;
   dm.m_bNight = false;
   dm.m_nDay = 1;
 
   game.world = std::make_unique<World>();
   World& world = *game.world;
+  game.session->Lend(world);
   ui::Install(world);
   if (!world.LoadSceneNow("Infinity", error)) return false;
   world.Step(1.0f / 60.0f);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/world.h"
+#include "session/game_session.h"
 
 namespace gw {
 class GameControl;
@@ -18,6 +19,7 @@ namespace gw::bench {
 constexpr int kZombies = 90;
 
 struct InfinityGame {
+  std::unique_ptr<GameSession> session;  // before the world: it outlives it
   std::unique_ptr<World> world;
   GameControl* control = nullptr;
   std::int64_t frames = 0;

@@ -7,22 +7,21 @@
 
 namespace gw::actor_links {
 
-std::shared_ptr<const AudioClip> LoadClip(std::string_view key) {
-  SoundManager* sound = SoundManager::Instance();
-  return sound != nullptr ? sound->LoadAudioClip(key) : nullptr;
+std::shared_ptr<const AudioClip> LoadClip(World& world, std::string_view key) {
+  return SoundManager::Of(world)->LoadAudioClip(key);
 }
 
-void PlayClip(const std::shared_ptr<const AudioClip>& clip, bool bLoop) {
+void PlayClip(World& world, const std::shared_ptr<const AudioClip>& clip, bool bLoop) {
   if (clip == nullptr) return;
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayAudioClip(clip, bLoop);
+  SoundManager::Of(world)->PlayAudioClip(clip, bLoop);
 }
 
-void PlayZombieHowl(MONSTER_SOUND eType, int nIndex) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayZombieHowlSound(eType, nIndex);
+void PlayZombieHowl(World& world, MONSTER_SOUND eType, int nIndex) {
+  SoundManager::Of(world)->PlayZombieHowlSound(eType, nIndex);
 }
 
-void PlayZombieAttack(MONSTER_SOUND eType, int nIndex) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayZombieAttackSound(eType, nIndex);
+void PlayZombieAttack(World& world, MONSTER_SOUND eType, int nIndex) {
+  SoundManager::Of(world)->PlayZombieAttackSound(eType, nIndex);
 }
 
 bool SpawnNormalZombies(World& world, int nCount, float fDistance) {

@@ -2,7 +2,8 @@
 
 // The few places where actors reach the scene's sound manager and game controller.
 // Kept together so an actor can be run in a scene that has neither (title and lobby
-// backdrops, tests): every call here is a no-op when its target is missing.
+// backdrops, tests): every call here is a no-op when its target is missing; the sound
+// manager is made on first use.
 
 #include <memory>
 #include <string_view>
@@ -16,10 +17,11 @@ class World;
 
 namespace actor_links {
 
-std::shared_ptr<const AudioClip> LoadClip(std::string_view key);
-void PlayClip(const std::shared_ptr<const AudioClip>& clip, bool bLoop);
-void PlayZombieHowl(MONSTER_SOUND eType, int nIndex);
-void PlayZombieAttack(MONSTER_SOUND eType, int nIndex);
+// On the sound manager of the actor's world.
+std::shared_ptr<const AudioClip> LoadClip(World& world, std::string_view key);
+void PlayClip(World& world, const std::shared_ptr<const AudioClip>& clip, bool bLoop);
+void PlayZombieHowl(World& world, MONSTER_SOUND eType, int nIndex);
+void PlayZombieAttack(World& world, MONSTER_SOUND eType, int nIndex);
 // The game controller on "Main Camera" spawns ordinary zombies around the player;
 // false when the scene has no controller.
 bool SpawnNormalZombies(World& world, int nCount, float fDistance);

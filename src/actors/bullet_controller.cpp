@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actors/game_reports.h"
 #include "actors/zombie_hits.h"
 #include "actors/zombie_manager.h"
 #include "audio/sound_manager.h"
@@ -31,7 +32,7 @@ void bulletController::Start() {
     }
     bulletColCenter = kShotgunCentre;
   }
-  ++DataManager::Instance().m_nFireCount;
+  if (GameReports* game = GameReportsOf(world())) game->OnShotFired();
 }
 
 void bulletController::Update() {
@@ -86,7 +87,7 @@ void bulletController::OnContact(GameObject& other) {
   if (m_bGone) return;
   // The shooter and the other shots in the air are not targets.
   if (other.CompareTag("Player") || other.CompareTag("Bullet")) return;
-  SoundManager* sm = SoundManager::Instance();
+  SoundManager* sm = SoundManager::Of(world());
 
   if (other.CompareTag("Enemy")) {
     ZombieManager* zombie = other.GetComponentInParent<ZombieManager>();
@@ -108,7 +109,7 @@ void bulletController::OnContact(GameObject& other) {
   }
 
   if (other.CompareTag("AlarmVehicles")) {
-    DataManager& dm = DataManager::Instance();
+    DataManager& dm = DataOf(world());
     if (Random::Int(0, 14) > 1) {
       if (sm != nullptr) sm->PlayAlarmSound(false, false);
     } else if (!dm.m_bVehicleAlarmEvent) {

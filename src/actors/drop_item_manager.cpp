@@ -14,21 +14,21 @@
 namespace gw {
 
 namespace {
-bool Korean() {
-  std::shared_ptr<Account> account = DataManager::Instance().GetAccountPtr();
+bool Korean(const DataManager& dm) {
+  std::shared_ptr<Account> account = dm.GetAccountPtr();
   return account != nullptr && UsesKorean(account->m_eLanguageOption);
 }
 
-std::string Text(int nID, bool bKorean) {
-  const TextData& t = DataManager::Instance().GetTextData();
+std::string Text(const DataManager& dm, int nID, bool bKorean) {
+  const TextData& t = dm.m_TextData;
   return bKorean ? t.GetComment_kr(nID) : t.GetComment(nID);
 }
 
 // "Acquired N gold" in either word order.
-std::string MoneyMessage(int n, int nUnitText) {
-  const bool kr = Korean();
-  return kr ? std::to_string(n) + Text(nUnitText, kr) + Text(1401, kr)
-            : Text(1401, kr) + std::to_string(n) + Text(nUnitText, kr);
+std::string MoneyMessage(const DataManager& dm, int n, int nUnitText) {
+  const bool kr = Korean(dm);
+  return kr ? std::to_string(n) + Text(dm, nUnitText, kr) + Text(dm, 1401, kr)
+            : Text(dm, 1401, kr) + std::to_string(n) + Text(dm, nUnitText, kr);
 }
 }  // namespace
 
@@ -62,8 +62,8 @@ const char* DropItemManager::ResourceName(int nItemID) {
   return nullptr;
 }
 
-int DropItemManager::WeaponPartFor(int nWeaponID) {
-  const WEAPON_TYPE e = DataManager::Instance().GetWeaponData().GetType(nWeaponID);
+int DropItemManager::WeaponPartFor(const WeaponData& weapons, int nWeaponID) {
+  const WEAPON_TYPE e = weapons.GetType(nWeaponID);
   const int t = ToInt(e);
   if (t < ToInt(WEAPON_TYPE::e_PISTOL) || t > ToInt(WEAPON_TYPE::e_SNIPER)) return 0;
   return 1100 + t;
@@ -86,7 +86,7 @@ void DropItemManager::Update() {
   m_fLifeTime += dt;
   if (m_fLifeTime > kLifeTime) {
     m_bTaken = true;
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayAudioItemDestroy();
+    SoundManager::Of(world())->PlayAudioItemDestroy();
     world().Instantiate("Effect/CFXM_GroundHit", transform().position(), Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
     world().Destroy(gameObject());
   }
@@ -104,16 +104,16 @@ void DropItemManager::OnPickup(GameObject& other) {
     AddCash();
   } else if (m_nItemID == kGoldID) {
     AddGold();
-  } else if (DataManager::Instance().GetItemData().GetType(m_nItemID) == ITEM_TYPE::e_WEAPON) {
+  } else if (DataOf(world()).GetItemData().GetType(m_nItemID) == ITEM_TYPE::e_WEAPON) {
     AddWeapon(m_nItemID);
   } else {
     AddItem(m_nItemID);
   }
   if (!m_bAmmoBox) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayAudioItemPickup();
+    SoundManager::Of(world())->PlayAudioItemPickup();
   }
   if (m_nItemID == kCashID || m_nItemID == kGoldID) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayCue(m_nItemID == kCashID ? SoundCue::Cash : SoundCue::Coin);
+    SoundManager::Of(world())->PlayCue(m_nItemID == kCashID ? SoundCue::Cash : SoundCue::Coin);
   }
   if (GameReports* game = GameReportsOf(world())) game->OnInstantMessage(m_strMessage);
   world().Destroy(gameObject());
@@ -123,18 +123,18 @@ void DropItemManager::OnPickup(GameObject& other) {
 
 void DropItemManager::AddGold() {
   const int n = Random::Int(10, 29);
-  DataManager::Instance().m_nGold += n;
-  m_strMessage = MoneyMessage(n, 1402);
+  if (GameReports* game = GameReportsOf(world())) game->OnMoneyPickedUp(n, 0);
+  m_strMessage = MoneyMessage(DataOf(world()), n, 1402);
 }
 
 void DropItemManager::AddCash() {
   const int n = Random::Int(2, 4);
-  DataManager::Instance().m_nFreeCash += n;
-  m_strMessage = MoneyMessage(n, 1403);
+  if (GameReports* game = GameReportsOf(world())) game->OnMoneyPickedUp(0, n);
+  m_strMessage = MoneyMessage(DataOf(world()), n, 1403);
 }
 
 void DropItemManager::AddItem(int nItemID) {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   GameReports* game = GameReportsOf(world());
   // Outside a game the item still reaches the inventory.
   const bool bEquipped = game != nullptr && game->OnItemPickedUp(nItemID);
@@ -142,11 +142,11 @@ void DropItemManager::AddItem(int nItemID) {
     if (std::shared_ptr<Account> account = dm.GetAccountPtr()) account->AddInvenItem(nItemID);
   }
   const ItemData& items = dm.GetItemData();
-  m_strMessage = Korean() ? items.GetNameKr(nItemID) + Text(1401, true) : "Acquire " + items.GetName(nItemID);
+  m_strMessage = Korean(dm) ? items.GetNameKr(nItemID) + Text(dm, 1401, true) : "Acquire " + items.GetName(nItemID);
 }
 
 void DropItemManager::AddWeapon(int nItemID) {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   std::shared_ptr<Account> account = dm.GetAccountPtr();
   if (account == nullptr) return;
   if (account->AddInvenWeapon(nItemID, 0, dm.GetWeaponData(), dm.GetItemData())) {
@@ -155,18 +155,19 @@ void DropItemManager::AddWeapon(int nItemID) {
   }
   // Already owned: the weapon comes apart into parts of its type.
   const ItemData& items = dm.GetItemData();
-  const int nPart = WeaponPartFor(nItemID);
+  const int nPart = WeaponPartFor(dm.GetWeaponData(), nItemID);
   if (nPart != 0) {
     const int nCount = 2 * items.GetLevel(nItemID);
     for (int i = 0; i < nCount; ++i) account->AddInvenItem(nPart);
   }
-  m_strMessage = Korean() ? items.GetComment_kr(nItemID) : items.GetComment(nItemID);
+  m_strMessage = Korean(dm) ? items.GetComment_kr(nItemID) : items.GetComment(nItemID);
 }
 
 void DropItemManager::AddAmmo() {
   if (GameReports* game = GameReportsOf(world())) game->OnAmmunitionBox();
-  const ItemData& items = DataManager::Instance().GetItemData();
-  m_strMessage = Korean() ? items.GetNameKr(kAmmoBoxID) + Text(1401, true) + " : " + items.GetComment_kr(kAmmoBoxID)
+  const DataManager& dm = DataOf(world());
+  const ItemData& items = dm.m_ItemData;
+  m_strMessage = Korean(dm) ? items.GetNameKr(kAmmoBoxID) + Text(dm, 1401, true) + " : " + items.GetComment_kr(kAmmoBoxID)
                           : "Acquire " + items.GetName(kAmmoBoxID) + " : " + items.GetComment(kAmmoBoxID);
 }
 

@@ -12,6 +12,8 @@
 
 namespace gw {
 
+class WeaponData;
+
 class DropItemManager : public Behaviour {
  public:
   // Pseudo item ids for money.
@@ -37,7 +39,7 @@ class DropItemManager : public Behaviour {
   // The pickup resource under "Item/" for an item id, or nullptr when it has none.
   static const char* ResourceName(int nItemID);
   // The weapon part id (1101..1107) of a weapon's type, 0 for none.
-  static int WeaponPartFor(int nWeaponID);
+  static int WeaponPartFor(const WeaponData& weapons, int nWeaponID);
 
   int32_t m_nItemID = 0;
   float m_fLifeTime = 0.0f;

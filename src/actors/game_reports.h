@@ -38,6 +38,10 @@ class GameReports {
   virtual bool OnItemPickedUp(int nItemID) = 0;
   // An ammunition box was picked up.
   virtual void OnAmmunitionBox() = 0;
+  // Money was picked up: gold and free cash earned in this game.
+  virtual void OnMoneyPickedUp(int nGold, int nFreeCash) = 0;
+  // A bullet left a gun (the hit rate counts them).
+  virtual void OnShotFired() = 0;
   // A line for the instant-message strip of the HUD.
   virtual void OnInstantMessage(const std::string& strMessage) = 0;
   // The weapon type of the selected weapon slot.

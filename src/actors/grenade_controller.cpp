@@ -28,8 +28,8 @@ void GrenadeController::Start() {
   m_pCollider = gameObject().GetComponent<SphereCollider>();
   m_pRigibody = gameObject().GetComponent<Rigidbody>();
   m_bBeep.fill(false);
-  DataManager::Instance().m_bUsedGrenade = true;
-  SoundManager* sm = SoundManager::Instance();
+  DataOf(world()).m_bUsedGrenade = true;
+  SoundManager* sm = SoundManager::Of(world());
   if (sm != nullptr) {
     m_acBeep = sm->LoadAudioClip("Sound/weapon/bomb_beep");
     m_acBomb = sm->LoadAudioClip("Sound/weapon/bomb_explode");
@@ -41,7 +41,7 @@ void GrenadeController::Start() {
 void GrenadeController::Update() {
   if (m_bGone) return;
   const float dt = world().time().deltaTime();
-  SoundManager* sm = SoundManager::Instance();
+  SoundManager* sm = SoundManager::Of(world());
   // Beep step.
   if (m_bBeepSnd) {
     if (sm != nullptr && m_acBeep) sm->PlayAudioClip(m_acBeep, false);
@@ -70,7 +70,7 @@ void GrenadeController::Update() {
       m_pCollider->SetIsTrigger(true);
       m_pCollider->SetRadius(kBlastRadius);
     }
-    DataManager::Instance().m_bUsedGrenade = false;
+    DataOf(world()).m_bUsedGrenade = false;
     // The zombies drawn to the grenade are already pressed against it, and a contact
     // that is already there is never new: everything inside the sphere is caught now,
     // what comes in during the blast's tenth of a second by its contacts.

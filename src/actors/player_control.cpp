@@ -63,8 +63,8 @@ void PlayerControl::LoadSound() {
   if (folder.empty()) return;  // a figure on another layer stays silent
   const std::string base = "Sound/player/" + folder + "/" + folder;
   for (int i = 0; i < 4; ++i) {
-    m_acPlayerHit[static_cast<std::size_t>(i)] = actor_links::LoadClip(base + "_hit_0" + std::to_string(i));
-    m_acPlayerDeath[static_cast<std::size_t>(i)] = actor_links::LoadClip(base + "_death_0" + std::to_string(i));
+    m_acPlayerHit[static_cast<std::size_t>(i)] = actor_links::LoadClip(world(), base + "_hit_0" + std::to_string(i));
+    m_acPlayerDeath[static_cast<std::size_t>(i)] = actor_links::LoadClip(world(), base + "_death_0" + std::to_string(i));
   }
 }
 
@@ -86,7 +86,7 @@ void PlayerControl::InitChildObjects() {
 }
 
 void PlayerControl::InitStats() {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   Account& account = dm.GetAccount();
   m_nSelectSlot = account.SelectedSlot();
   m_nID = account.SelectedCharacterId();
@@ -140,10 +140,10 @@ void PlayerControl::RemoveEndurance(float f) {
 
 // ------------------------------------------------------------------ damage and contacts
 
-void PlayerControl::PlayVoice(const std::shared_ptr<const AudioClip>& clip) { actor_links::PlayClip(clip, false); }
+void PlayerControl::PlayVoice(const std::shared_ptr<const AudioClip>& clip) { actor_links::PlayClip(world(), clip, false); }
 
 void PlayerControl::SetDamage(ZombieManager* pZombie) {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   if (m_bDead || dm.m_nGameState == GameState::TITLE || dm.m_nGameState == GameState::LOBBY) return;
   if (pZombie != nullptr && pZombie->IsAttack()) {
     world().Instantiate("Effect/CFXM3_Hit_Misc_Blood_Gravity", transform().position() + Vector3(0.0f, 1.8f, 0.0f),

@@ -13,7 +13,7 @@
 namespace gw {
 
 void PunchController::Start() {
-  if (SoundManager* sm = SoundManager::Instance()) {
+  if (SoundManager* sm = SoundManager::Of(world())) {
     for (int i = 0; i < 4; ++i) m_acHit[i] = sm->LoadAudioClip("Sound/weapon/punch_hit_" + std::to_string(i + 1));
   }
 }
@@ -41,7 +41,7 @@ void PunchController::OnContact(GameObject& other) {
   LogInfo("damage enter");
   if (ZombieHits::s_Punch) ZombieHits::s_Punch(*zombie, damage);
   const int clip = Random::Int(0, 3);
-  SoundManager* sm = SoundManager::Instance();
+  SoundManager* sm = SoundManager::Of(world());
   if (sm != nullptr && m_acHit[clip]) sm->PlayAudioClip(m_acHit[clip], false);
 }
 

@@ -97,7 +97,7 @@ float ZombieManager::StoryHP(float fDayHP, int nDay, MONSTER_CLASS eClass) {
 // ------------------------------------------------------------------ set-up
 
 void ZombieManager::SetInfinityZombieStat(float fPlayTime) {
-  const float fBase = DataManager::Instance().GetMonsterData().GetHP(1);
+  const float fBase = DataOf(world()).GetMonsterData().GetHP(1);
   m_fMaxHP = m_fHP = InfinityHP(fPlayTime, fBase, m_eClass);
   LogInfo("m_fHP : {}", m_fHP);
 }
@@ -110,7 +110,7 @@ void ZombieManager::LoadSound() {
   } else {
     m_eMonsterSoundType = gameObject().layer() == 26 ? MONSTER_SOUND::e_FEMALE : MONSTER_SOUND::e_MALE;
   }
-  m_acMonsterEat = actor_links::LoadClip("Sound/zombie/zombie_eating");
+  m_acMonsterEat = actor_links::LoadClip(world(), "Sound/zombie/zombie_eating");
 }
 
 void ZombieManager::CreateHPBar() {
@@ -132,7 +132,7 @@ void ZombieManager::CreateHPBar() {
 }
 
 void ZombieManager::InitMoveSpeed() {
-  const float fK = SpeedDivisor(DataManager::Instance().m_nDay);
+  const float fK = SpeedDivisor(DataOf(world()).m_nDay);
   const SpeedRange r = SpeedBounds(m_eClass, m_eMoveType);
   const bool bKnown = m_eClass == MONSTER_CLASS::e_TANK || m_eClass == MONSTER_CLASS::e_BOOMER ||
                       m_eClass == MONSTER_CLASS::e_NORMAL;
@@ -140,13 +140,13 @@ void ZombieManager::InitMoveSpeed() {
 }
 
 void ZombieManager::InitStoryStat() {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   if (dm.m_bNight) m_fAddMoveSpeed *= 1.2f;
   m_fMaxHP = m_fHP = StoryHP(dm.GetMonsterData().GetHP(dm.m_nDay), dm.m_nDay, m_eClass);
 }
 
 void ZombieManager::SetAlarmZombie() {
-  const DataManager& dm = DataManager::Instance();
+  const DataManager& dm = DataOf(world());
   m_eMoveType = MONSTER_MOVE_TYPE::e_ZOMBIE_RUN;
   m_fMaxHP = m_fMaxHP / 3.0f;
   m_fHP = m_fMaxHP;
@@ -155,7 +155,7 @@ void ZombieManager::SetAlarmZombie() {
 }
 
 void ZombieManager::SetDayOverZombie() {
-  const DataManager& dm = DataManager::Instance();
+  const DataManager& dm = DataOf(world());
   m_eMoveType = MONSTER_MOVE_TYPE::e_ZOMBIE_RUN;
   m_fMaxHP = m_fMaxHP * 1.2f;
   m_fHP = m_fMaxHP;
@@ -164,7 +164,7 @@ void ZombieManager::SetDayOverZombie() {
 }
 
 void ZombieManager::SetNightZombie() {
-  const DataManager& dm = DataManager::Instance();
+  const DataManager& dm = DataOf(world());
   m_eMoveType = MONSTER_MOVE_TYPE::e_ZOMBIE_RUN;
   m_fMaxHP = m_fMaxHP / 1.5f;
   m_fHP = m_fMaxHP;
@@ -174,7 +174,7 @@ void ZombieManager::SetNightZombie() {
 
 void ZombieManager::Start() {
   RegisterActorReflectionRoots();
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   LoadSound();
   if (GameReports* game = GameReportsOf(world())) game->OnZombieSpawned();
   CreateHPBar();
@@ -220,6 +220,6 @@ void ZombieManager::FindPlayer() { m_objPlayer = world().FindWithTag("Player"); 
 
 bool ZombieManager::AnimatorOn() const { return m_Animator != nullptr && m_Animator->enabled(); }
 
-bool ZombieManager::InGame() const { return DataManager::Instance().m_nGameState == GameState::PLAY; }
+bool ZombieManager::InGame() const { return DataOf(world()).m_nGameState == GameState::PLAY; }
 
 }  // namespace gw

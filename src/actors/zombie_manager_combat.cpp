@@ -66,7 +66,7 @@ void ZombieManager::UpdateAttack() {
 void ZombieManager::StartEating() {
   m_bEating = true;
   AnimationFade("Zombie_Eating");
-  actor_links::PlayClip(m_acMonsterEat, true);
+  actor_links::PlayClip(world(), m_acMonsterEat, true);
   if (m_Collider != nullptr) m_Collider->SetEnabled(false);
   if (m_Rigibody != nullptr) m_Rigibody->FreezePositionY(true);
 }
@@ -87,7 +87,7 @@ void ZombieManager::StartAttack() {
       AnimationFade("Zombie_Walk");
       const Vector3 pos = transform().position() + Vector3(0.0f, 2.0f, 0.0f);
       world().Instantiate("Effect/BlindPosion_Green", pos, EulerToQuaternion(Vector3(0.0f, transform().eulerAngles().y, 0.0f)));
-      actor_links::PlayZombieAttack(m_eMonsterSoundType, 0);
+      actor_links::PlayZombieAttack(world(), m_eMonsterSoundType, 0);
       m_bPoison = true;
       m_bPoisonEnd = false;
       m_fPoisonTime = 0.0f;
@@ -97,7 +97,7 @@ void ZombieManager::StartAttack() {
     AnimationFade("Zombie_Walk");
   }
   const int n = Random::Int(0, 11);
-  if (n <= 8) actor_links::PlayZombieAttack(m_eMonsterSoundType, n);
+  if (n <= 8) actor_links::PlayZombieAttack(world(), m_eMonsterSoundType, n);
 }
 
 void ZombieManager::OnPlayerContact(bool bPhysical) {

@@ -16,8 +16,8 @@ namespace gw {
 
 namespace {
 // The selected character of the account, or none outside a game with an account.
-const Player* SelectedPlayer() {
-  std::shared_ptr<Account> account = DataManager::Instance().GetAccountPtr();
+const Player* SelectedPlayer(const DataManager& dm) {
+  std::shared_ptr<Account> account = dm.GetAccountPtr();
   return account != nullptr ? &account->GetPlayer() : nullptr;
 }
 }  // namespace
@@ -46,7 +46,7 @@ void ZombieManager::ApplyHit(int nDamage, bool bHitVoice) {
   if (bHitVoice) {
     const int n = Random::Int(0, 9);
     if (n <= 7) {
-      if (SoundManager* sound = SoundManager::Instance()) sound->PlayZombieHitSound(m_eMonsterSoundType, n);
+      SoundManager::Of(world())->PlayZombieHitSound(m_eMonsterSoundType, n);
     }
   }
   if (m_mstDamage != nullptr) m_mstDamage->SetDamage(nDamage);
@@ -71,7 +71,7 @@ bool ZombieManager::CheckKill(ZombieHitBy eBy, bool bToPlayerHeight) {
 
   const int n = Random::Int(0, m_eClass == MONSTER_CLASS::e_NORMAL ? 11 : 7);
   if (n <= 8) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayZombieDeathSound(m_eMonsterSoundType, n);
+    SoundManager::Of(world())->PlayZombieDeathSound(m_eMonsterSoundType, n);
   }
 
   // Outside a game (a title backdrop, a test world) nobody is credited.
@@ -84,7 +84,7 @@ void ZombieManager::SetDamage(int nHitPieced) {
   m_bNoPieceDamage = true;
   m_fNoPieceDamageCount = 0.0f;
   const int p = Random::Int(m_nDamageRate, 100);
-  const Player* player = SelectedPlayer();
+  const Player* player = SelectedPlayer(DataOf(world()));
   const int a = player != nullptr ? player->GetAttack() : 0;
   if (static_cast<long long>(p) * a < 100) return;
   ApplyHit(BulletDamage(p, a, nHitPieced), true);

@@ -66,14 +66,14 @@ int ZombieManager::RollDropItem(int nDropRate) {
 }
 
 void ZombieManager::OnDropItem(const Vector3& vecPos) {
-  const int nID = RollDropItem(DataManager::Instance().m_nItemDropRate);
+  const int nID = RollDropItem(DataOf(world()).m_nItemDropRate);
   if (nID == 0) return;
   const char* name = DropItemManager::ResourceName(nID);
   if (name == nullptr) return;
   GameObjectRef item = world().Instantiate(std::string("Item/") + name, vecPos + Vector3(0.0f, 1.0f, 0.0f),
                                            Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
   if (item == nullptr) return;
-  SoundManager* sound = SoundManager::Instance();
+  SoundManager* sound = SoundManager::Of(world());
   if (nID >= 1101 && nID <= 1107) {
     if (sound != nullptr) sound->PlayAudioItemDrop();
   } else if (nID >= 2001 && nID <= 8999) {

@@ -36,7 +36,7 @@ bool ZombieManager::PlayerAlive() const {
   return player == nullptr || !player->IsDead();
 }
 
-bool ZombieManager::ResultFreeze() const { return DataManager::Instance().m_bResult && PlayerAlive(); }
+bool ZombieManager::ResultFreeze() const { return DataOf(world()).m_bResult && PlayerAlive(); }
 
 void ZombieManager::SetSleeping(bool bSleep) {
   if (bSleep) {
@@ -64,7 +64,7 @@ void ZombieManager::UpdatePerfomance() {
 void ZombieManager::UpdateMove() {
   if (m_bDead || m_bAttack || m_bEating) return;
   if (ResultFreeze()) return;
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   const float dt = world().time().deltaTime();
   Transform& self = transform();
 
@@ -178,7 +178,7 @@ void ZombieManager::UpdateHowl() {
     n = Random::Int(0, 6);
   }
   m_fHowlSoundTime = 0.0f;
-  if (n <= 6) actor_links::PlayZombieHowl(m_eMonsterSoundType, n);
+  if (n <= 6) actor_links::PlayZombieHowl(world(), m_eMonsterSoundType, n);
 }
 
 }  // namespace gw

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "audio/sound_manager.h"
+#include "platform/core/game_object.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/build_info.h"
 #include "platform/log.h"
@@ -124,8 +125,8 @@ void RegisterClipLibrary() {
       return it == library->entries.end() ? nullptr : MakeFileClip(it->second, library->dir);
     });
     // With the clips comes the one press sound of every button of the interface.
-    Button::SetClickFeedback([](GameObject&) {
-      if (SoundManager* sound = SoundManager::Instance()) sound->PlayCue(SoundCue::Button);
+    Button::SetClickFeedback([](GameObject& button) {
+      SoundManager::Of(button.world())->PlayCue(SoundCue::Button);
     });
     return true;
   }();

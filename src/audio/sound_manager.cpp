@@ -11,7 +11,6 @@
 
 namespace gw {
 
-SoundManager* SoundManager::s_Instance = nullptr;
 
 std::array<std::array<SoundManager::Clip, 7>, 4> SoundManager::m_acMonsterHowl{};
 std::array<std::array<SoundManager::Clip, 9>, 4> SoundManager::m_acMonsterAttack{};
@@ -101,33 +100,25 @@ const char* SoundManager::WeaponReloadKey(int nType) {
 
 std::string SoundManager::SwingKey(int nIndex) { return "Sound/weapon/punch_swing_" + std::to_string(nIndex + 1); }
 
-SoundManager* SoundManager::Instance() {
-  World* world = World::Current();
-  if (world == nullptr) return nullptr;
-  // The instance belongs to one scene of one world; anything else is stale.
-  if (s_Instance != nullptr && &s_Instance->world() == world && !s_Instance->gameObject().isDestroying()) {
-    return s_Instance;
+SoundManager* SoundManager::Of(World& world) {
+  // The manager belongs to one scene of its world; one being destroyed with its scene is stale.
+  if (SoundManager* live = world.services().Find<SoundManager>(); live != nullptr && !live->gameObject().isDestroying()) {
+    return live;
   }
-  s_Instance = nullptr;
-  GameObjectRef host = world->CreateGameObject("SoundManager");
+  GameObjectRef host = world.CreateGameObject("SoundManager");
   host->transform().SetPosition(Vec3::zero);
   SoundManager* manager = host->AddComponent<SoundManager>();
-  s_Instance = manager;
+  world.services().Provide(*manager);
   LoadTables();
   return manager;
 }
 
-SoundManager::SoundManager() {
-  if (s_Instance == nullptr) LoadCommonClips();
-}
+SoundManager::SoundManager() { LoadCommonClips(); }
 
-SoundManager::~SoundManager() {
-  if (s_Instance == this) s_Instance = nullptr;
-}
+SoundManager::~SoundManager() = default;
 
-void SoundManager::OnDestroy() {
-  if (s_Instance == this) s_Instance = nullptr;
-}
+// Every way out of a world (its scene ending, the world itself going) passes here first.
+void SoundManager::OnDestroy() { world().services().Withdraw(this); }
 
 void SoundManager::LoadCommonClips() {
   m_acMissHit[0] = LoadAudioClip("Sound/miss_hit1");
@@ -162,8 +153,15 @@ SoundManager::Clip SoundManager::LoadAudioClip(std::string_view strAudio) {
   return AudioClipRegistry::Instance().Find(strAudio);
 }
 
-bool SoundManager::SoundOn() const { return DataManager::Instance().GetAccount().m_bSoundOption; }
-bool SoundManager::MusicOn() const { return DataManager::Instance().GetAccount().m_bMusicOption; }
+// Without a data manager (engine tests) the switches read as the account's defaults: on.
+bool SoundManager::SoundOn() const {
+  const DataManager* data = world().services().Find<DataManager>();
+  return data == nullptr || data->GetAccount().m_bSoundOption;
+}
+bool SoundManager::MusicOn() const {
+  const DataManager* data = world().services().Find<DataManager>();
+  return data == nullptr || data->GetAccount().m_bMusicOption;
+}
 
 AudioSource* SoundManager::NewSource(const Clip& clip, bool bLoop, float fVolume) {
   if (!clip) return nullptr;

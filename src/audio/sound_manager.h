@@ -27,10 +27,8 @@ class SoundManager : public Behaviour {
  public:
   using Clip = std::shared_ptr<const AudioClip>;
 
-  // The live manager of the current world, made on first use (nullptr only when no
-  // world exists).
-  static SoundManager* Instance();
-  static SoundManager* s_Instance;
+  // The live manager of this world, made on first use (never nullptr).
+  static SoundManager* Of(World& world);
 
   SoundManager();
   ~SoundManager() override;

@@ -12,6 +12,7 @@
 #include "bot/invariants.h"
 #include "data/data_manager.h"
 #include "platform/driver/driver_session.h"
+#include "session/game_session.h"
 
 namespace gw::bot {
 
@@ -66,7 +67,7 @@ void ForgetSentRequests(DriverSession& session) { session.Handle({{"cmd", "net"}
 
 int StaminaPerStart(const std::string& strAds) { return strAds == "none" || strAds == "fail" ? 3 : 1; }
 
-std::string CheckSaveFile() {
+std::string CheckSaveFile(const DataManager& data) {
   // The session points the save folder at its data folder.
   const std::string path = SaveData::pathForDocumentsFile("gwk.bin");
   // The save tool's own check first: what an operator would run on the file.
@@ -84,11 +85,11 @@ std::string CheckSaveFile() {
   if (!saved) return "cannot read back: " + error;
   const Account& file = saved->GetAccount();
   std::vector<std::string> broken;
-  CheckAccount(file, broken);
+  CheckAccount(file, data.m_WeaponData, broken);
   if (!broken.empty()) return "the saved account breaks a rule: " + broken.front();
   // What the lobby shows after a game is what it read from the file; progress and
   // money must agree, or something was lost on the way.
-  const Account& live = DataManager::Instance().GetAccount();
+  const Account& live = data.GetAccount();
   const std::pair<const char*, std::pair<std::int64_t, std::int64_t>> fields[] = {
       {"m_nDay", {file.m_nDay, live.m_nDay}},
       {"m_nNight", {file.m_nNight, live.m_nNight}},
@@ -106,8 +107,7 @@ std::string CheckSaveFile() {
 
 int RunCampaign(const CampaignOptions& options, std::ostream& out) {
   const auto wallStart = std::chrono::steady_clock::now();
-  // A campaign starts from a new account: nothing of an earlier run in this process.
-  DataManager::Destroy();
+  // A campaign starts from a new account: its session owns tables and account of its own.
   DriverSession session(options.ToDriverOptions());
   if (options.fnSessionStarted) options.fnSessionStarted(session);
   if (options.strServer == "fake") AnswerReportsLikeTheServer(session);
@@ -127,7 +127,7 @@ int RunCampaign(const CampaignOptions& options, std::ostream& out) {
   bool byLimit = false;
 
   while (true) {
-    const Account& a = DataManager::Instance().GetAccount();
+    const Account& a = session.game().Data().GetAccount();
     const StoryStep step = NextStoryStep(a.m_nDay, a.m_nNight);
     if (step.bDone) {
       stopped = "the story is done";
@@ -165,10 +165,10 @@ int RunCampaign(const CampaignOptions& options, std::ostream& out) {
       lobby.EnterLobby();
     }
     line["objects"] = watch.AfterGame(games, outcome.strOutcome != "refused");
-    const std::string save = CheckSaveFile();
+    const std::string save = CheckSaveFile(session.game().Data());
     line["save"] = save.empty() ? "ok" : save;
     if (!save.empty()) ++saveFailures;
-    line["account"] = AccountJson(DataManager::Instance().GetAccount());
+    line["account"] = AccountJson(session.game().Data().GetAccount());
     line["lobby"] = visit.ToJson();
     if (options.bEveryFrame) line["frames"] = watch.Frames() - framesBefore;
     line["violations"] = watch.violations().Count();
@@ -203,7 +203,7 @@ int RunCampaign(const CampaignOptions& options, std::ostream& out) {
     }
   }
 
-  const Account& a = DataManager::Instance().GetAccount();
+  const Account& a = session.game().Data().GetAccount();
   const bool done = NextStoryStep(a.m_nDay, a.m_nNight).bDone && sawEnding && LobbyIsCurrent(session);
   Json summary = {{"summary", "campaign"},
                   {"seed", options.nSeed},

@@ -19,6 +19,7 @@
 
 namespace gw {
 
+class DataManager;
 class DriverSession;
 
 namespace bot {
@@ -57,7 +58,7 @@ void ForgetSentRequests(DriverSession& session);
 
 // Reads the session's save file as the save tool does and checks the account in it
 // with the account rules and against the account in play; "" when all is well.
-std::string CheckSaveFile();
+std::string CheckSaveFile(const DataManager& data);
 
 // Plays the campaign; writes the lines to `out`. Returns 0 when the story was finished
 // (or the game limit reached) with every save valid and no rule broken, else 1.

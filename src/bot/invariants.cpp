@@ -89,7 +89,7 @@ bool GainedAnId(const std::vector<int>& before, const std::vector<int>& now) {
 bool WeaponsSorted(const Account& account, bool bEmptiesFirst) { return Sorted(account.m_InventoryWeapons, bEmptiesFirst); }
 bool ItemsSorted(const Account& account, bool bEmptiesFirst) { return Sorted(account.m_InventoryItems, bEmptiesFirst); }
 
-void CheckAccount(const Account& a, std::vector<std::string>& out) {
+void CheckAccount(const Account& a, const WeaponData& weapons, std::vector<std::string>& out) {
   const auto gold = Account::DecodeAmount(a.m_strGold);
   const auto cash = Account::DecodeAmount(a.m_strCash);
   const auto freeCash = Account::DecodeAmount(a.m_strFreeCash);
@@ -109,7 +109,6 @@ void CheckAccount(const Account& a, std::vector<std::string>& out) {
   AtLeast(out, "m_nKills", a.m_nKills, 0);
   AtLeast(out, "m_nTime", a.m_nTime, 0);
 
-  const WeaponData& weapons = DataManager::Instance().GetWeaponData();
   for (std::size_t i = 0; i < a.m_InventoryWeapons.size(); ++i) {
     const InventoryWeapons& w = a.m_InventoryWeapons[i];
     if (w.nID == 0) continue;
@@ -176,7 +175,7 @@ std::size_t HeapInUseBytes() { return ::mallinfo2().uordblks; }
 InvariantWatch::InvariantWatch(World& world, bool bEveryFrame) : m_World(world) {
   // What the account holds now is the starting point: only what is added later must
   // have been sorted in.
-  const Account& a = DataManager::Instance().GetAccount();
+  const Account& a = DataOf(m_World).GetAccount();
   m_LastWeaponIds = Ids(a.m_InventoryWeapons);
   m_LastItemIds = Ids(a.m_InventoryItems);
   if (bEveryFrame) {
@@ -195,10 +194,10 @@ void InvariantWatch::OnFrame(World& world) {
 }
 
 void InvariantWatch::CheckNow(const std::string& strWhere) {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(m_World);
   const Account& a = dm.GetAccount();
   std::vector<std::string> found;
-  CheckAccount(a, found);
+  CheckAccount(a, dm.GetWeaponData(), found);
   CheckCounters(dm, found);
   // Additions sort the whole inventory; emptying an entry may leave a hole until then.
   std::vector<int> weaponIds = Ids(a.m_InventoryWeapons), itemIds = Ids(a.m_InventoryItems);

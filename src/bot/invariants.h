@@ -19,6 +19,7 @@ namespace gw {
 
 class Account;
 class DataManager;
+class WeaponData;
 class World;
 
 namespace bot {
@@ -39,7 +40,7 @@ class Violations {
 };
 
 // The account's own rules; each breach is one line naming the field.
-void CheckAccount(const Account& account, std::vector<std::string>& out);
+void CheckAccount(const Account& account, const WeaponData& weapons, std::vector<std::string>& out);
 // The per-game counters of the data manager.
 void CheckCounters(const DataManager& dm, std::vector<std::string>& out);
 // Entries with an id are in ascending id order; with `bEmptiesFirst`, every empty entry

@@ -7,6 +7,7 @@
 #include "data/data_manager.h"
 #include "lobby/lobby_rules.h"
 #include "platform/driver/driver_session.h"
+#include "session/game_session.h"
 
 namespace gw::bot {
 
@@ -52,7 +53,7 @@ Json LobbyVisit::ToJson() const {
 
 LobbyActions::LobbyActions(DriverSession& session, LobbyBudget budget) : m_Session(session), m_Budget(budget) {}
 
-Account& LobbyActions::account() { return DataManager::Instance().GetAccount(); }
+Account& LobbyActions::account() { return m_Session.game().Data().GetAccount(); }
 
 Json LobbyActions::Cmd(const Json& command, LobbyVisit* visit) {
   Json reply = m_Session.Handle(command);
@@ -146,7 +147,7 @@ void LobbyActions::CheckIn(LobbyVisit& visit) {
 
 void LobbyActions::RepairWeapons(LobbyVisit& visit) {
   EnterLobby();
-  const WeaponData& weapons = DataManager::Instance().GetWeaponData();
+  const WeaponData& weapons = m_Session.game().Data().GetWeaponData();
   bool onTab = false;
   for (int slot = 0; slot < 3; ++slot) {
     const EquipedWeapons w = account().GetPlayer(account().m_nCharSelectSlot).GetEquipWeapon(slot);
@@ -176,7 +177,7 @@ void LobbyActions::RepairWeapons(LobbyVisit& visit) {
 }
 
 double LobbyActions::WeaponScore(int nWeaponID, int nLevel) {
-  const WeaponData& weapons = DataManager::Instance().GetWeaponData();
+  const WeaponData& weapons = m_Session.game().Data().GetWeaponData();
   if (weapons.Find(nWeaponID) == nullptr) return 0.0;
   const int l = std::max(1, nLevel);
   const double refire = std::max(0.05, weapons.GetRefire(nWeaponID) * (1.0 - 0.05 * (l - 1)));
@@ -186,7 +187,7 @@ double LobbyActions::WeaponScore(int nWeaponID, int nLevel) {
 }
 
 bool LobbyActions::EquipWeapon(int nSlot, int nID, LobbyVisit& visit) {
-  const std::string name = "ib_" + DataManager::Instance().GetWeaponData().GetName(nID);
+  const std::string name = "ib_" + m_Session.game().Data().GetWeaponData().GetName(nID);
   if (!Press(kWeaponSlotButtons[nSlot], visit)) return false;
   auto entryOf = [&]() -> const InventoryWeapons* {
     for (const InventoryWeapons& w : account().m_InventoryWeapons) {
@@ -206,7 +207,7 @@ bool LobbyActions::EquipWeapon(int nSlot, int nID, LobbyVisit& visit) {
 }
 
 bool LobbyActions::EquipItem(int nSlot, int nID, LobbyVisit& visit) {
-  const std::string name = "ib_" + DataManager::Instance().GetItemData().GetName(nID);
+  const std::string name = "ib_" + m_Session.game().Data().GetItemData().GetName(nID);
   if (!Press(kItemSlotButtons[nSlot], visit)) return false;
   const bool ok = Call("OnPressInvenEquipItem", name, visit);
   if (Shown("ib_InvenListClose")) Press("ib_InvenListClose", visit);
@@ -217,8 +218,8 @@ bool LobbyActions::EquipItem(int nSlot, int nID, LobbyVisit& visit) {
 
 void LobbyActions::EquipBest(LobbyVisit& visit) {
   EnterLobby();
-  const WeaponData& weapons = DataManager::Instance().GetWeaponData();
-  const ItemData& items = DataManager::Instance().GetItemData();
+  const WeaponData& weapons = m_Session.game().Data().GetWeaponData();
+  const ItemData& items = m_Session.game().Data().GetItemData();
   const int me = account().SelectedCharacterId();
 
   // Weapons this character may take: not worn by another, and able to start a game.
@@ -283,7 +284,7 @@ void LobbyActions::EquipBest(LobbyVisit& visit) {
 
 void LobbyActions::EnchantWeapons(LobbyVisit& visit) {
   EnterLobby();
-  const WeaponData& weapons = DataManager::Instance().GetWeaponData();
+  const WeaponData& weapons = m_Session.game().Data().GetWeaponData();
   int done = 0;
   // The primary weapon first: it does most of the fighting.
   for (int slot : {1, 2, 0}) {

@@ -73,7 +73,7 @@ class LobbyActions {
   std::function<void(const std::string& strCommand)> fnAfterCommand;
 
   // How a weapon of the table compares at a level (damage per second with accuracy).
-  static double WeaponScore(int nWeaponID, int nLevel);
+  double WeaponScore(int nWeaponID, int nLevel);
 
  private:
   nlohmann::json Cmd(const nlohmann::json& command, LobbyVisit* visit);

@@ -9,6 +9,7 @@
 #include "bot/invariants.h"
 #include "data/data_manager.h"
 #include "platform/driver/driver_session.h"
+#include "session/game_session.h"
 
 namespace gw::bot {
 
@@ -51,7 +52,6 @@ void OpenEverything(DriverSession& session) {
 
 int RunSoak(const SoakOptions& options, std::ostream& out) {
   const auto wallStart = std::chrono::steady_clock::now();
-  DataManager::Destroy();
   DriverSession session(options.ToDriverOptions());
   if (options.strServer == "fake") AnswerReportsLikeTheServer(session);
   OpenEverything(session);
@@ -84,7 +84,7 @@ int RunSoak(const SoakOptions& options, std::ostream& out) {
     if (i == 0) rssAfterFirst = ResidentBytes();
     line["memory_kib"] = ResidentBytes() / 1024;
     line["heap_kib"] = HeapInUseBytes() / 1024;
-    const std::string save = CheckSaveFile();
+    const std::string save = CheckSaveFile(session.game().Data());
     line["save"] = save.empty() ? "ok" : save;
     if (!save.empty()) ++saveFailures;
     if (options.bEveryFrame) line["frames"] = watch.Frames() - framesBefore;

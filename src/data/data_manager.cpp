@@ -3,60 +3,56 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdlib>
-#include <mutex>
+#include <stdexcept>
+#include <vector>
 
 #include "data/table_loader.h"
 #include "platform/build_info.h"
+#include "platform/core/world.h"
 #include "platform/reflect/access.h"
 #include "platform/ui/ui_system.h"
 
 namespace gw {
 namespace {
 
-std::mutex g_folderMutex;
-std::string g_dataFolder;  // empty: the default
+// The data managers published, latest last (see DataManager::Instance): when the latest
+// ends, the one published before it is named again.
+std::vector<DataManager*>& Published() {
+  static std::vector<DataManager*> published;
+  return published;
+}
+
+void NameInRoots(DataManager* data) {
+  if (data == nullptr) {
+    reflect::UnregisterRoot("DataManager");
+    reflect::UnregisterRoot("Account");
+    ui::SetTextLookup(nullptr);
+    return;
+  }
+  reflect::RegisterRoot("DataManager", [data] { return reflect::MakeRef(*data); });
+  reflect::RegisterRoot("Account", [data] { return reflect::MakeRef(data->GetAccount()); });
+  // Captions the layouts give by text id follow the player's language.
+  ui::SetTextLookup([data](int nID) { return data->GetText(nID); });
+}
 
 }  // namespace
 
-DataManager* DataManager::s_Instance = nullptr;
-
-void DataManager::SetDataFolder(const std::string& folder) {
-  std::lock_guard lock(g_folderMutex);
-  g_dataFolder = folder;
-}
-
 std::string DataManager::DataFolder() {
-  {
-    std::lock_guard lock(g_folderMutex);
-    if (!g_dataFolder.empty()) return g_dataFolder;
-  }
   if (const char* assets = std::getenv("GW_ASSETS"); assets && *assets) return std::string(assets) + "/data";
   return std::string(ShippedAssetsDir()) + "/data";
 }
 
 DataManager& DataManager::Instance() {
-  if (!s_Instance) {
-    // The constructor sets s_Instance itself, before loading, so that anything the
-    // creation touches (the account's defaults) sees the instance being built.
-    new DataManager();
-  }
-  return *s_Instance;
+  if (Published().empty()) throw std::logic_error("no data manager is published (the program's session does it)");
+  return *Published().back();
 }
 
-void DataManager::Destroy() {
-  delete s_Instance;
-  s_Instance = nullptr;
-}
+DataManager& DataOf(const World& world) { return world.services().Get<DataManager>(); }
 
-DataManager::DataManager() {
-  if (s_Instance) {
-    spdlog::error("Cannot have two instances of singleton. Self destuction in 3...");
-    return;
-  }
-  s_Instance = this;
+DataManager::DataManager(const std::string& tablesFolder) {
   m_Resolution = Resolution{};
   try {
-    LoadTables(DataFolder());
+    LoadTables(tablesFolder);
   } catch (const DataLoadError& e) {
     m_strLoadError = e.what();
     spdlog::error("data tables: {}", m_strLoadError);
@@ -67,23 +63,19 @@ DataManager::DataManager() {
   m_RankLength = {0, 0, 0};
   m_nDay = 1;
   m_nItemDropRate = 1;
-  RegisterRoots();
-  // Captions the layouts give by text id follow the player's language.
-  ui::SetTextLookup([](int nID) { return s_Instance != nullptr ? s_Instance->GetText(nID) : std::string(); });
 }
 
 DataManager::~DataManager() {
-  if (s_Instance == this) {
-    reflect::UnregisterRoot("DataManager");
-    reflect::UnregisterRoot("Account");
-    ui::SetTextLookup(nullptr);
-    s_Instance = nullptr;
-  }
+  std::vector<DataManager*>& published = Published();
+  const bool bNamed = !published.empty() && published.back() == this;
+  std::erase(published, this);
+  if (bNamed) NameInRoots(published.empty() ? nullptr : published.back());
 }
 
-void DataManager::RegisterRoots() {
-  reflect::RegisterRoot("DataManager", [] { return reflect::MakeRef(Instance()); });
-  reflect::RegisterRoot("Account", [] { return reflect::MakeRef(Instance().GetAccount()); });
+void DataManager::PublishRoots() {
+  std::erase(Published(), this);
+  Published().push_back(this);
+  NameInRoots(this);
 }
 
 void DataManager::LoadTables(const std::string& folder) {

@@ -18,28 +18,30 @@
 
 namespace gw {
 
-// The one process-wide object that outlives every scene: the data tables, the account in
-// play, the save wrapper, the leaderboard cache and the counters of the current game.
-// Everything else reads and writes its fields directly.
+class World;
+
+// What outlives every scene of a game: the data tables, the account in play, the save
+// wrapper, the leaderboard cache and the counters of the current game. The program's
+// session (session/game_session.h) owns one and lends it to its worlds; controllers take
+// it from their world (DataOf) and read and write its fields directly.
 class DataManager {
  public:
-  // The single instance, created (and its tables loaded) on first use.
-  static DataManager& Instance();
-  static DataManager* s_Instance;
+  // Loads the tables from `tablesFolder`; a failure is kept in GetLoadError().
+  explicit DataManager(const std::string& tablesFolder = DataFolder());
 
-  // Where the tables are read from at creation: the folder holding weapon_data.xml and the
-  // others. Defaults to $GW_ASSETS/data, else the shipped assets of this build.
-  static void SetDataFolder(const std::string& folder);
+  // The data manager the process's reflection roots ("DataManager", "Account") and the UI's
+  // text lookup name: those are found by name, with no world at hand, so one data manager
+  // of the process is published for them (PublishRoots). Throws std::logic_error while none
+  // is. Gameplay takes its data manager from its world instead.
+  static DataManager& Instance();
+
+  // Where the tables are read from by default: the folder holding weapon_data.xml and the
+  // others. $GW_ASSETS/data, else the shipped assets of this build.
   static std::string DataFolder();
 
-  // Ends the instance so the next Instance() makes a new one (tests, shutdown). Its
-  // reflection roots go with it.
-  static void Destroy();
-
-  // The reflection roots "DataManager" and "Account" (the account in play). Creating the
-  // instance registers them; a tool that wants them before anything touched the instance
-  // (the automation driver) calls this, and the first get or set then creates it.
-  static void RegisterRoots();
+  // Makes this data manager the one the reflection roots and the UI's text lookup name,
+  // until another is published; when it ends, the one published before it is named again.
+  void PublishRoots();
 
   // Loads the tables from a folder in creation order (text, character, weapon, item).
   // Throws DataLoadError naming the document and the element.
@@ -53,8 +55,15 @@ class DataManager {
   MonsterData& GetMonsterData() { return m_MonsterData; }
   WeaponData& GetWeaponData() { return m_WeaponData; }
   ItemData& GetItemData() { return m_ItemData; }
+  // The tables read-only, for what only looks things up.
+  const TextData& GetTextData() const { return m_TextData; }
+  const PlayerData& GetPlayerData() const { return m_PlayerData; }
+  const MonsterData& GetMonsterData() const { return m_MonsterData; }
+  const WeaponData& GetWeaponData() const { return m_WeaponData; }
+  const ItemData& GetItemData() const { return m_ItemData; }
 
   Account& GetAccount() { return *m_Account; }
+  const Account& GetAccount() const { return *m_Account; }
   std::shared_ptr<Account> GetAccountPtr() const { return m_Account; }
   void SetAccount(std::shared_ptr<Account> account);
   void SetAccount(const Account& account);
@@ -116,10 +125,12 @@ class DataManager {
   ~DataManager();
 
  private:
-  DataManager();
-
   std::string m_strLoadError;
 };
+
+// The data manager the program lent to this world; a world made without one is a fault of
+// the program (std::logic_error).
+DataManager& DataOf(const World& world);
 
 const reflect::TypeInfo& ReflectType(const DataManager*);
 

@@ -36,7 +36,7 @@ GraphicsPlan GraphicsPlanFor(GraphicsScreen eScreen, int nLevel) {
 }
 
 bool ApplyGraphicsOption(GraphicsScreen eScreen, World& world) {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world);
   const GraphicsPlan plan = GraphicsPlanFor(eScreen, dm.GetAccount().m_nGraphics);
   if (GameObjectRef camera = world.FindWithTag("MainCamera")) {
     auto off = [&](bool bOff, const char* name) {

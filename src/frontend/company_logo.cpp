@@ -17,7 +17,7 @@ void CompanyLogo::Start() {
   m_sprLogo2 = ui::Find<Sprite>(w, "spr_Logo2");
   m_sprFade = ui::Find<Sprite>(w, "spr_LogoFade");
   m_sprBackground = ui::Find<Sprite>(w, "spr_LogoBackground");
-  m_acLogoChange = frontend::LoadClip("Sound/company/logochange");
+  m_acLogoChange = frontend::LoadClip(world(), "Sound/company/logochange");
   if (m_sprLogo1 != nullptr) {
     m_sprLogo1->Show(true);
     m_sprLogo1->SetAlpha(1.0f);
@@ -53,7 +53,7 @@ void CompanyLogo::UpdateLogo(float dt) {
           m_sprLogo2->SetAlpha(0.0f);
           m_sprLogo2->Show(true);
         }
-        frontend::PlayClip(m_acLogoChange, false);
+        frontend::PlayClip(world(), m_acLogoChange, false);
       }
       break;
     case 1:

@@ -4,14 +4,12 @@
 
 namespace gw::frontend {
 
-std::shared_ptr<const AudioClip> LoadClip(const std::string& strKey) {
-  SoundManager* sound = SoundManager::Instance();
-  return sound != nullptr ? sound->LoadAudioClip(strKey) : nullptr;
+std::shared_ptr<const AudioClip> LoadClip(World& world, const std::string& strKey) {
+  return SoundManager::Of(world)->LoadAudioClip(strKey);
 }
 
-AudioSource* PlayClip(const std::shared_ptr<const AudioClip>& clip, bool bLoop) {
-  SoundManager* sound = SoundManager::Instance();
-  return sound != nullptr && clip ? sound->PlayAudioClip(clip, bLoop) : nullptr;
+AudioSource* PlayClip(World& world, const std::shared_ptr<const AudioClip>& clip, bool bLoop) {
+  return clip ? SoundManager::Of(world)->PlayAudioClip(clip, bLoop) : nullptr;
 }
 
 }  // namespace gw::frontend

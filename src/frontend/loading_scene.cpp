@@ -25,7 +25,7 @@ void LoadingScene::Start() {
   m_sprProgress = ui::Find<Sprite>(w, "spr_LoadingProgress");
   m_lbTip = ui::Find<Label>(w, "lb_LoadingTip");
   m_nTipID = FIRST_TIP + Random::Int(0, TIP_COUNT - 1);
-  if (m_lbTip != nullptr) m_lbTip->SetText(DataManager::Instance().GetText(m_nTipID));
+  if (m_lbTip != nullptr) m_lbTip->SetText(DataOf(world()).GetText(m_nTipID));
   f_fLoading = 0.0f;
   if (m_sprProgress != nullptr) m_sprProgress->SetFillAmount(0.0f);
 }
@@ -35,7 +35,7 @@ void LoadingScene::Update() {
   f_fLoading = std::min(1.0f, f_fLoading + world().time().deltaTime() / LOADING_SECONDS);
   if (m_sprProgress != nullptr) m_sprProgress->SetFillAmount(f_fLoading);
   if (f_fLoading < 1.0f) return;
-  const DataManager& dm = DataManager::Instance();
+  const DataManager& dm = DataOf(world());
   m_strNextScene = GameSceneName(dm.m_nGameMode, dm.m_nDay);
   if (!SceneRegistry::Instance().Contains(m_strNextScene)) {
     // A day with no map would leave the player on this screen for good; go back to the

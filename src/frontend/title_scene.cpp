@@ -47,7 +47,7 @@ void TitleScene::Start() {
   InitAccount();
   ApplyGraphicsOption(GraphicsScreen::e_Title, w);
 
-  DataManager::Instance().m_nGameState = GameState::TITLE;
+  DataOf(world()).m_nGameState = GameState::TITLE;
   m_bBlink = false;
   if (m_lbTouch != nullptr) m_lbTouch->Show(false);
   if (m_sprFade != nullptr) {
@@ -55,10 +55,10 @@ void TitleScene::Start() {
     m_sprFade->Show(false);
   }
 
-  m_acBGM = frontend::LoadClip("Music/bgm_title");
-  m_acAmbiance = frontend::LoadClip("Ambiance/MythicHowl");
-  frontend::PlayClip(m_acBGM, true);
-  frontend::PlayClip(m_acAmbiance, true);
+  m_acBGM = frontend::LoadClip(world(), "Music/bgm_title");
+  m_acAmbiance = frontend::LoadClip(world(), "Ambiance/MythicHowl");
+  frontend::PlayClip(world(), m_acBGM, true);
+  frontend::PlayClip(world(), m_acAmbiance, true);
 
   const BuildSettings& settings = CurrentBuildSettings();
   LogInfo("login: {}", requests::LoginAccount(settings.ProtocolUrl(), m_strDeviceId, Protocol::VERSION,
@@ -67,7 +67,7 @@ void TitleScene::Start() {
 }
 
 void TitleScene::InitAccount() {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   m_strDeviceId = Device::GetUniqueIdentifier();
   dm.SetIdentifier(m_strDeviceId);
   SaveLoadResult loaded = dm.LoadGame();

@@ -12,7 +12,7 @@ void GameAdverts::InitADS() {
   const BuildSettings& settings = CurrentBuildSettings();
   m_ads_reward_id = settings.strRewardedAdId;
   m_ads_interstitial_id = settings.strInterstitialAdId;
-  Advertising& ads = Advertising::Instance();
+  Advertising& ads = AdvertsOf(world());
   // 1.
   ads.Initialize(m_ads_appId);
   // 2. Subscribed in the service's order: loaded, failed, opening, started, rewarded,
@@ -32,13 +32,13 @@ void GameAdverts::ReleaseADS() {
 }
 
 void GameAdverts::RequestRewardBasedVideo() {
-  Advertising::Instance().GetRewardBasedVideo().LoadAd(AdRequest{}, m_ads_reward_id);
+  AdvertsOf(world()).GetRewardBasedVideo().LoadAd(AdRequest{}, m_ads_reward_id);
 }
 
 void GameAdverts::RequestInterstitialAd() {
   // A new interstitial for every load; the old one no longer reports to this game.
   if (m_ads_interstitialAd) m_ads_interstitialAd->OnAdClosed.Unsubscribe(m_nADSInterClosedToken);
-  m_ads_interstitialAd = Advertising::Instance().CreateInterstitial(m_ads_interstitial_id);
+  m_ads_interstitialAd = AdvertsOf(world()).CreateInterstitial(m_ads_interstitial_id);
   m_ads_interstitialAd->LoadAd(AdRequest{});
   m_nADSInterClosedToken = m_ads_interstitialAd->OnAdClosed.Subscribe([this] { HandleOnInterstitialAdClosed(); });
 }
@@ -67,7 +67,7 @@ void GameAdverts::HandleOnInterstitialAdClosed() {
 }
 
 void GameAdverts::OnClickShowRewardVideo() {
-  RewardBasedVideoAd& video = Advertising::Instance().GetRewardBasedVideo();
+  RewardBasedVideoAd& video = AdvertsOf(world()).GetRewardBasedVideo();
   // Nothing to show (no network, no fill): leave on the next frame without an advert.
   if (!video.IsLoaded()) {
     RequestRewardBasedVideo();
@@ -89,7 +89,7 @@ void GameAdverts::UpdateADSReward() {
   if (!m_bADSReward || m_bLeavingForLobby) return;
   m_bADSReward = false;
   m_bLeavingForLobby = true;
-  SendUpdateADS(ADS_REWARD::e_EXIT);
+  SendUpdateADS(DataOf(world()), ADS_REWARD::e_EXIT);
   m_Game.world().LoadScene("Lobby");
 }
 
@@ -98,7 +98,7 @@ void GameAdverts::UpdateADSInter() {
   if (!m_bADSinterstitial || m_bLeavingForLobby) return;
   m_bADSinterstitial = false;
   m_bLeavingForLobby = true;
-  SendUpdateInterADS();
+  SendUpdateInterADS(DataOf(world()));
   m_Game.world().LoadScene("Lobby");
 }
 

@@ -62,7 +62,7 @@ void GameClock::Bind() {
 
 void GameClock::InitStageTimer() {
   m_fTimeSecPoint = 0.0f;
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   if (dm.m_nGameMode == GameMode::STORY) {
     if (!dm.m_bNight) {
       m_fPlayTimer = kDayPlayTimer;
@@ -94,7 +94,7 @@ void GameClock::UpdateStageTimer() {
 }
 
 void GameClock::UpdateStoryModeTimer() {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   if (dm.m_nGameMode != GameMode::STORY) return;
   const float dt = m_Game.world().time().deltaTime();
   const bool night = dm.m_bNight;
@@ -110,7 +110,7 @@ void GameClock::UpdateStoryModeTimer() {
       m_Game.SetResult(true);
       m_fTimerPlayCount = 0.0f;
     } else if (!m_bDayOverBG) {
-      SoundManager* sound = SoundManager::Instance();
+      SoundManager* sound = SoundManager::Of(world());
       if (!m_bDayOver) {
         m_fTimerRate = 1.0f;
         if (m_sprDayOverBG != nullptr) {
@@ -140,7 +140,7 @@ void GameClock::UpdateStoryModeTimer() {
 }
 
 void GameClock::UpdateInfinityModeTimer() {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   if (dm.m_nGameMode != GameMode::UNLIMIT) return;
   const float dt = m_Game.world().time().deltaTime();
   m_fTimerPlayCount += dt * m_fTimerRate;
@@ -149,7 +149,7 @@ void GameClock::UpdateInfinityModeTimer() {
 }
 
 void GameClock::UpdateTimerUI() {
-  const int day = DataManager::Instance().m_nDay;
+  const int day = DataOf(world()).m_nDay;
   SetDigit(m_sprDay10, day / 10);
   SetDigit(m_sprDay01, day % 10);
   const int h = ClockHours(m_fTimerPlayTimer);

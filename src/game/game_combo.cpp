@@ -42,7 +42,7 @@ void GameResults::SetCombo(int nCombo, float fAlpha, bool bEnable) {
 void GameResults::UpdateCombo() {
   // A reload holds the window open: its age stands still until the weapon is ready.
   if (m_bResult || m_Game.m_Weapons.m_bReload) return;
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   if (!dm.m_bComboFlag) return;
   dm.m_fComboFalgCount += m_Game.world().time().deltaTime();
   const float age = dm.m_fComboFalgCount;

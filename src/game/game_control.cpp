@@ -66,7 +66,7 @@ Camera* GameControl::MainCamera() const {
 
 void GameControl::Start() {
   BindScene();
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   Account& account = dm.GetAccount();
   const PlatformKind platform = Device::GetPlatform();
   m_bKeyboardControl = platform == PlatformKind::Linux || platform == PlatformKind::Windows ||
@@ -196,8 +196,8 @@ void GameControl::OnDestroy() {
 void GameControl::InitGraphicsOption() { ApplyGraphicsOption(GraphicsScreen::e_Game, world()); }
 
 void GameControl::LoadSound() {
-  SoundManager* sound = SoundManager::Instance();
-  const bool night = DataManager::Instance().m_bNight;
+  SoundManager* sound = SoundManager::Of(world());
+  const bool night = DataOf(world()).m_bNight;
   const int r = Random::Int(0, 9);
   const char* music = night ? (r < 5 ? "Music/bgm_night_01" : "Music/bgm_night_02")
                             : (r < 5 ? "Music/bgm_day_01" : "Music/bgm_day_02");

@@ -56,6 +56,8 @@ class GameControl : public Behaviour, public GameReports {
   void OnZombiesCalled(int nCount, float fDistance) override;
   bool OnItemPickedUp(int nItemID) override;
   void OnAmmunitionBox() override;
+  void OnMoneyPickedUp(int nGold, int nFreeCash) override;
+  void OnShotFired() override;
   void OnInstantMessage(const std::string& strMessage) override;
   WEAPON_TYPE SelectedWeaponType() const override;
 

@@ -26,7 +26,7 @@ const Vector3 kMiniMapBelowMain{0.0f, 19.0f, 0.0f};
 
 bool Touched(TouchPhase phase) { return phase == TouchPhase::Moved || phase == TouchPhase::Stationary; }
 
-bool EasyScheme() { return DataManager::Instance().GetAccount().m_nController <= 0; }
+bool EasyScheme(const World& world) { return DataOf(world).GetAccount().m_nController <= 0; }
 
 Vector3 Flat(Vector3 v) {
   v.y = 0.0f;
@@ -65,7 +65,7 @@ void GameControl::ControlJoyStick() {
 void GameControl::ApplyMovementStick(float x, float y, bool bAimStick, float fAimX, float fAimY,
                                      float fSlideFactor) {
   Transform* t = PlayerTransform();
-  if (EasyScheme()) {
+  if (EasyScheme(world())) {
     SetPlayerHeading(StickHeading(x, y));
   } else {
     if (m_bOneStickButtonPadParent) {
@@ -183,9 +183,9 @@ bool GameControl::UpdateMovement() {
   Transform* t = PlayerTransform();
   if (p == nullptr || t == nullptr) return true;
   const float dt = world().time().deltaTime();
-  if (SoundManager* sm = SoundManager::Instance()) sm->StepFootsteps(dt, m_ePlayerStaus == PLAYER_STATUS::e_MOVE);
+  SoundManager::Of(world())->StepFootsteps(dt, m_ePlayerStaus == PLAYER_STATUS::e_MOVE);
   if (m_ePlayerStaus == PLAYER_STATUS::e_MOVE) {
-    if (EasyScheme() || m_Weapons.m_eAttackStatus == ATTACK_STATUS::e_STOP) {
+    if (EasyScheme(world()) || m_Weapons.m_eAttackStatus == ATTACK_STATUS::e_STOP) {
       float step = kWalkFactor * dt * p->GetSpeed();
       if (p->GetEndurance() <= 0.0f) step *= 0.5f;
       t->SetPosition(t->position() + t->forward() * step);

@@ -32,10 +32,18 @@ GameResults::KillCredit GameResults::KillCreditFor(int nDay, MONSTER_CLASS eClas
   return k;
 }
 
-void GameResults::CountZombieSpawned() { DataManager::Instance().m_nZombieCount += 1; }
+void GameResults::CountZombieSpawned() { DataOf(world()).m_nZombieCount += 1; }
+
+void GameResults::CountShotFired() { DataOf(world()).m_nFireCount += 1; }
+
+void GameResults::CreditMoney(int nGold, int nFreeCash) {
+  DataManager& dm = DataOf(world());
+  dm.m_nGold += nGold;
+  dm.m_nFreeCash += nFreeCash;
+}
 
 void GameResults::CreditHit(ZombieHitBy eBy) {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   if (eBy == ZombieHitBy::Bullet) dm.m_nHitZombie += 1;
   // The first hit only opens the combo window; each further hit inside it adds one.
   if (dm.m_bComboFlag) {
@@ -47,7 +55,7 @@ void GameResults::CreditHit(ZombieHitBy eBy) {
 }
 
 void GameResults::CreditKill(const ZombieKill& kill) {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   const std::shared_ptr<Account> account = dm.GetAccountPtr();
   const int nLevel = account != nullptr ? account->GetPlayer().GetLevel() : 0;
   const KillCredit k = KillCreditFor(dm.m_nDay, kill.eClass, nLevel, dm.m_bNight);

@@ -42,12 +42,12 @@ void GameEnding::BindScene() {
 
 void GameEnding::Start() {
   BindScene();
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   // 1. The ending's column of the graphics rule. The engine's directional light has no
   // adjustable shadow strength, so the shadow part of level 0 has nothing to act on.
   ApplyGraphicsOption(GraphicsScreen::e_Ending, world());
   // 2.
-  if (SoundManager* sound = SoundManager::Instance()) {
+  if (SoundManager* sound = SoundManager::Of(world())) {
     m_acBGM = sound->LoadAudioClip("Music/bgm_ending");
     m_acPlaneFly = sound->LoadAudioClip("Sound/plane_fly_new");
   }
@@ -88,7 +88,7 @@ void GameEnding::UpdateAction() {
     climb(2.0f);
     if (!m_bPlaneFlySound) {
       m_bPlaneFlySound = true;
-      SoundManager* sound = SoundManager::Instance();
+      SoundManager* sound = SoundManager::Of(world());
       if (sound != nullptr) sound->PlayAudioClip(m_acPlaneFly, false);
       if (AudioSource* s = PlaneSource()) s->Stop();
       if (AudioSource* s = OwnSource()) s->Stop();

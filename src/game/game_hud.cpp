@@ -80,7 +80,7 @@ void GameHud::UpdateHP() {
   m_bCritical = true;
   ShowWidget(m_sprHeartBeat, true);
   const float dt = m_Game.world().time().deltaTime();
-  SoundManager* sound = SoundManager::Instance();
+  SoundManager* sound = SoundManager::Of(world());
   if (hp <= kCriticalHealth) {
     // A full beat: fade in and out over two seconds, a heartbeat at each end.
     if (!m_bHeartBeat) {
@@ -122,7 +122,7 @@ void GameHud::OnPressPauseMenu() {
   m_Game.world().time().SetTimeScale(0.0f);
   m_bPauseEnable = true;
   ShowWidget(m_objPauseMenu, true);
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   const int controller = dm.GetAccount().m_nController;
   if (m_tgEasyControl != nullptr && m_tgNormalControl != nullptr) {
     if (controller == 0) {
@@ -142,7 +142,7 @@ void GameHud::OnPressPauseMenu() {
 
 void GameHud::UpdateOption() {
   if (!m_bPauseEnable) return;
-  Account& account = DataManager::Instance().GetAccount();
+  Account& account = DataOf(world()).GetAccount();
   if (m_tgEasyControl != nullptr && m_tgEasyControl->Value()) account.m_nController = 0;
   if (m_tgNormalControl != nullptr && m_tgNormalControl->Value()) account.m_nController = 1;
 }
@@ -154,7 +154,7 @@ void GameHud::OnPressResume() {
 }
 
 void GameHud::OnpressBackToLobby() {
-  m_strMessage = DataManager::Instance().GetText(1033);
+  m_strMessage = DataOf(world()).GetText(1033);
   SetMessageBox(true, MessageBoxType::e_YESNO, m_strMessage, MESSAGE_TYPE::e_InGame_BacktoLobby);
 }
 

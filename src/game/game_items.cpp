@@ -49,13 +49,13 @@ void GameItems::FillItemSlot(int nSlot, int nItemID, bool bUsable) {
   m_bItemTypeConsume[nSlot] = bUsable;
   if (m_ibItemSlot[nSlot] != nullptr) m_ibItemSlot[nSlot]->SetEnabled(bUsable);
   if (m_sprItemSlotIcon[nSlot] != nullptr) {
-    m_sprItemSlotIcon[nSlot]->SetSpriteName(DataManager::Instance().GetItemData().GetPicture(nItemID));
+    m_sprItemSlotIcon[nSlot]->SetSpriteName(DataOf(world()).GetItemData().GetPicture(nItemID));
     m_sprItemSlotIcon[nSlot]->Show(true);
   }
 }
 
 void GameItems::SetEquipItem() {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   Account& account = dm.GetAccount();
   gw::Player& player = account.GetPlayer();
   const ItemData& items = dm.GetItemData();
@@ -87,7 +87,7 @@ void GameItems::OnPressItemSlot(GameObject& button) {
   const int slot = SlotOfButton(button.name());
   if (!m_bItemTypeConsume[slot]) return;
   const int id = m_nItemSlot[slot];
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   switch (dm.GetItemData().GetType(id)) {
     case ITEM_TYPE::e_CONSUME: {
       if (PlayerControl* p = m_Game.Player()) {
@@ -141,7 +141,7 @@ void GameItems::UpdateGrenadeTimer(PlayerControl* player, bool bMove) {
 }
 
 bool GameItems::SetEquipDropItem(int nItemID) {
-  const ItemData& items = DataManager::Instance().GetItemData();
+  const ItemData& items = DataOf(world()).GetItemData();
   const ITEM_TYPE eType = items.GetType(nItemID);
   if (eType == ITEM_TYPE::e_MAGAZINE) {
     m_Game.m_Weapons.AddMagazines(items.GetGauge(nItemID));

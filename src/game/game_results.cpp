@@ -60,8 +60,8 @@ bool Shrink(float& scale, Sprite* sprite, float dt) {
   return scale <= 1.0f;
 }
 
-bool SaveAccount(const char* when) {
-  const bool ok = DataManager::Instance().SaveGame();
+bool SaveAccount(DataManager& dm, const char* when) {
+  const bool ok = dm.SaveGame();
   if (!ok) LogWarning("The account could not be saved {}; the game's rewards stay in the account in play", when);
   return ok;
 }
@@ -160,7 +160,7 @@ void GameResults::InitResult() {
   m_fResultScore = 0.0f;
   m_fResultPoint = 0.0f;
   // 2. Before any zombie of the game counts itself.
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   dm.ResetGameCounters();
   // 3.
   m_fResultStar1Scale = m_fResultStar2Scale = m_fResultStar3Scale = m_fResultTextScale = kStartScale;
@@ -186,28 +186,28 @@ void GameResults::InitResult() {
 }
 
 void GameResults::PayOutGame() {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   Account& account = dm.GetAccount();
   account.AddGold(dm.m_nGold);
   account.AddFreeCash(dm.m_nFreeCash);
   // The reports carry what the game picked up, not what the caps let in.
-  SendUpdateMoney(requests::e_MONEY_GOLD, dm.m_nGold);
-  SendUpdateMoney(requests::e_MONEY_FREECASH, dm.m_nFreeCash);
+  SendUpdateMoney(DataOf(world()), requests::e_MONEY_GOLD, dm.m_nGold);
+  SendUpdateMoney(DataOf(world()), requests::e_MONEY_FREECASH, dm.m_nFreeCash);
 }
 
 void GameResults::RecordStageProgress() {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   Account& account = dm.GetAccount();
   // The account counts the days cleared, so day d is new progress only while fewer than
   // d days are cleared; replaying a cleared day (the latest one included) unlocks nothing.
   int32_t& cleared = dm.m_bNight ? account.m_nNight : account.m_nDay;
   if (dm.m_nDay > cleared) ++cleared;
-  SendUpdateStage(dm.m_bNight ? 1 : 0, cleared);
+  SendUpdateStage(DataOf(world()), dm.m_bNight ? 1 : 0, cleared);
 }
 
 void GameResults::SetResult(bool bEnable) {
   if (m_bResult) return;
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   // 1.
   m_bResult = bEnable;
   dm.m_bResult = bEnable;
@@ -223,7 +223,7 @@ void GameResults::SetResult(bool bEnable) {
     PayOutGame();
     RecordStageProgress();
     m_bResultPaid = true;
-    SaveAccount("before the ending");
+    SaveAccount(DataOf(world()), "before the ending");
     m_Game.world().LoadScene("Ending_Airport");
     return;
   }
@@ -257,7 +257,7 @@ void GameResults::UpdateResult() {
   if (m_fResultOpenCount < kCountFrom || !m_bResultPopup) {
     if (!m_bResultPopup) {
       const bool alive = !m_Game.m_bPlayerDead;
-      if (SoundManager* sound = SoundManager::Instance()) {
+      if (SoundManager* sound = SoundManager::Of(world())) {
         sound->PlayResultSound(alive);
         sound->PlayAudioClip(m_Game.m_acResult[alive ? 0 : 1], kJingleVolume, false);
       }
@@ -271,7 +271,7 @@ void GameResults::UpdateResult() {
   }
 
   // Counting.
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   const float step = kCountPerSecond * dt;
   m_fResultScore = std::min(m_fResultScore + step, static_cast<float>(dm.m_nScore));
   m_fResultGold = std::min(m_fResultGold + step, static_cast<float>(dm.m_nGold));
@@ -286,7 +286,7 @@ void GameResults::UpdateResult() {
   if (level < Character::MAX_LEVEL && exp >= account.GetMaxExp(level)) {
     player.SetExp(account.GetMaxExp(level));
     player.SetLevel(level + 1);
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayCue(SoundCue::LevelUp);
+    SoundManager::Of(world())->PlayCue(SoundCue::LevelUp);
   }
   const std::string lv = "Lv." + std::to_string(level);
   TextW(m_Game.m_Hud.m_lbLevel, lv);
@@ -303,9 +303,9 @@ void GameResults::UpdateResult() {
 
 void GameResults::UpdateResultStars(float dt) {
   // Each stamp is heard on its first frame, while it still has its full start size.
-  auto cue = [](float scale, SoundCue c) {
+  auto cue = [this](float scale, SoundCue c) {
     if (scale != kStartScale) return;
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayCue(c);
+    SoundManager::Of(world())->PlayCue(c);
   };
   auto text = [this, dt, cue] {
     if (m_nResultStarCount > 0) cue(m_fResultTextScale, SoundCue::Reward);
@@ -338,7 +338,7 @@ void GameResults::OnPressResultPopup() {
   // One payout per game, however often the button is pressed while the advert runs.
   if (!m_bResultPaid) {
     m_bResultPaid = true;
-    DataManager& dm = DataManager::Instance();
+    DataManager& dm = DataOf(world());
     // 1.
     PayOutGame();
     // 2.
@@ -351,7 +351,7 @@ void GameResults::OnPressResultPopup() {
       account.m_nTime = std::max(account.m_nTime, static_cast<int32_t>(m_Game.m_Clock.m_fTimerPlayCount));
     }
     // 4.
-    SaveAccount("at the result");
+    SaveAccount(DataOf(world()), "at the result");
   }
   // 5.
   m_Game.m_Adverts.OnShowInterstitialAd();

@@ -38,6 +38,8 @@ class GameResults : public GamePart {
   void CountZombieSpawned();
   void CreditHit(ZombieHitBy eBy);
   void CreditKill(const ZombieKill& kill);
+  void CreditMoney(int nGold, int nFreeCash);
+  void CountShotFired();
 
   // The result rules as plain functions (also used by tests and tools).
   // How a finished game is graded: points, stars (0 to 4; 4 is shown as 3) and the four

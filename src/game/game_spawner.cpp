@@ -91,7 +91,7 @@ GameObjectRef GameSpawner::TrySpawnZombie(float fDistance, bool bSpecial, bool b
 void GameSpawner::ConfigureEventZombie(GameObject& zombie, bool bAlarm) {
   ZombieManager* z = zombie.GetComponentInChildren<ZombieManager>();
   if (z == nullptr) return;
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   if (dm.m_nGameMode != GameMode::STORY) {
     z->SetInfinityZombieStat(m_fAutoSpawnUnlimitCount);
   } else {
@@ -130,7 +130,7 @@ void GameSpawner::UpdateSpawnMonster() {
 
 void GameSpawner::UpdateAutoSpawnMonster() {
   if (m_Game.m_Results.m_bResult) return;
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   const float dt = m_Game.world().time().deltaTime();
   if (dm.m_nGameMode != GameMode::STORY) {
     m_fAutoMonsterSpawnCount += dt;
@@ -160,7 +160,7 @@ void GameSpawner::UpdateAutoSpawnMonster() {
 
 void GameSpawner::UpdateCarAlarmEvent() {
   if (m_Game.m_Results.m_bResult) return;
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   if (!dm.m_bVehicleAlarmEvent) return;
   m_fCarAlarmTime += m_Game.world().time().deltaTime();
   if (m_fCarAlarmTime > kAlarmSeconds) {

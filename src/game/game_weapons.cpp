@@ -118,7 +118,7 @@ void GameWeapons::Bind() {
 }
 
 void GameWeapons::SetEquipWeapon() {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   Account& account = dm.GetAccount();
   const gw::Player& player = account.GetPlayer();
   const ItemData& items = dm.GetItemData();
@@ -172,7 +172,7 @@ void GameWeapons::SetWeapon(int nSlot, bool WeaponView, bool bFirstLoad) {
     m_objGunfirePosition->SetLocalPosition(muzzle);
   }
   if (bFirstLoad) {
-    const gw::Player& player = DataManager::Instance().GetAccount().GetPlayer();
+    const gw::Player& player = DataOf(world()).GetAccount().GetPlayer();
     for (int s = 0; s < 3; ++s) {
       Weapons& slot = m_stWeapon[s];
       slot.nCurrMagazine = SaturatingAdd(slot.nMagazine, player.GetAddMagazine(s));
@@ -185,7 +185,7 @@ void GameWeapons::SetWeapon(int nSlot, bool WeaponView, bool bFirstLoad) {
 }
 
 void GameWeapons::SetAmmoBox() {
-  const gw::Player& player = DataManager::Instance().GetAccount().GetPlayer();
+  const gw::Player& player = DataOf(world()).GetAccount().GetPlayer();
   for (int s = 0; s < 3; ++s) {
     Weapons& w = m_stWeapon[s];
     w.nCurrMagazine = SaturatingAdd(w.nMagazine, player.GetAddMagazine(s));
@@ -292,7 +292,7 @@ void GameWeapons::StartReload() {
     m_sprReload->Show(true);
     m_sprReload->SetFillAmount(1.0f);
   }
-  if (SoundManager* sm = SoundManager::Instance()) sm->PlayWeaponReloadSound(SoundIndex(m_eWeaponType));
+  SoundManager::Of(world())->PlayWeaponReloadSound(SoundIndex(m_eWeaponType));
 }
 
 void GameWeapons::FireWeapon(PlayerControl& player, bool bMove, bool bWeaponShown) {
@@ -331,7 +331,7 @@ void GameWeapons::FireWeapon(PlayerControl& player, bool bMove, bool bWeaponShow
   m_Game.m_fIdleTime = 0.0f;
   if (!bWeaponShown) player.SetWeapon(player.GetSelectedWeapon(), true);
   // 4.
-  if (SoundManager* sm = SoundManager::Instance()) sm->PlayWeaponFireSound(SoundIndex(m_eWeaponType));
+  SoundManager::Of(world())->PlayWeaponFireSound(SoundIndex(m_eWeaponType));
   // 5., 6.
   m_bReFire = false;
   SetPlayerToMonsterDamage(slot);
@@ -353,7 +353,7 @@ void GameWeapons::SetPlayerToMonsterDamage(int nWeaponSlot) {
   const int b = w.nDamageRange > 0 ? Random::Int(0, w.nDamageRange - 1) : 0;
   const int s = Random::Int(0, 1);
   const int r = Random::Int(0, 99);
-  DataManager::Instance().GetAccount().GetPlayer().SetAttack(ShotDamage(w.nDamage, b, s, r, m_fCritical));
+  DataOf(world()).GetAccount().GetPlayer().SetAttack(ShotDamage(w.nDamage, b, s, r, m_fCritical));
 }
 
 void GameWeapons::StartPunch(PlayerControl& player, bool bMove, bool bWeaponShown) {
@@ -364,7 +364,7 @@ void GameWeapons::StartPunch(PlayerControl& player, bool bMove, bool bWeaponShow
   m_Game.m_fIdleTime = 0.0f;
   if (!bWeaponShown) player.SetWeapon(player.GetSelectedWeapon(), true);
   player.PunchAniPlay(bMove);
-  if (SoundManager* sm = SoundManager::Instance()) sm->PlayWeaponSwingSound(Random::Int(0, 3));
+  SoundManager::Of(world())->PlayWeaponSwingSound(Random::Int(0, 3));
 }
 
 void GameWeapons::UpdatePunchTimer(PlayerControl* player, bool bMove) {
@@ -385,14 +385,14 @@ void GameWeapons::SetPunch() {
 
 void GameWeapons::OnButtonFirePress() {
   if (m_Game.m_Results.m_bResult || m_Game.m_bPlayerDead || m_bPunch) return;
-  const bool bEasy = DataManager::Instance().GetAccount().m_nController <= 0;
+  const bool bEasy = DataOf(world()).GetAccount().m_nController <= 0;
   if (bEasy || m_eAttackStatus == ATTACK_STATUS::e_STOP) {
     if (PlayerControl* p = m_Game.Player()) p->AutoLockFireButton();
   }
   m_eAttackStatus = ATTACK_STATUS::e_GUN;
   const int slot = m_nWeaponSelectSlot;
   if (slot >= 0 && slot <= 2 && !m_bReload && m_stWeapon[slot].nCurrBullet < 1) {
-    if (SoundManager* sm = SoundManager::Instance()) sm->PlayCue(SoundCue::EmptyClick);
+    SoundManager::Of(world())->PlayCue(SoundCue::EmptyClick);
   }
 }
 
@@ -417,7 +417,7 @@ void GameWeapons::OnButtonPunchPress() {
   if (m_Game.m_Results.m_bResult || m_Game.m_bPlayerDead || m_bPunch) return;
   m_fPunchTime = 0.0f;
   m_bPunch = true;
-  const bool bEasy = DataManager::Instance().GetAccount().m_nController <= 0;
+  const bool bEasy = DataOf(world()).GetAccount().m_nController <= 0;
   if (bEasy || m_eAttackStatus == ATTACK_STATUS::e_STOP) {
     if (PlayerControl* p = m_Game.Player()) p->AutoLockFireButton();
   }
@@ -447,7 +447,7 @@ void GameWeapons::OnButtonReloadWeapon() {
 
 void GameWeapons::OnButtonChangeWeapon() {
   if (m_Game.m_Results.m_bResult || m_Game.m_bPlayerDead) return;
-  const int nCount = DataManager::Instance().GetAccount().GetPlayer().GetWeaponSlotCount();
+  const int nCount = DataOf(world()).GetAccount().GetPlayer().GetWeaponSlotCount();
   auto next = [nCount](int slot) {
     ++slot;
     return (slot >= nCount || slot >= 3) ? 0 : slot;
@@ -460,7 +460,7 @@ void GameWeapons::OnButtonChangeWeapon() {
   const bool changed = slot != m_nWeaponSelectSlot;
   m_nWeaponSelectSlot = slot;
   SetWeapon(slot, true, false);
-  if (SoundManager* sm = SoundManager::Instance(); sm != nullptr && changed) sm->PlayCue(SoundCue::WeaponChange);
+  if (SoundManager* sm = SoundManager::Of(world()); sm != nullptr && changed) sm->PlayCue(SoundCue::WeaponChange);
   if (m_stWeapon[slot].nCurrBullet <= 0 && m_nLeftBullet[slot] > 0) {
     StartReload();
     if (PlayerControl* p = m_Game.Player()) p->WeaponAniReloadPlay(m_Game.m_ePlayerStaus == PLAYER_STATUS::e_MOVE);

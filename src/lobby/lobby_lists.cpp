@@ -26,8 +26,7 @@ void SetSprite(const std::vector<Sprite*>& sprites, std::size_t index, const std
 }
 
 // The owner shown in a list entry: "equipped here", or the other character's name.
-std::string OwnerText(int nChar) {
-  DataManager& dm = DataManager::Instance();
+std::string OwnerText(DataManager& dm, int nChar) {
   if (nChar == dm.GetAccount().SelectedCharacterId()) return dm.GetText(1310);
   return dm.GetPlayerData().GetName(nChar) + " " + dm.GetText(1311);
 }
@@ -76,7 +75,7 @@ static void FillRankRow(GameObject& row, size_t nFaceSprite, const std::string& 
 }
 
 void RankUserAddList::SetRankUserList() {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   const int nType = static_cast<int>(dm.m_eRankType);
   if (nType < 0 || nType > 2) return;
   const int nLength = std::min(dm.m_RankLength[nType], MAX_ROWS);
@@ -119,7 +118,7 @@ int RankUserAddList::GetListCount() const { return static_cast<int>(transform().
 // --- Store catalogue ---
 
 void StoreWeaponItemAddList::InitItemList() {
-  const WeaponData& weapons = DataManager::Instance().GetWeaponData();
+  const WeaponData& weapons = DataOf(world()).GetWeaponData();
   // Each entry shows its weapon's gold price from the table.
   for (const Weapons& w : weapons.Rows()) AddItem(w.strName, w.strPicture, w.nPrice, false);
   if (auto* grid = gameObject().GetComponent<Grid>()) grid->Reposition();
@@ -152,7 +151,7 @@ void InventoryItemAddList::Arrange() {
 }
 
 void InventoryItemAddList::SetInventoryWeaponList(bool bPistol) {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   const WeaponData& weapons = dm.GetWeaponData();
   for (const InventoryWeapons& w : dm.GetAccount().m_InventoryWeapons) {
     if (w.nID <= 0) continue;
@@ -169,14 +168,14 @@ void InventoryItemAddList::AddInventoryWeaponList(const std::string& strName, co
   GameObjectRef row = world().Instantiate("UI/Lobby/SelectInvenWeapon", &transform());
   if (!row) return;
   row->transform().SetLocalScale(Vector3(1.0f));
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   const auto labels = CollectWidgets<Label>(*row);
   SetLabel(labels, 0, strName);
   SetLabel(labels, 1, bEquiped ? "Equiped" : (bNew ? "New" : ""));
   SetLabel(labels, 2, "Lv." + std::to_string(nLevel));
   SetLabel(labels, 3, std::to_string(nCurDur) + "/" + std::to_string(nDur));
   SetLabel(labels, 4, dm.GetText(1308));
-  SetLabel(labels, 5, bEquiped ? OwnerText(nChar) : dm.GetText(1309));
+  SetLabel(labels, 5, bEquiped ? OwnerText(dm, nChar) : dm.GetText(1309));
   SetSprite(CollectWidgets<Sprite>(*row), 0, "Gun_" + strPic);
   const auto buttons = CollectWidgets<Button>(*row);
   for (Button* b : buttons) b->gameObject().SetName("ib_" + strName);
@@ -186,7 +185,7 @@ void InventoryItemAddList::AddInventoryWeaponList(const std::string& strName, co
 }
 
 void InventoryItemAddList::SetInventoryItemList() {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   const ItemData& items = dm.GetItemData();
   const bool bKorean = UsesKorean(dm.GetAccount().m_eLanguageOption);
   for (const InventoryItems& it : dm.GetAccount().m_InventoryItems) {
@@ -202,7 +201,7 @@ void InventoryItemAddList::AddInventoryItemList(const std::string& strName, cons
   GameObjectRef row = world().Instantiate("UI/Lobby/SelectInvenItem", &transform());
   if (!row) return;
   row->transform().SetLocalScale(Vector3(1.0f));
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   const bool bEquiped = nEquipedSlot > 0;
   const auto labels = CollectWidgets<Label>(*row);
   SetLabel(labels, 0, strName);
@@ -212,7 +211,7 @@ void InventoryItemAddList::AddInventoryItemList(const std::string& strName, cons
   SetLabel(labels, 2, "");
   SetLabel(labels, 3, nMaxStack > 2 ? std::to_string(nStack) + "/" + std::to_string(nMaxStack) : "");
   SetLabel(labels, 4, dm.GetText(1307));
-  SetLabel(labels, 5, bEquiped ? OwnerText(nChar) : dm.GetText(1309));
+  SetLabel(labels, 5, bEquiped ? OwnerText(dm, nChar) : dm.GetText(1309));
   SetSprite(CollectWidgets<Sprite>(*row), 0, strPic);
   const auto buttons = CollectWidgets<Button>(*row);
   for (Button* b : buttons) b->gameObject().SetName("ib_" + strName);

@@ -19,7 +19,7 @@ void LobbyMessageBox::Hide() {
 void LobbyMessageBox::Set(bool bEnable, MessageBoxType Type, const std::string& strMessage,
                           MESSAGE_TYPE eMessageType) {
   if (bEnable && m_objMessageBox != nullptr && !m_objMessageBox->IsVisible()) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayCue(SoundCue::Popup);
+    SoundManager::Of(m_objMessageBox->world())->PlayCue(SoundCue::Popup);
   }
   ShowW(m_objMessageBox, bEnable);
   if (m_lbMessage != nullptr) {

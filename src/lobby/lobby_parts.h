@@ -290,7 +290,7 @@ struct LobbyRanks {
   void ShowTable(const LobbyContext& ctx);
   void OpenNamePopup(const LobbyContext& ctx);
   // Sends the typed name; the reply decides whether the account takes it.
-  void RegisterName();
+  void RegisterName(const LobbyContext& ctx);
   void InitTodayTop(const LobbyContext& ctx);
   // Acts on the server's latest reply (or its silence).
   void UpdateNetwork(const LobbyContext& ctx);

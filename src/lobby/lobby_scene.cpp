@@ -35,7 +35,7 @@ template Sprite* LobbyScene::W<Sprite>(std::string_view);
 
 Widget* LobbyScene::Obj(std::string_view name) { return lobby::FindLayoutWidget<Widget>(world(), name); }
 
-LobbyContext LobbyScene::Ctx() { return LobbyContext{DataManager::Instance(), m_MessageBox, world()}; }
+LobbyContext LobbyScene::Ctx() { return LobbyContext{DataOf(world()), m_MessageBox, world()}; }
 
 bool LobbyContext::SaveAccount() const {
   const bool bOk = dm.SaveGame();
@@ -43,9 +43,9 @@ bool LobbyContext::SaveAccount() const {
   return bOk;
 }
 
-std::string LobbyScene::Text(int nID) { return DataManager::Instance().GetText(nID); }
+std::string LobbyScene::Text(int nID) { return DataOf(world()).GetText(nID); }
 
-bool LobbyScene::Korean() const { return UsesKorean(DataManager::Instance().GetAccount().m_eLanguageOption); }
+bool LobbyScene::Korean() const { return UsesKorean(DataOf(world()).GetAccount().m_eLanguageOption); }
 
 bool LobbyScene::SaveAccount() { return Ctx().SaveAccount(); }
 
@@ -62,7 +62,7 @@ void LobbyScene::Awake() { m_Root = reflect::ScopedRoot("LobbyScene", this); }
 
 void LobbyScene::Start() {
   FindWidgets();
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   InitADS();
   dm.SetIdentifier(Device::GetUniqueIdentifier());
   InitGraphicsOption();
@@ -120,7 +120,7 @@ void LobbyScene::OnDestroy() {
 }
 
 void LobbyScene::InitVariable() {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   ShowW(m_lbStaminaRecover, false);
   ShowW(m_lbFreeGoldCharge, false);
   ShowW(m_lbFreeCashCharge, false);
@@ -142,7 +142,7 @@ void LobbyScene::InitMessageBox() { m_MessageBox.Hide(); }
 void LobbyScene::InitRandomBoxItem() { ShowW(m_Store.m_objBuyRandomItem, false); }
 
 void LobbyScene::InitNotify() {
-  Account& a = DataManager::Instance().GetAccount();
+  Account& a = DataOf(world()).GetAccount();
   m_tRandomBoxTime = a.m_tRandomBoxTime;
   m_tAddCashTime = a.m_tAddCashTime;
   m_tAddGoldTime = a.m_tAddGoldTime;
@@ -182,7 +182,7 @@ void LobbyScene::SetLobbyStatus(LOBBY_STATUS eStatus) {
   if (n < 0 || n > 4) return;
   ShowW(menus[n], true);
   EnableW(tabs[n], false);
-  const int nSel = DataManager::Instance().GetAccount().m_nCharSelectSlot;
+  const int nSel = DataOf(world()).GetAccount().m_nCharSelectSlot;
   switch (eStatus) {
     case LOBBY_STATUS::e_WORLDMAP:
       SetSelectWorld();
@@ -215,7 +215,7 @@ void LobbyScene::SetLobbyStatus(LOBBY_STATUS eStatus) {
       }
       SetSelectCharacter(nSel);
       // Each card carries its character's name, and a lock while it is still to be bought.
-      DataManager& dm = DataManager::Instance();
+      DataManager& dm = DataOf(world());
       for (int i = 0; i < 4; ++i) {
         const std::string n = "0" + std::to_string(i + 1);
         TextW(W<Label>("lb_CharCardName" + n), dm.GetPlayerData().GetName(1001 + i));
@@ -266,7 +266,7 @@ std::string LobbyScene::GetThousandCommaText(int nNumber) {
 }
 
 void LobbyScene::UpdateAccountInfo() {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   Account& a = dm.GetAccount();
   if (m_lbName != nullptr) m_lbName->SetText(dm.GetPlayerData().GetName(m_nCharacterID));
   if (m_lbLevel != nullptr) m_lbLevel->SetText("Lv." + std::to_string(a.GetPlayer(a.m_nCharSelectSlot).m_nLevel));
@@ -320,7 +320,7 @@ void LobbyScene::BuyCharacter(int nSlot) {
   };
   static const Offer kOffers[] = {{30000, false, 1902, 1952, 2}, {5000, true, 1903, 1953, 3}, {7000, true, 1904, 1954, 3}};
   if (nSlot < 1 || nSlot > 3) return;
-  Account& a = DataManager::Instance().GetAccount();
+  Account& a = DataOf(world()).GetAccount();
   if (a.m_bOpenCharacter[nSlot]) return;  // unlocking twice would charge twice
   const Offer& o = kOffers[nSlot - 1];
   if (!CalcBuyItem(o.nPrice, o.bCash)) return;
@@ -332,7 +332,7 @@ void LobbyScene::BuyCharacter(int nSlot) {
   const int weapons[2] = {o.nWeapon0, o.nWeapon1};
   const int durability[2] = {30, 40};
   for (int s = 0; s < 2; ++s) {
-    a.AddInvenWeapon(weapons[s], nCharID, DataManager::Instance().GetWeaponData(), DataManager::Instance().GetItemData());
+    a.AddInvenWeapon(weapons[s], nCharID, DataOf(world()).GetWeaponData(), DataOf(world()).GetItemData());
     for (InventoryWeapons& w : a.m_InventoryWeapons) {
       if (w.nID != weapons[s]) continue;
       w.nSlot = s;
@@ -344,7 +344,7 @@ void LobbyScene::BuyCharacter(int nSlot) {
     p.m_EquipWeapon[s] = EquipedWeapons{weapons[s], o.nLevel, durability[s]};
   }
   SaveAccount();
-  SendInsertCharacter(nSlot);
+  SendInsertCharacter(DataOf(world()), nSlot);
 }
 
 bool LobbyContext::Pay(int nRemoveMoney, bool bUseCash) const {
@@ -359,7 +359,7 @@ bool LobbyContext::Pay(int nRemoveMoney, bool bUseCash) const {
     const requests::CashPayment pay = requests::SplitCashPayment(nRemoveMoney, a.GetFreeCash());
     a.RemoveFreeCash(pay.nFreeCash);
     if (pay.nCash > 0) a.RemoveCash(pay.nCash);
-    SendCashPayment(pay);
+    SendCashPayment(dm, pay);
     SaveAccount();
     return true;
   }
@@ -368,7 +368,7 @@ bool LobbyContext::Pay(int nRemoveMoney, bool bUseCash) const {
     return false;
   }
   a.RemoveGold(nRemoveMoney);
-  SendUpdateMoney(requests::e_MONEY_GOLD, -static_cast<int64_t>(nRemoveMoney));
+  SendUpdateMoney(dm, requests::e_MONEY_GOLD, -static_cast<int64_t>(nRemoveMoney));
   SaveAccount();
   return true;
 }

@@ -20,7 +20,7 @@ void LobbyScene::InitADS() {
   const BuildSettings& settings = CurrentBuildSettings();
   m_ads_reward_id = settings.strRewardedAdId;
   m_ads_interstitial_id = settings.strInterstitialAdId;
-  Advertising& ads = Advertising::Instance();
+  Advertising& ads = AdvertsOf(world());
   ads.Initialize(m_ads_appId);
   RewardBasedVideoAd& video = ads.GetRewardBasedVideo();
   m_RewardedVideoCallbacks.Subscribe(video, *this);
@@ -29,7 +29,7 @@ void LobbyScene::InitADS() {
 }
 
 void LobbyScene::RequestRewardBasedVideo() {
-  Advertising::Instance().GetRewardBasedVideo().LoadAd(AdRequest{}, m_ads_reward_id);
+  AdvertsOf(world()).GetRewardBasedVideo().LoadAd(AdRequest{}, m_ads_reward_id);
 }
 
 void LobbyScene::RequestInterstitialAd() {
@@ -37,7 +37,7 @@ void LobbyScene::RequestInterstitialAd() {
     m_ads_interstitialAd->OnAdClosed.Unsubscribe(m_nTokInterClosed);
     m_ads_interstitialAd->Destroy();
   }
-  m_ads_interstitialAd = Advertising::Instance().CreateInterstitial(m_ads_interstitial_id);
+  m_ads_interstitialAd = AdvertsOf(world()).CreateInterstitial(m_ads_interstitial_id);
   m_nTokInterClosed = m_ads_interstitialAd->OnAdClosed.Subscribe([this] { HandleOnInterstitialAdClosed(); });
   m_ads_interstitialAd->LoadAd(AdRequest{});
 }
@@ -57,10 +57,10 @@ void LobbyScene::HandleOnInterstitialAdClosed() {
 }
 
 void LobbyScene::OnClickShowRewardVideo(ADS_REWARD eReward) {
-  RewardBasedVideoAd& video = Advertising::Instance().GetRewardBasedVideo();
+  RewardBasedVideoAd& video = AdvertsOf(world()).GetRewardBasedVideo();
   if (!video.IsLoaded()) {
     RequestRewardBasedVideo();
-    if (DataManager::Instance().m_nGameState != 5) ShowNotice(1029);
+    if (DataOf(world()).m_nGameState != 5) ShowNotice(1029);
   }
   if (video.IsLoaded()) {
     m_eADS_RewardType = eReward;
@@ -73,7 +73,7 @@ void LobbyScene::OnClickShowVideoADS(ADS_REWARD /*eReward*/) { ShowNotice(1029);
 void LobbyScene::OnShowInterstitialAd() {
   if (m_ads_interstitialAd && m_ads_interstitialAd->IsLoaded()) {
     m_ads_interstitialAd->Show();
-    SendUpdateInterADS();
+    SendUpdateInterADS(DataOf(world()));
     return;
   }
   if (m_nADSButtonCount > 1) {
@@ -87,13 +87,13 @@ void LobbyScene::OnShowInterstitialAd() {
 void LobbyScene::UpdateADSReward() {
   if (!m_bADSReward) return;
   m_bADSReward = false;
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   Account& a = dm.GetAccount();
   const ADS_REWARD eType = m_eADS_RewardType;
   switch (eType) {
     case ADS_REWARD::e_GOLD:
       a.AddGold(500);
-      SendUpdateMoney(requests::e_MONEY_GOLD, 500);
+      SendUpdateMoney(DataOf(world()), requests::e_MONEY_GOLD, 500);
       a.m_tAddGoldTime = Clock::Now();
       m_tAddGoldTime = a.m_tAddGoldTime;
       ShowW(m_lbAddGold_Time, true);
@@ -102,7 +102,7 @@ void LobbyScene::UpdateADSReward() {
       break;
     case ADS_REWARD::e_CASH:
       a.AddFreeCash(50);
-      SendUpdateMoney(requests::e_MONEY_FREECASH, 50);
+      SendUpdateMoney(DataOf(world()), requests::e_MONEY_FREECASH, 50);
       a.m_tAddCashTime = Clock::Now();
       m_tAddCashTime = a.m_tAddCashTime;
       ShowW(m_lbAddCash_Time, true);
@@ -130,7 +130,7 @@ void LobbyScene::UpdateADSReward() {
       ApplyWeaponRepairAD();
       break;
     case ADS_REWARD::e_DROPRATE_2X:
-      SendUpdateADS(ADS_REWARD::e_DROPRATE_2X);
+      SendUpdateADS(DataOf(world()), ADS_REWARD::e_DROPRATE_2X);
       dm.m_nItemDropRate = 2;
       LoadScene("Loading");
       return;
@@ -138,7 +138,7 @@ void LobbyScene::UpdateADSReward() {
       break;
   }
   SaveAccount();
-  SendUpdateADS(eType);
+  SendUpdateADS(DataOf(world()), eType);
   m_eADS_RewardType = ADS_REWARD::e_NONE;
 }
 

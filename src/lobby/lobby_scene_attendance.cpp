@@ -173,7 +173,7 @@ void LobbyScene::OnPressAttendanceCheck() {
   if (!m_Attendance.CheckIn(Ctx())) return;
   AttendanceReward();
   SaveAccount();
-  SendUpdateAttendance();
+  SendUpdateAttendance(DataOf(world()));
 }
 
 void LobbyScene::OnPressAttendanceReward() { OnClickShowRewardVideo(ADS_REWARD::e_ATTENDANCE); }

@@ -35,7 +35,7 @@ void LobbyScene::OnPressCharacterInfoPopup(GameObject& button) {
   int n = -1;
   if (name.size() == 15 && name.rfind("ib_SelectChar0", 0) == 0) n = name[14] - '1';
   if (n < 0 || n > 3) return;
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   for (int i = 0; i < 4; ++i) {
     if (GameObject* f = CharacterFigure(i)) f->SetActive(false);
   }
@@ -77,7 +77,7 @@ void LobbyScene::OnPressCharacterInfoClose() {
 
 void LobbyScene::OnPressCharacterSelect() {
   const int n = std::clamp(m_nSelectCharacter, 0, 3);
-  if (n > 0 && !DataManager::Instance().GetAccount().m_bOpenCharacter[n]) {
+  if (n > 0 && !DataOf(world()).GetAccount().m_bOpenCharacter[n]) {
     if (GameObject* f = CharacterFigure(n)) f->SetActive(false);
     ShowW(m_objCharacterPopupInfo, false);
     m_MessageBox.m_strMessage = Text(1014) + "\n" + Text(kOffers[n].nQuestion);
@@ -86,24 +86,24 @@ void LobbyScene::OnPressCharacterSelect() {
   }
   OnPressCharacterInfoClose();
   SetSelectCharacter(n);
-  SendCharacterSelect(n);
+  SendCharacterSelect(DataOf(world()), n);
 }
 
 // Selecting a locked character from a shortcut would take it into a game unpaid.
 void LobbyScene::OnPressSelectChar01Button() { SetSelectCharacter(0); }
 void LobbyScene::OnPressSelectChar02Button() {
-  if (DataManager::Instance().GetAccount().m_bOpenCharacter[1]) SetSelectCharacter(1);
+  if (DataOf(world()).GetAccount().m_bOpenCharacter[1]) SetSelectCharacter(1);
 }
 void LobbyScene::OnPressSelectChar03Button() {
-  if (DataManager::Instance().GetAccount().m_bOpenCharacter[2]) SetSelectCharacter(2);
+  if (DataOf(world()).GetAccount().m_bOpenCharacter[2]) SetSelectCharacter(2);
 }
 void LobbyScene::OnPressSelectChar04Button() {
-  if (DataManager::Instance().GetAccount().m_bOpenCharacter[3]) SetSelectCharacter(3);
+  if (DataOf(world()).GetAccount().m_bOpenCharacter[3]) SetSelectCharacter(3);
 }
 
 void LobbyScene::SetSelectCharacter(int nSelect) {
   if (nSelect < 0 || nSelect > 3) return;
-  Account& a = DataManager::Instance().GetAccount();
+  Account& a = DataOf(world()).GetAccount();
   a.m_nCharSelectSlot = nSelect;
   m_nCharacterID = nSelect + 1001;
   SetPicture(nSelect);

@@ -363,7 +363,7 @@ void LobbyScene::RefreshIventroyEquipedWeaponInfo() { m_Inventory.FillWeaponSlot
 void LobbyScene::RefreshIventroyEquipedItemInfo() { m_Inventory.RefreshItemSlots(Ctx()); }
 
 void LobbyScene::ShowSelectedFigure() {
-  if (GameObject* f = CharacterFigure(DataManager::Instance().GetAccount().m_nCharSelectSlot)) f->SetActive(true);
+  if (GameObject* f = CharacterFigure(DataOf(world()).GetAccount().m_nCharSelectSlot)) f->SetActive(true);
 }
 
 void LobbyScene::OnPressInventoryInfo(GameObject& button) {

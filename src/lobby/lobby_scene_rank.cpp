@@ -36,7 +36,7 @@ void LobbyRanks::ShowTable(const LobbyContext& ctx) {
     if (m_RankList != nullptr) m_RankList->SetRankUserList();
     return;
   }
-  SendUpdateRank();
+  SendUpdateRank(ctx.dm);
   ShowW(m_objLoading, true);
 }
 
@@ -45,11 +45,11 @@ void LobbyRanks::OpenNamePopup(const LobbyContext& ctx) {
   TextW(m_lbRankNameMessage, ctx.Text(2002));
 }
 
-void LobbyRanks::RegisterName() {
+void LobbyRanks::RegisterName(const LobbyContext& ctx) {
   m_strPendingName = m_inputRankName != nullptr ? m_inputRankName->GetText() : "";
   ShowW(m_objRankNamePopup, false);
   ShowW(m_objLoading, true);
-  SendUpdateName(m_strPendingName);
+  SendUpdateName(ctx.dm, m_strPendingName);
 }
 
 void LobbyRanks::InitTodayTop(const LobbyContext& ctx) {
@@ -88,7 +88,7 @@ void LobbyRanks::UpdateNetwork(const LobbyContext& ctx) {
       break;
     case 1004:
       ShowW(m_objLoading, true);
-      SendReadRankList(dm.m_eRankType);
+      SendReadRankList(ctx.dm, dm.m_eRankType);
       break;
     default:
       break;
@@ -100,7 +100,7 @@ void LobbyRanks::UpdateNetwork(const LobbyContext& ctx) {
 void LobbyScene::OnPressRankListButton(GameObject& button) { m_Ranks.SelectTab(Ctx(), button.name()); }
 void LobbyScene::ShowRankTable() { m_Ranks.ShowTable(Ctx()); }
 void LobbyScene::OnPressNameChangePopup() { m_Ranks.OpenNamePopup(Ctx()); }
-void LobbyScene::OnPressNameRegButton() { m_Ranks.RegisterName(); }
+void LobbyScene::OnPressNameRegButton() { m_Ranks.RegisterName(Ctx()); }
 void LobbyScene::InitTodayTopRank() { m_Ranks.InitTodayTop(Ctx()); }
 void LobbyScene::UpdateNetwork() { m_Ranks.UpdateNetwork(Ctx()); }
 

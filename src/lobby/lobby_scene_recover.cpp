@@ -96,7 +96,7 @@ void LobbyScene::UpdateRecover() {
 }
 
 void LobbyScene::UpdateStaminaRecover() {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = DataOf(world());
   Account& a = dm.GetAccount();
   if (a.GetStamina() > 0) ShowW(m_lbFreeStatminaCharge, false);
   if (a.GetStamina() >= a.GetMaxStamina()) return;
@@ -116,7 +116,7 @@ void LobbyScene::UpdateStaminaRecover() {
 }
 
 void LobbyScene::OnPressedRecoverTimeView() {
-  const Account& a = DataManager::Instance().GetAccount();
+  const Account& a = DataOf(world()).GetAccount();
   if (m_lbStaminaRecover == nullptr) return;
   m_lbStaminaRecover->Show(true);
   m_lbStaminaRecover->SetText(a.GetStamina() >= a.GetMaxStamina() ? "Stamina is full" : m_strStaminaRecoverTime);
@@ -147,7 +147,7 @@ void LobbyScene::OnPressAddCash() {
 }
 
 void LobbyScene::OnPressAddStamina() {
-  if (DataManager::Instance().GetAccount().GetStamina() <= 0) OnClickShowRewardVideo(ADS_REWARD::e_STAMINA);
+  if (DataOf(world()).GetAccount().GetStamina() <= 0) OnClickShowRewardVideo(ADS_REWARD::e_STAMINA);
 }
 
 }  // namespace gw

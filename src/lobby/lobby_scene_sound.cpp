@@ -6,7 +6,7 @@
 namespace gw {
 
 void LobbyScene::PlayLobbyMusic() {
-  SoundManager* sound = SoundManager::Instance();
+  SoundManager* sound = SoundManager::Of(world());
   if (sound == nullptr) return;
   sound->PlayAudioClipBGM(sound->LoadAudioClip("Music/bgm_title"), 1.0f);
 }

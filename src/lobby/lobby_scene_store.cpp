@@ -171,11 +171,11 @@ void LobbyStore::BuyGold(const LobbyContext& ctx, int nAddGold, int nRemoveCash)
     return;
   }
   a.AddGold(nAddGold);
-  SendUpdateMoney(requests::e_MONEY_GOLD, nAddGold);
+  SendUpdateMoney(ctx.dm, requests::e_MONEY_GOLD, nAddGold);
   const requests::CashPayment pay = requests::SplitCashPayment(nRemoveCash, a.GetFreeCash());
   a.RemoveFreeCash(pay.nFreeCash);
   if (pay.nCash > 0) a.RemoveCash(pay.nCash);
-  SendCashPayment(pay);
+  SendCashPayment(ctx.dm, pay);
 }
 
 void LobbyStore::OpenWeapon(const LobbyContext& ctx, const std::string& strButton) {
@@ -213,7 +213,7 @@ void LobbyStore::GiveReward(const LobbyContext& ctx, const DayReward& reward) {
   switch (reward.eKind) {
     case RewardKind::Gold:
       a.AddGold(reward.nValue);
-      SendUpdateMoney(requests::e_MONEY_GOLD, reward.nValue);
+      SendUpdateMoney(ctx.dm, requests::e_MONEY_GOLD, reward.nValue);
       ShowPlainReveal("ui_gold", std::to_string(reward.nValue) + " Golds");
       break;
     case RewardKind::Cash:

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/constants.h"
+#include "data/data_manager.h"
 #include "net/rank_cache.h"
 #include "net/reply_parser.h"
 #include "net/server_link.h"
@@ -36,6 +37,7 @@ PHP* PHP::Instance() {
   if (World* world = World::Current()) {
     container = world->CreateGameObject("PHP");
     PHP* php = container->AddComponent<PHP>();
+    php->m_pRankCache = world->services().Find<DataManager>();
     s_Instance = container->ref(php);
     return php;
   }
@@ -100,7 +102,13 @@ void PHP::UpdateReply() {
   m_bPacketSend = false;
   m_bNoAnswer = false;
   if (m_nMsgID < Protocol::RECV_RANK_ACK || m_nMsgID > Protocol::RECV_RANK_UPDATE_ACK) return;
-  if (m_nMsgID == Protocol::RECV_RANK_ACK) LoadRankReplyIntoCache(m_strReqMsg);
+  if (m_nMsgID == Protocol::RECV_RANK_ACK) {
+    if (m_pRankCache != nullptr) {
+      LoadRankReplyIntoCache(*m_pRankCache, m_strReqMsg);
+    } else {
+      LogWarning("a leaderboard reply came to a channel with no data manager; it is not kept");
+    }
+  }
   m_bRecvComplete = true;
 }
 

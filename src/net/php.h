@@ -10,6 +10,8 @@
 
 namespace gw {
 
+class DataManager;
+
 // The request channel: sends the game's GET requests, waits for their replies, runs the
 // optional 20-second no-answer timer and leaves the latest reply in a few flags that the
 // screens poll once per frame. A mailbox, not a queue: each reply overwrites the last.
@@ -66,6 +68,9 @@ class PHP : public Behaviour {
   void OnReply(const HttpRequest& request);
 
   std::vector<HttpRequestPtr> m_Waits;
+  // Where a leaderboard reply goes: the data manager lent to the channel's world (none for
+  // a free-standing channel).
+  DataManager* m_pRankCache = nullptr;
 };
 
 namespace reflect {

@@ -17,10 +17,6 @@ bool RowIndex(RANK_TYPE eType, std::size_t& nRow) {
 }
 }  // namespace
 
-bool LoadRankReplyIntoCache(std::string_view strPayload) {
-  return LoadRankReplyIntoCache(DataManager::Instance(), strPayload);
-}
-
 bool LoadRankReplyIntoCache(DataManager& data, std::string_view strPayload) {
   std::size_t nRow = 0;
   if (!RowIndex(data.m_eRankType, nRow)) {

@@ -14,7 +14,6 @@ class DataManager;
 // (m_eRankType), from column 0, and sets that row's length; columns past the new length
 // keep what they held. A damaged reply, or a ranking type outside the three tables, is
 // logged and leaves the tables as they were. Returns whether a row was replaced.
-bool LoadRankReplyIntoCache(std::string_view strPayload);
 bool LoadRankReplyIntoCache(DataManager& data, std::string_view strPayload);
 
 // A cached row counts as empty when the name of its entry 0 is empty; a type outside

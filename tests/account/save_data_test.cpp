@@ -107,9 +107,7 @@ TEST_F(SaveFileTest, UnreadableFilesAreSetAsideNeverOverwritten) {
 }
 
 TEST_F(SaveFileTest, DataManagerSavesTheAccountInPlayAndLoadsItBack) {
-  DataManager::Destroy();
-  DataManager::SetDataFolder(std::string(GW_TEST_FIXTURES) + "/data/minimal");
-  DataManager& dm = DataManager::Instance();
+  DataManager dm(std::string(GW_TEST_FIXTURES) + "/data/minimal");
   dm.GetAccount().AddCash(12);
   ASSERT_TRUE(dm.SaveGame());
   EXPECT_EQ(&dm.GetSaveData().GetAccount(), &dm.GetAccount());
@@ -123,8 +121,6 @@ TEST_F(SaveFileTest, DataManagerSavesTheAccountInPlayAndLoadsItBack) {
   EXPECT_TRUE(damaged.Damaged());
   EXPECT_EQ(dm.GetAccount().GetCash(), 0);
   EXPECT_EQ(dm.GetText(TextId::SAVE_DAMAGED).rfind("Your save file could not be read", 0), 0u);
-  DataManager::Destroy();
-  DataManager::SetDataFolder("");
 }
 
 }  // namespace

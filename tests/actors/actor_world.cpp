@@ -11,11 +11,12 @@
 namespace gw::test {
 
 void ActorWorld::SetUp() {
-  DataManager::Destroy();
   content::RegisterContentPrefabs();
   Random::Seed(7);
   Input::SetStick("Joystick0", 0.0f, 0.0f, TouchPhase::NoTouch);
+  m_Session = std::make_unique<GameSession>();
   m_World = std::make_unique<World>();
+  m_Session->Lend(*m_World);
   DataManager& d = dm();
   ASSERT_EQ(d.GetLoadError(), "");
   d.ResetGameCounters();
@@ -28,8 +29,8 @@ void ActorWorld::SetUp() {
 
 void ActorWorld::TearDown() {
   m_World.reset();
+  m_Session.reset();
   Input::SetStick("Joystick0", 0.0f, 0.0f, TouchPhase::NoTouch);
-  DataManager::Destroy();
 }
 
 PlayerControl* ActorWorld::SpawnPlayer(const Vector3& pos) {

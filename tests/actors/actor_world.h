@@ -1,6 +1,6 @@
 #pragma once
 
-// A small world for actor tests: the shipped tables, the content prefabs, a seeded
+// A small world for actor tests: a session of the shipped tables, the content prefabs, a seeded
 // random service and a story game of day 1 in progress. Bodies float (no gravity) so
 // distances stay exactly as placed; contacts are driven by calling the handlers.
 
@@ -17,6 +17,7 @@
 #include "actors/zombie_manager.h"
 #include "data/data_manager.h"
 #include "platform/core/world.h"
+#include "session/game_session.h"
 
 namespace gw::test {
 
@@ -29,10 +30,16 @@ class ReportLog : public Behaviour, public GameReports {
   void OnZombiesCalled(int, float) override {}
   bool OnItemPickedUp(int) override { return false; }
   void OnAmmunitionBox() override {}
+  void OnMoneyPickedUp(int nGold, int nFreeCash) override {
+    this->nGold += nGold;
+    this->nFreeCash += nFreeCash;
+  }
+  void OnShotFired() override { ++nShots; }
   void OnInstantMessage(const std::string&) override {}
   WEAPON_TYPE SelectedWeaponType() const override { return WEAPON_TYPE::e_NONE; }
 
   int nSpawned = 0;
+  int nGold = 0, nFreeCash = 0, nShots = 0;
   std::vector<ZombieHitBy> hits;
   std::vector<ZombieKill> kills;
 };
@@ -42,7 +49,7 @@ class ActorWorld : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  DataManager& dm() { return DataManager::Instance(); }
+  DataManager& dm() { return m_Session->Data(); }
   // The character of slot 0 at `pos`, started.
   PlayerControl* SpawnPlayer(const Vector3& pos);
   // A zombie from a prefab key at `pos` facing `yaw`; `before` runs before its set-up
@@ -54,6 +61,8 @@ class ActorWorld : public ::testing::Test {
   void Step(int frames, float dt = 1.0f / 60.0f);
   void StepSeconds(float seconds, float dt = 1.0f / 60.0f);
 
+  // The test's own tables and account, lent to its world.
+  std::unique_ptr<GameSession> m_Session;
   std::unique_ptr<World> m_World;
 };
 

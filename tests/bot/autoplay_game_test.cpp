@@ -11,6 +11,7 @@
 #include "bot/bot_lobby.h"
 #include "data/data_manager.h"
 #include "platform/driver/driver_session.h"
+#include "session/game_session.h"
 
 namespace gw::bot {
 namespace {
@@ -19,8 +20,8 @@ class BotGame : public ::testing::Test {
  protected:
   // A fresh session on a new account; frames of 1/30 s keep the games quick.
   void Open(std::uint64_t seed) {
+    // A new session comes with a new account.
     session.reset();
-    DataManager::Instance().SetAccount(Account{});
     DriverOptions o;
     o.nSeed = seed;
     o.fDt = 1.0f / 30.0f;

@@ -26,7 +26,6 @@ TempDir::~TempDir() {
 
 void BotFixture::SetUp() {
   m_pDir = std::make_unique<TempDir>(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  DataManager::Destroy();
   DriverOptions options;
   options.strClock = "2026-12-01T08:00:00";
   options.strDataDir = m_pDir->path().string();
@@ -36,12 +35,11 @@ void BotFixture::SetUp() {
 
 void BotFixture::TearDown() {
   m_pSession.reset();
-  DataManager::Destroy();
   m_pDir.reset();
 }
 
 void BotFixture::SaveAndReopen() {
-  ASSERT_TRUE(DataManager::Instance().SaveGame());
+  ASSERT_TRUE(m_pSession->game().Data().SaveGame());
   ASSERT_TRUE(Cmd({{"cmd", "scene"}, {"name", "Lobby"}}).value("ok", false));
 }
 
@@ -62,7 +60,7 @@ const InventoryItems* BotFixture::Item(int nID) {
 namespace {
 
 GameOutcome FinishGame(DriverSession& session, const GameRequest& request, bool bWin) {
-  Account& a = DataManager::Instance().GetAccount();
+  Account& a = session.game().Data().GetAccount();
   a.RemoveStamina(1);
   Player& p = a.GetPlayer(a.m_nCharSelectSlot);
   for (EquipedWeapons& slot : p.m_EquipWeapon) {
@@ -83,7 +81,7 @@ GameOutcome FinishGame(DriverSession& session, const GameRequest& request, bool 
   } else {
     outcome.strOutcome = "died";
   }
-  DataManager::Instance().SaveGame();
+  session.game().Data().SaveGame();
   session.Handle({{"cmd", "step"}, {"frames", 30}});
   session.Handle({{"cmd", "scene"}, {"name", "Lobby"}});
   return outcome;

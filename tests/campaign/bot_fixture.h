@@ -16,6 +16,7 @@
 #include "bot/autoplay.h"
 #include "data/data_manager.h"
 #include "platform/driver/driver_session.h"
+#include "session/game_session.h"
 
 namespace gw::bot::test {
 
@@ -38,7 +39,7 @@ class BotFixture : public ::testing::Test {
   nlohmann::json Cmd(const nlohmann::json& command) { return m_pSession->Handle(command); }
   // Writes the account to the save file and opens the lobby again, which reads it.
   void SaveAndReopen();
-  Account& account() { return DataManager::Instance().GetAccount(); }
+  Account& account() { return m_pSession->game().Data().GetAccount(); }
   Player& hero() { return account().GetPlayer(account().m_nCharSelectSlot); }
   const InventoryWeapons* Weapon(int nID);
   const InventoryItems* Item(int nID);

@@ -20,7 +20,6 @@ std::string Campaign(std::uint64_t seed, int games) {
   options.strDataDir = dir.path().string();
   std::ostringstream out;
   RunCampaign(options, out);
-  DataManager::Destroy();
   return out.str();
 }
 
@@ -52,7 +51,6 @@ TEST(BotSoak, AShortSoakAcrossEveryModeKeepsEveryRule) {
 #endif
   std::ostringstream out;
   const int code = RunSoak(options, out);
-  DataManager::Destroy();
   std::istringstream lines(out.str());
   std::vector<Json> all;
   for (std::string line; std::getline(lines, line);) all.push_back(Json::parse(line));

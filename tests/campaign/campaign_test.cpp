@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "account/save_data.h"
+#include "session/game_session.h"
 #include "bot_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -37,7 +38,6 @@ CampaignRun Play(CampaignOptions options) {
     if (j.contains("summary")) run.summary = j;
     else run.games.push_back(j);
   }
-  DataManager::Destroy();
   return run;
 }
 
@@ -140,18 +140,18 @@ TEST(Campaign, CatchesWhatAGameBreaks) {
   };
   const Case cases[] = {
       {"gold above its cap",
-       [](DriverSession&) { DataManager::Instance().GetAccount().m_strGold = Account::EncodeAmount(1000001); },
+       [](DriverSession& s) { s.game().Data().GetAccount().m_strGold = Account::EncodeAmount(1000001); },
        "gold is 1000001"},
       {"free cash above its cap",
-       [](DriverSession&) { DataManager::Instance().GetAccount().m_strFreeCash = Account::EncodeAmount(80001); },
+       [](DriverSession& s) { s.game().Data().GetAccount().m_strFreeCash = Account::EncodeAmount(80001); },
        "free cash is 80001"},
-      {"negative stamina", [](DriverSession&) { DataManager::Instance().GetAccount().m_nStamina = -1; },
+      {"negative stamina", [](DriverSession& s) { s.game().Data().GetAccount().m_nStamina = -1; },
        "m_nStamina is -1"},
-      {"negative kill counter", [](DriverSession&) { DataManager::Instance().m_nKillZombie = -3; },
+      {"negative kill counter", [](DriverSession& s) { s.game().Data().m_nKillZombie = -3; },
        "DataManager.m_nKillZombie is -3"},
       {"an addition left unsorted",
-       [](DriverSession&) {
-         auto& weapons = DataManager::Instance().GetAccount().m_InventoryWeapons;
+       [](DriverSession& s) {
+         auto& weapons = s.game().Data().GetAccount().m_InventoryWeapons;
          weapons[0] = InventoryWeapons{2501, 1, false, true, 0, 10, 0, 0};
        },
        "m_InventoryWeapons is not sorted by id"},

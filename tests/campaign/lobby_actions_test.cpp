@@ -70,7 +70,7 @@ TEST_F(LobbyActionsTest, RepairsWornWeaponsOnlyWithGoldToPayForIt) {
     LobbyActions lobby(*m_pSession);
     LobbyVisit v;
     lobby.RepairWeapons(v);
-    const int full = DataManager::Instance().GetWeaponData().GetDurability(hero().m_EquipWeapon[1].nID);
+    const int full = m_pSession->game().Data().GetWeaponData().GetDurability(hero().m_EquipWeapon[1].nID);
     EXPECT_EQ(hero().m_EquipWeapon[1].nDurability, c.repaired ? full : 10);
     EXPECT_EQ(Weapon(hero().m_EquipWeapon[1].nID)->nDurability, c.repaired ? full : 10);
     EXPECT_EQ(v.nRepairs, c.repaired ? 1 : 0);
@@ -85,9 +85,9 @@ TEST_F(LobbyActionsTest, RepairsWornWeaponsOnlyWithGoldToPayForIt) {
 TEST_F(LobbyActionsTest, EquipsTheBestUsableWeaponsAndFillsItemSlots) {
   // A better AK (2203), a better pistol that is worn out (2005) and one another
   // character wears (2003): only the AK may be taken.
-  ASSERT_TRUE(account().AddInvenWeapon(2203, 0, DataManager::Instance().GetWeaponData(), DataManager::Instance().GetItemData()));
-  ASSERT_TRUE(account().AddInvenWeapon(2005, 0, DataManager::Instance().GetWeaponData(), DataManager::Instance().GetItemData()));
-  ASSERT_TRUE(account().AddInvenWeapon(2003, 1002, DataManager::Instance().GetWeaponData(), DataManager::Instance().GetItemData()));
+  ASSERT_TRUE(account().AddInvenWeapon(2203, 0, m_pSession->game().Data().GetWeaponData(), m_pSession->game().Data().GetItemData()));
+  ASSERT_TRUE(account().AddInvenWeapon(2005, 0, m_pSession->game().Data().GetWeaponData(), m_pSession->game().Data().GetItemData()));
+  ASSERT_TRUE(account().AddInvenWeapon(2003, 1002, m_pSession->game().Data().GetWeaponData(), m_pSession->game().Data().GetItemData()));
   for (InventoryWeapons& w : account().m_InventoryWeapons) {
     if (w.nID == 2005) w.nDurability = 1;
     if (w.nID == 2003) w.bEquiped = true, w.nSlot = 0;
@@ -124,7 +124,7 @@ TEST_F(LobbyActionsTest, EnchantsWithMaterialAndSpareGoldOnly) {
     bool tried;
   };
   // The primary (Scrapper AK, level 1) needs 2 AK parts and 1.2 × its price in gold.
-  const int price = static_cast<int>(DataManager::Instance().GetWeaponData().GetPrice(1951) * 1.2f);
+  const int price = static_cast<int>(m_pSession->game().Data().GetWeaponData().GetPrice(1951) * 1.2f);
   const LobbyBudget budget;
   for (const Case& c : {Case{"enough", price + budget.nRepairReserve, 2, true},
                         Case{"no spare gold", price + budget.nRepairReserve - 1, 2, false},

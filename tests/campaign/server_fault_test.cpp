@@ -172,7 +172,6 @@ Played PlayAgainstServer(const std::function<void(int, Server&)>& fnDisturb) {
   options.fnAfterGame = [&](int game, DriverSession&) { fnDisturb(game, server); };
   std::ostringstream out;
   RunCampaign(options, out);
-  DataManager::Destroy();
   SetHttpClient(nullptr);
   // A clean stop commits what is queued, so the file holds every acknowledged row.
   server.Stop(SIGTERM);

@@ -73,11 +73,11 @@ TEST_F(CombatActors, EveryPrefabExists) {
 }
 
 TEST_F(CombatActors, BulletFliesStraightAtFiftyAndExpiresAtThreeSeconds) {
-  const int fired = dm().m_nFireCount;
+  const test::ReportLog& game = InstallReportLog();
   bulletController* b = Spawn<bulletController>("Bullet/bullet_rifle");
   ASSERT_NE(b, nullptr);
   Step(1, 0.0f);  // set-up
-  EXPECT_EQ(dm().m_nFireCount, fired + 1);
+  EXPECT_EQ(game.nShots, 1) << "the shot is reported to the game";
   Step(4, 0.25f);
   EXPECT_NEAR(b->transform().position().z, 50.0f, 1e-3f);
   EXPECT_NEAR(b->transform().position().x, 0.0f, 1e-5f);

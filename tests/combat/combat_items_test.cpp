@@ -139,5 +139,36 @@ TEST_F(ItemsGame, APickupReportsToTheRunningGame) {
   EXPECT_EQ(gc().m_Hud.m_lbInstanceMessage->GetText(), pickup->m_strMessage);
 }
 
+// Money lying in a running game is the game's to credit: the pickup reports it and the
+// game's counters take it, as the result popup will count it.
+TEST_F(ItemsGame, PickedUpMoneyIsCreditedByTheGame) {
+  content::RegisterDropPrefabs();
+  Load();
+  struct Case {
+    const char* szKey;
+    int nID;
+    std::int32_t DataManager::*pCounter;
+    int nLow, nHigh;
+  };
+  const Case cases[] = {{"Item/Items_Gold", DropItemManager::kGoldID, &DataManager::m_nGold, 10, 29},
+                        {"Item/Items_Cash", DropItemManager::kCashID, &DataManager::m_nFreeCash, 2, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.szKey);
+    const std::int32_t before = dm().*c.pCounter;
+    GameObjectRef money = world().Instantiate(c.szKey, Vector3(0, 0, 50), Quaternion(1, 0, 0, 0));
+    ASSERT_NE(money, nullptr);
+    auto* pickup = money->GetComponent<DropItemManager>();
+    ASSERT_NE(pickup, nullptr);
+    pickup->SetDropItem(c.nID);
+    Step(1);
+    GameObjectRef toucher = world().CreateGameObject("Toucher");
+    toucher->SetTag("Player");
+    pickup->OnTriggerEnter(*toucher);
+    EXPECT_GE(dm().*c.pCounter - before, c.nLow);
+    EXPECT_LE(dm().*c.pCounter - before, c.nHigh);
+    world().Destroy(toucher);
+  }
+}
+
 }  // namespace
 }  // namespace gw

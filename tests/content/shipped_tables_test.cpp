@@ -68,13 +68,9 @@ ItemData ShippedTables::s_items;
 std::string ShippedTables::s_error;
 
 TEST(ShippedTablesLoad, TheDataManagerLoadsThemAll) {
-  DataManager::Destroy();
-  DataManager::SetDataFolder(ShippedDataFolder());
-  DataManager& dm = DataManager::Instance();
+  const DataManager dm(ShippedDataFolder());
   EXPECT_EQ(dm.GetLoadError(), "");
-  EXPECT_GT(dm.GetWeaponData().GetItemCount(), 0);
-  DataManager::Destroy();
-  DataManager::SetDataFolder("");
+  EXPECT_GT(dm.m_WeaponData.GetItemCount(), 0);
 }
 
 TEST_F(ShippedTables, NoIdIsUsedTwice) {

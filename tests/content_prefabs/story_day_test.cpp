@@ -16,6 +16,7 @@
 #include "platform/core/world.h"
 #include "platform/random/random.h"
 #include "platform/ui/ui_library.h"
+#include "session/game_session.h"
 
 namespace gw {
 namespace {
@@ -23,22 +24,22 @@ namespace {
 class StoryDay : public ::testing::Test {
  protected:
   void SetUp() override {
-    DataManager::Destroy();
     RegisterGameControl();
     UiLibrary::Instance().LoadDirectory(std::string(GW_ASSETS_DIR) + "/ui/game");
     content::RegisterContentPrefabs();
     Random::Seed(3);
-    DataManager& dm = DataManager::Instance();
+    DataManager& dm = m_Session.Data();
     ASSERT_EQ(dm.GetLoadError(), "");
     dm.m_nGameMode = GameMode::STORY;
     dm.m_nDay = 1;
     dm.m_bNight = false;
   }
-  void TearDown() override { DataManager::Destroy(); }
+  GameSession m_Session;
 };
 
 TEST_F(StoryDay, CharacterStartsAtStartAndReachesTheExit) {
   World world;
+  m_Session.Lend(world);
   std::string error;
   ASSERT_TRUE(world.LoadSceneNow("Day01", &error)) << error;
   for (int i = 0; i < 30; ++i) world.Step(1.0f / 60.0f);
@@ -62,7 +63,7 @@ TEST_F(StoryDay, CharacterStartsAtStartAndReachesTheExit) {
     EXPECT_GT(zm->m_fMaxHP, 0.0f) << z->name();
   }
   EXPECT_GE(zombies, 10);
-  EXPECT_EQ(DataManager::Instance().m_nZombieCount, zombies);
+  EXPECT_EQ(m_Session.Data().m_nZombieCount, zombies);
 
   GameObjectRef exit = world.FindWithTag("Exit");
   ASSERT_NE(exit, nullptr);
@@ -73,6 +74,7 @@ TEST_F(StoryDay, CharacterStartsAtStartAndReachesTheExit) {
 
 TEST_F(StoryDay, ZombiesStandOnTheGroundAndWakeForTheCharacter) {
   World world;
+  m_Session.Lend(world);
   ASSERT_TRUE(world.LoadSceneNow("Day03"));
   for (int i = 0; i < 120; ++i) world.Step(1.0f / 60.0f);
   GameObjectRef player = world.FindWithTag("Player");
@@ -97,6 +99,7 @@ TEST_F(StoryDay, ZombiesStandOnTheGroundAndWakeForTheCharacter) {
 
 TEST_F(StoryDay, NextSceneLeavesNoZombieOrHealthBarBehind) {
   World world;
+  m_Session.Lend(world);
   ASSERT_TRUE(world.LoadSceneNow("Day01"));
   for (int i = 0; i < 5; ++i) world.Step(1.0f / 60.0f);
   ASSERT_TRUE(world.LoadSceneNow("Day02"));

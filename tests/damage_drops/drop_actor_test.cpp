@@ -62,9 +62,11 @@ TEST_F(DropTest, PickupEffectsAndMessagesInBothLanguages) {
       {"item en", SystemLanguage::English, "Items_Pills", 1302, "Acquire Painkillers"},
       {"item kr", SystemLanguage::Korean, "Items_Pills", 1302, "진통제 획득"},
   };
+  ReportLog& game = InstallReportLog();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dm().ResetGameCounters();
+    game.nGold = game.nFreeCash = 0;
     account().m_eLanguageOption = c.lang;
     const int pillsBefore = Stack(1302);
     DropItemManager* d = Pickup(c.resource, c.id);
@@ -74,16 +76,21 @@ TEST_F(DropTest, PickupEffectsAndMessagesInBothLanguages) {
     d->OnTriggerEnter(*toucher);
     d->OnCollisionEnter(*toucher);  // a second contact in the same frame takes nothing more
     std::string expected = c.message;
+    // Money is the game's to credit: the pickup reports it and touches no counter itself.
+    EXPECT_EQ(dm().m_nGold + dm().m_nFreeCash, 0);
     if (c.id == 9998) {
-      EXPECT_GE(dm().m_nGold, 10);
-      EXPECT_LE(dm().m_nGold, 29);
-      expected.replace(expected.find('#'), 1, std::to_string(dm().m_nGold));
+      EXPECT_GE(game.nGold, 10);
+      EXPECT_LE(game.nGold, 29);
+      EXPECT_EQ(game.nFreeCash, 0);
+      expected.replace(expected.find('#'), 1, std::to_string(game.nGold));
     } else if (c.id == 9999) {
-      EXPECT_GE(dm().m_nFreeCash, 2);
-      EXPECT_LE(dm().m_nFreeCash, 4);
-      expected.replace(expected.find('#'), 1, std::to_string(dm().m_nFreeCash));
+      EXPECT_GE(game.nFreeCash, 2);
+      EXPECT_LE(game.nFreeCash, 4);
+      EXPECT_EQ(game.nGold, 0);
+      expected.replace(expected.find('#'), 1, std::to_string(game.nFreeCash));
     } else {
-      // No game controller here: the item goes to the inventory.
+      // The listening game puts nothing in an item slot: the item goes to the inventory.
+      EXPECT_EQ(game.nGold + game.nFreeCash, 0);
       EXPECT_EQ(Stack(1302), pillsBefore + 1);
     }
     EXPECT_EQ(d->m_strMessage, expected);
@@ -94,10 +101,11 @@ TEST_F(DropTest, PickupEffectsAndMessagesInBothLanguages) {
 }
 
 TEST_F(DropTest, OnlyThePlayerPicksUp) {
+  const ReportLog& game = InstallReportLog();
   DropItemManager* d = Pickup("Items_Gold", 9998);
   GameObjectRef other = m_World->CreateGameObject("Rock");
   d->OnTriggerEnter(*other);
-  EXPECT_EQ(dm().m_nGold, 0);
+  EXPECT_EQ(game.nGold, 0);
   Step(1);
   EXPECT_NE(m_World->Find("Items_Gold"), nullptr);
 }

@@ -1,27 +1,24 @@
 #include <gtest/gtest.h>
 
 #include "data/data_manager.h"
+#include "platform/core/world.h"
 #include "platform/reflect/access.h"
+#include "session/game_session.h"
+
+#include <memory>
+#include <stdexcept>
 
 namespace gw {
 namespace {
 
+const std::string kMinimal = std::string(GW_TEST_FIXTURES) + "/data/minimal";
+
 class DataManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    DataManager::Destroy();
-    DataManager::SetDataFolder(std::string(GW_TEST_FIXTURES) + "/data/minimal");
-  }
-  void TearDown() override {
-    DataManager::Destroy();
-    DataManager::SetDataFolder("");
-  }
+  DataManager dm{kMinimal};
 };
 
 TEST_F(DataManagerTest, CreationLoadsTablesAndSetsDefaults) {
-  DataManager& dm = DataManager::Instance();
-  EXPECT_EQ(&dm, &DataManager::Instance());
-  EXPECT_EQ(DataManager::s_Instance, &dm);
   EXPECT_EQ(dm.GetLoadError(), "");
   EXPECT_EQ(dm.GetWeaponData().GetItemCount(), 4);
   EXPECT_EQ(dm.GetPlayerData().GetHP(1002), 120);
@@ -37,15 +34,13 @@ TEST_F(DataManagerTest, CreationLoadsTablesAndSetsDefaults) {
   EXPECT_NE(&dm.GetSaveData().GetAccount(), &dm.GetAccount());
 }
 
-TEST_F(DataManagerTest, MissingTablesAreReportedNotThrown) {
-  DataManager::SetDataFolder(std::string(GW_TEST_FIXTURES) + "/data/does-not-exist");
-  DataManager& dm = DataManager::Instance();
+TEST(DataManagerTables, MissingTablesAreReportedNotThrown) {
+  DataManager dm(std::string(GW_TEST_FIXTURES) + "/data/does-not-exist");
   EXPECT_NE(dm.GetLoadError().find("text_data.xml"), std::string::npos) << dm.GetLoadError();
   EXPECT_EQ(dm.GetTextData().GetComment(1000), "");
 }
 
 TEST_F(DataManagerTest, ResetGameCountersClearsEveryPerGameCounter) {
-  DataManager& dm = DataManager::Instance();
   dm.m_nScore = dm.m_nExp = dm.m_nGold = dm.m_nFreeCash = dm.m_nZombieCount = 3;
   dm.m_nKillZombie = dm.m_nHitZombie = dm.m_nFireCount = dm.m_nCombo = dm.m_nMaxCombo = 3;
   dm.m_fComboFalgCount = 2.5f;
@@ -64,8 +59,10 @@ TEST_F(DataManagerTest, ResetGameCountersClearsEveryPerGameCounter) {
   EXPECT_TRUE(dm.m_bNight);
 }
 
-TEST_F(DataManagerTest, DriverRootsReachTheInstanceAndTheAccountInPlay) {
-  DataManager& dm = DataManager::Instance();
+TEST(DataManagerRoots, DriverRootsReachTheSessionsDataManagerAndTheAccountInPlay) {
+  auto session = std::make_unique<GameSession>(kMinimal);
+  DataManager& dm = session->Data();
+  EXPECT_EQ(&DataManager::Instance(), &dm);
   ASSERT_TRUE(reflect::Set("DataManager.m_nDay", 12).ok);
   EXPECT_EQ(dm.m_nDay, 12);
   ASSERT_TRUE(reflect::Set("Account.m_Player[2].m_nLevel", 9).ok);
@@ -78,12 +75,32 @@ TEST_F(DataManagerTest, DriverRootsReachTheInstanceAndTheAccountInPlay) {
   EXPECT_EQ(reflect::Get("Account.m_InventoryWeapons[0].nID").value, 1901);
   EXPECT_EQ(reflect::Get("DataManager.m_RankList[1][3].nRank").value, 0);
   EXPECT_FALSE(reflect::Set("DataManager.m_TextData", reflect::Json::object()).ok);
-  DataManager::Destroy();
-  EXPECT_FALSE(reflect::Get("DataManager.m_nDay").ok);
-  // Registered ahead of time, the roots create the instance on first use.
-  DataManager::RegisterRoots();
-  EXPECT_EQ(reflect::Get("DataManager.m_nDay").value, 1);
-  EXPECT_NE(DataManager::s_Instance, nullptr);
+  EXPECT_EQ(reflect::Get("DataManager.m_nDay").value, 12);
+  // A second session publishes its own; when it ends, the first one is named again.
+  {
+    GameSession second(kMinimal);
+    EXPECT_EQ(reflect::Get("DataManager.m_nDay").value, 1);
+    EXPECT_EQ(&DataManager::Instance(), &second.Data());
+  }
+  EXPECT_EQ(reflect::Get("DataManager.m_nDay").value, 12);
+  EXPECT_EQ(&DataManager::Instance(), &dm);
+  // Ended out of order, a session leaves the latest one named.
+  auto third = std::make_unique<GameSession>(kMinimal);
+  session.reset();
+  EXPECT_EQ(&DataManager::Instance(), &third->Data());
+  third.reset();
+  EXPECT_FALSE(reflect::Get("Account.m_nStamina").ok);
+  EXPECT_THROW(DataManager::Instance(), std::logic_error);
+}
+
+// A controller finds the data manager lent to its world; a world given none says so.
+TEST(DataManagerRoots, WorldsFindTheDataManagerTheirProgramLent) {
+  GameSession session(kMinimal);
+  World lent;
+  session.Lend(lent);
+  EXPECT_EQ(&DataOf(lent), &session.Data());
+  World bare;
+  EXPECT_THROW(DataOf(bare), std::logic_error);
 }
 
 }  // namespace

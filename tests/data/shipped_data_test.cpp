@@ -12,9 +12,7 @@ namespace {
 TEST(ShippedData, LoadsAndHoldsTheIdsTheGameNames) {
   const char* assets = std::getenv("GW_ASSETS");
   const std::string dir = std::string(assets && *assets ? assets : GW_ASSETS_DIR) + "/data";
-  DataManager::Destroy();
-  DataManager::SetDataFolder(dir);
-  DataManager& dm = DataManager::Instance();
+  const DataManager dm(dir);
   ASSERT_EQ(dm.GetLoadError(), "");
   for (int id : {1901, 1951}) {
     EXPECT_NE(dm.GetWeaponData().Find(id), nullptr) << id;
@@ -26,8 +24,6 @@ TEST(ShippedData, LoadsAndHoldsTheIdsTheGameNames) {
   }
   EXPECT_FALSE(dm.GetTextData().GetComment(TextId::SAVE_DAMAGED).empty());
   EXPECT_FALSE(dm.GetTextData().GetComment_kr(TextId::SAVE_DAMAGED).empty());
-  DataManager::Destroy();
-  DataManager::SetDataFolder("");
 }
 
 }  // namespace

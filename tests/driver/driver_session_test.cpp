@@ -7,6 +7,7 @@
 #include "account/save_data.h"
 #include "data/data_manager.h"
 #include "platform/driver/driver_script.h"
+#include "session/game_session.h"
 
 #include <filesystem>
 
@@ -309,7 +310,7 @@ TEST(DriverSaves, SavesGoToTheSessionsDataFolder) {
     DriverOptions o;
     o.strDataDir = dir.string();
     DriverSession session(o);
-    ASSERT_TRUE(DataManager::Instance().SaveGame());
+    ASSERT_TRUE(session.game().Data().SaveGame());
     EXPECT_TRUE(std::filesystem::exists(dir / "gwk.bin"));
     EXPECT_EQ(SaveData::pathForDocumentsFile("gwk.bin"), (dir / "gwk.bin").string());
   }

@@ -15,7 +15,6 @@ void EndingTest::SetUp() {
   m_DataDir = std::filesystem::temp_directory_path() / ("gw-ending-" + std::to_string(rd()) + std::to_string(rd()));
   std::filesystem::create_directories(m_DataDir);
   SaveData::SetPathInputs(files::PathInputs::FromEnvironment(m_DataDir.string()));
-  DataManager::Destroy();
   SceneRegistry& scenes = SceneRegistry::Instance();
   m_Lobby = scenes.Find("Lobby");
   scenes.RegisterBuilder("Lobby", [](World& w) { w.CreateGameObject("StandIn"); });
@@ -38,7 +37,6 @@ void EndingTest::TearDown() {
       scenes.RegisterFile("Lobby", m_Lobby->path);
     }
   }
-  DataManager::Destroy();
   Device::Reset();
   std::error_code ec;
   std::filesystem::remove_all(m_DataDir, ec);

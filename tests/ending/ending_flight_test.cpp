@@ -10,6 +10,7 @@
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
+#include "session/game_session.h"
 
 namespace gw::test {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(EndingTest, LiftOffStartsItsSoundAndTheMusicOnceAndSilencesTheScene) {
 TEST_F(EndingTest, SetUpClearsTheResultAndShowsTheNightTintOnlyAfterANightGame) {
   for (bool night : {false, true}) {
     SCOPED_TRACE(night ? "night" : "day");
-    DataManager& dm = DataManager::Instance();
+    DataManager& dm = m_Session->game().Data();
     dm.m_bNight = night;
     dm.m_bResult = true;
     Open();
@@ -129,7 +130,7 @@ TEST_F(EndingTest, GraphicsLevelUsesTheEndingsOwnResolutions) {
   const Case cases[] = {{0, 640, 360}, {3, 1280, 720}, {4, 1920, 1080}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "level " << c.nGraphics);
-    DataManager& dm = DataManager::Instance();
+    DataManager& dm = m_Session->game().Data();
     dm.GetAccount().m_nGraphics = c.nGraphics;
     Device::SetResolution(1920, 1080, false);
     dm.m_Resolution = Resolution{1920, 1080, false};

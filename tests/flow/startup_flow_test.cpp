@@ -35,6 +35,7 @@
 #include "platform/log.h"
 #include "server/player_key.h"
 #include "test_server_process.h"
+#include "session/game_session.h"
 
 namespace gw {
 namespace {
@@ -103,11 +104,9 @@ class StartUpFlow : public ::testing::Test {
     fs::remove_all(m_Dir);
     fs::create_directories(m_Dir / "data");
     SaveData::SetPathInputs(files::PathInputs::FromEnvironment((m_Dir / "data").string()));
-    DataManager::Destroy();
   }
   void TearDown() override {
     m_pSession.reset();
-    DataManager::Destroy();
     std::error_code ec;
     fs::remove_all(m_Dir, ec);
   }
@@ -174,7 +173,7 @@ class StartUpFlow : public ::testing::Test {
     // Lobby, world map, stage 1, Day 1, after a moment on the lobby (its adverts load).
     Cmd({{"cmd", "step"}, {"frames", 30}});
     run.nStaminaBefore = Get("Account.m_nStamina").get<int>();
-    run.nGoldBefore = DataManager::Instance().GetAccount().GetGold();
+    run.nGoldBefore = m_pSession->game().Data().GetAccount().GetGold();
     run.nExpBefore = Get("Account.m_Player[0].m_nExp").get<int>();
     EXPECT_FALSE(Get("ui.MessageBox.visible").get<bool>());
     EXPECT_TRUE(Press("ib_Stage01"));
@@ -226,7 +225,7 @@ class StartUpFlow : public ::testing::Test {
     EXPECT_EQ(a.m_nDay, run.nStars > 0 ? 1 : 0);
     // The lobby shows what the save holds.
     EXPECT_EQ(Get("Account.m_nStamina").get<int>(), a.m_nStamina);
-    EXPECT_EQ(DataManager::Instance().GetAccount().GetGold(), a.GetGold());
+    EXPECT_EQ(m_pSession->game().Data().GetAccount().GetGold(), a.GetGold());
   }
 
   fs::path m_Dir;

@@ -10,6 +10,7 @@
 #include "platform/core/world.h"
 #include "platform/device/device.h"
 #include "platform/settings/build_settings.h"
+#include "session/game_session.h"
 
 namespace gw::test {
 namespace {
@@ -31,8 +32,8 @@ TEST_F(LoadingTest, PicksTheGameSceneByModeAndDayAfterOneAndAHalfSeconds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
-    DataManager::Instance().m_nGameMode = c.mode;
-    DataManager::Instance().m_nDay = c.day;
+    m_Session->game().Data().m_nGameMode = c.mode;
+    m_Session->game().Data().m_nDay = c.day;
     LoadScene("Loading");
     Step(28);  // 1.45 s
     EXPECT_EQ(SceneName(), "Loading");
@@ -50,14 +51,14 @@ TEST_F(LoadingTest, ShowsOneOfTheSixTipsInTheAccountsLanguage) {
     ASSERT_GE(tip, 1201);
     ASSERT_LE(tip, 1206);
     seen.insert(tip);
-    EXPECT_EQ(Get("ui.lb_LoadingTip.text").get<std::string>(), DataManager::Instance().GetText(tip));
+    EXPECT_EQ(Get("ui.lb_LoadingTip.text").get<std::string>(), m_Session->game().Data().GetText(tip));
   }
   EXPECT_EQ(seen.size(), 6u) << "every tip turns up";
 
   Send({{"cmd", "set"}, {"path", "Account.m_eLanguageOption"}, {"value", 23}});
   LoadScene("Loading");
   const int tip = Get("LoadingScene.m_nTipID").get<int>();
-  EXPECT_EQ(Get("ui.lb_LoadingTip.text").get<std::string>(), DataManager::Instance().GetTextData().GetComment_kr(tip));
+  EXPECT_EQ(Get("ui.lb_LoadingTip.text").get<std::string>(), m_Session->game().Data().GetTextData().GetComment_kr(tip));
 }
 
 TEST(LoadingSceneName, DaysBelowTenArePadded) {

@@ -25,7 +25,6 @@ void FrontendTest::SetUp() {
   // The session does not point the save file at its data folder; do it here so no test
   // ever touches the real save of whoever runs the suite.
   SaveData::SetPathInputs(files::PathInputs::FromEnvironment(m_DataDir.string()));
-  DataManager::Destroy();
   Prepare();
 
   // The screens are tested for where they go, not for what the lobby or a map does
@@ -55,7 +54,6 @@ void FrontendTest::TearDown() {
       scenes.RegisterFile(name, before->path);
     }
   }
-  DataManager::Destroy();
   if (m_bHadLang) {
     ::setenv("LANG", m_OldLang.c_str(), 1);
   } else {

@@ -5,6 +5,7 @@
 #include "data/data_manager.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
+#include "session/game_session.h"
 
 namespace gw {
 namespace {
@@ -14,17 +15,18 @@ class GraphicsRule : public ::testing::Test {
   void SetUp() override { Start(1920, 1080, 4); }
   void TearDown() override {
     Device::Reset();
-    DataManager::Destroy();
   }
   // A fresh process on a screen of this size, no screen opened yet.
   DataManager& Start(int nativeW, int nativeH, int level) {
     Device::Reset();
     EXPECT_TRUE(Device::SetResolution(nativeW, nativeH, false));
-    DataManager::Destroy();
-    DataManager& dm = DataManager::Instance();
+    m_pSession = std::make_unique<GameSession>();
+    m_pSession->Lend(world_);
+    DataManager& dm = m_pSession->Data();
     dm.GetAccount().m_nGraphics = level;
     return dm;
   }
+  std::unique_ptr<GameSession> m_pSession;
   World world_;
 };
 

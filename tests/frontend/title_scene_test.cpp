@@ -9,6 +9,7 @@
 #include "frontend_fixture.h"
 #include "frontend/title_scene.h"
 #include "platform/files/file_io.h"
+#include "session/game_session.h"
 
 namespace gw::test {
 namespace {
@@ -58,12 +59,12 @@ TEST_F(TitleTest, FirstStartSavesANewAccountBeforeLoggingIn) {
 class TitleWithSaveTest : public TitleTest {
  protected:
   void Prepare() override {
-    DataManager& dm = DataManager::Instance();
+    // Written before the session starts, as an earlier run of the game left it.
+    DataManager dm;
     dm.GetAccount().m_strdeviceUniqueIdentifier = "old-device";
     dm.GetAccount().m_nStamina = 3;
     dm.GetAccount().SetLocation("kr");
     ASSERT_TRUE(dm.SaveGame());
-    DataManager::Destroy();
     ::setenv("LANG", "fr_FR.UTF-8", 1);
   }
 };
@@ -72,8 +73,8 @@ TEST_F(TitleWithSaveTest, ASaveFileReplacesTheNewAccountAndTakesTheLocationCode)
   LoadScene("Title");
   EXPECT_EQ(Get("Account.m_nStamina"), 3);
   // The saved account keeps its own identifier; only a new account takes the device's.
-  EXPECT_EQ(DataManager::Instance().GetAccount().m_strdeviceUniqueIdentifier.value_or(""), "old-device");
-  EXPECT_EQ(DataManager::Instance().GetAccount().GetLocation(), "fr");
+  EXPECT_EQ(m_Session->game().Data().GetAccount().m_strdeviceUniqueIdentifier.value_or(""), "old-device");
+  EXPECT_EQ(m_Session->game().Data().GetAccount().GetLocation(), "fr");
   auto saved = SaveData::LoadGameData(SavePath().string());
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->GetAccount().GetLocation(), "fr");
@@ -107,7 +108,7 @@ TEST_F(TitleDamagedSaveTest, ADamagedSaveReadBeforeTheTitleIsToldThere) {
 void TitleDamagedSaveTest::ExpectToldAndKeptAside() {
   EXPECT_EQ(Get("TitleScene.m_bSaveDamaged"), true);
   EXPECT_EQ(Get("ui.TitleMessageBox.visible"), true);
-  EXPECT_EQ(Get("ui.lb_TitleMessage.text").get<std::string>(), DataManager::Instance().GetText(TextId::SAVE_DAMAGED));
+  EXPECT_EQ(Get("ui.lb_TitleMessage.text").get<std::string>(), m_Session->game().Data().GetText(TextId::SAVE_DAMAGED));
   EXPECT_FALSE(Get("ui.lb_TitleMessage.text").get<std::string>().empty());
 
   // The unreadable bytes are kept whole next to the new save.

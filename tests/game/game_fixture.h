@@ -15,6 +15,7 @@
 #include "platform/input/input.h"
 #include "platform/random/random.h"
 #include "platform/ui/ui_system.h"
+#include "session/game_session.h"
 
 namespace gw {
 
@@ -33,8 +34,9 @@ class GameFixture : public ::testing::Test {
     Random::Seed(7);
     Input::Reset();
     Device::SetPlatform(PlatformKind::Android);  // touch only, unless a test says otherwise
-    DataManager& dm = DataManager::Instance();
-    dm.SetAccount(Account{});
+    // Each case has its own tables and a new account, lent to the worlds it loads.
+    m_pSession = std::make_unique<GameSession>();
+    DataManager& dm = m_pSession->Data();
     dm.m_nGameMode = GameMode::STORY;
     dm.m_bNight = false;
     dm.m_nDay = 1;
@@ -44,12 +46,14 @@ class GameFixture : public ::testing::Test {
 
   void TearDown() override {
     m_pWorld.reset();
+    m_pSession.reset();
     Input::Reset();
   }
 
   // Loads the scene and runs its first frame (the set-up) with a frame of `dt`.
   void Load(const std::string& scene = "GameTest", float dt = kDt) {
     m_pWorld = std::make_unique<World>();
+    m_pSession->Lend(*m_pWorld);
     ui::Install(*m_pWorld);
     std::string error;
     ASSERT_TRUE(m_pWorld->LoadSceneNow(scene, &error)) << error;
@@ -66,8 +70,10 @@ class GameFixture : public ::testing::Test {
   GameControl& gc() { return *static_cast<GameControl*>(m_pWorld->sceneController()); }
   PlayerControl& player() { return *gc().Player(); }
   Vector3 PlayerPosition() { return gc().PlayerTransform()->position(); }
-  DataManager& dm() { return DataManager::Instance(); }
+  DataManager& dm() { return m_pSession->Data(); }
+  GameSession& session() { return *m_pSession; }
 
+  std::unique_ptr<GameSession> m_pSession;
   std::unique_ptr<World> m_pWorld;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/random/random.h"
 #include "platform/ui/ui_library.h"
 #include "platform/ui/ui_system.h"
+#include "session/game_session.h"
 
 namespace gw {
 namespace {
@@ -35,13 +36,14 @@ TEST_P(RealScene, SetsUpAndPlays) {
   const std::string scene = GetParam();
   Random::Seed(3);
   Input::Reset();
-  DataManager& dm = DataManager::Instance();
-  dm.SetAccount(Account{});
+  GameSession session;
+  DataManager& dm = session.Data();
   dm.m_nGameMode = scene == "Infinity" ? GameMode::UNLIMIT : GameMode::STORY;
   dm.m_bNight = false;
   dm.m_nDay = scene == "Infinity" ? 1 : std::stoi(scene.substr(3));
 
   World world;
+  session.Lend(world);
   ui::Install(world);
   std::string error;
   ASSERT_TRUE(world.LoadSceneNow(scene, &error)) << error;

@@ -9,6 +9,7 @@
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
+#include "session/game_session.h"
 
 namespace gw {
 namespace {
@@ -17,16 +18,17 @@ class Sound : public ::testing::Test {
  protected:
   void SetUp() override {
     game_test::RegisterContent();
-    DataManager::Instance().SetAccount(Account{});
     m_pWorld = std::make_unique<World>();
+    m_Session.Lend(*m_pWorld);
   }
   HeadlessAudioBackend& audio() { return static_cast<HeadlessAudioBackend&>(m_pWorld->audio()); }
-  Account& account() { return DataManager::Instance().GetAccount(); }
+  Account& account() { return m_Session.Data().GetAccount(); }
   int Plays(const std::string& key) {
     int n = 0;
     for (const auto& r : audio().history()) n += r.key == key;
     return n;
   }
+  GameSession m_Session;
   std::unique_ptr<World> m_pWorld;
 };
 
@@ -65,7 +67,7 @@ TEST_F(Sound, CatalogueKeys) {
 
 TEST_F(Sound, SoundOptionSilencesEffectsButNotVoicesOrGuns) {
   account().m_bSoundOption = false;
-  SoundManager* s = SoundManager::Instance();
+  SoundManager* s = SoundManager::Of(*m_pWorld);
   s->PlayAudioItemPickup();
   s->PlayZombieHowlSound(MONSTER_SOUND::e_MALE, 2);
   s->PlayWeaponFireSound(0);
@@ -76,7 +78,7 @@ TEST_F(Sound, SoundOptionSilencesEffectsButNotVoicesOrGuns) {
 
 TEST_F(Sound, MusicOptionSilencesOnlyMusic) {
   account().m_bMusicOption = false;
-  SoundManager* s = SoundManager::Instance();
+  SoundManager* s = SoundManager::Of(*m_pWorld);
   auto clip = s->LoadAudioClip("Music/bgm_day_01");
   EXPECT_EQ(s->PlayAudioClipBGM(clip, 1.0f), nullptr);
   AudioSource* loop = s->PlayAudioClip(clip, true);
@@ -88,7 +90,7 @@ TEST_F(Sound, MusicOptionSilencesOnlyMusic) {
 }
 
 TEST_F(Sound, SixthShotRestartsTheFirstSource) {
-  SoundManager* s = SoundManager::Instance();
+  SoundManager* s = SoundManager::Of(*m_pWorld);
   for (int i = 0; i < 5; ++i) s->PlayWeaponFireSound(3);
   AudioSource* first = s->m_asWeaponFire[3][0];
   ASSERT_NE(first, nullptr);
@@ -104,7 +106,7 @@ TEST_F(Sound, SixthShotRestartsTheFirstSource) {
 }
 
 TEST_F(Sound, LongAlarmPlaysOnceUnlooped) {
-  SoundManager::Instance()->PlayAlarmSound(true, true);
+  SoundManager::Of(*m_pWorld)->PlayAlarmSound(true, true);
   ASSERT_EQ(audio().history().size(), 1u);
   EXPECT_EQ(audio().history()[0].key, "Sound/ingame/car_alarm");
   EXPECT_FALSE(audio().history()[0].params.loop);
@@ -112,7 +114,7 @@ TEST_F(Sound, LongAlarmPlaysOnceUnlooped) {
 }
 
 TEST_F(Sound, UnknownClipIsSilent) {
-  SoundManager* s = SoundManager::Instance();
+  SoundManager* s = SoundManager::Of(*m_pWorld);
   auto clip = s->LoadAudioClip("Nowhere/missing");
   EXPECT_EQ(clip, nullptr);
   EXPECT_EQ(s->PlayAudioClip(clip, false), nullptr);
@@ -120,7 +122,7 @@ TEST_F(Sound, UnknownClipIsSilent) {
 }
 
 TEST_F(Sound, FinishedOneShotsAreReused) {
-  SoundManager* s = SoundManager::Instance();
+  SoundManager* s = SoundManager::Of(*m_pWorld);
   s->PlayAudioItemDrop();
   const std::size_t sources = s->gameObject().GetComponents<AudioSource>().size();
   s->PlayAudioItemDrop();  // the first still plays: a second source
@@ -133,17 +135,36 @@ TEST_F(Sound, FinishedOneShotsAreReused) {
 }
 
 TEST_F(Sound, ANewSceneGetsANewManager) {
-  SoundManager* first = SoundManager::Instance();
+  SoundManager* first = SoundManager::Of(*m_pWorld);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->gameObject().name(), "SoundManager");
-  EXPECT_EQ(SoundManager::Instance(), first);
+  EXPECT_EQ(SoundManager::Of(*m_pWorld), first);
   ASSERT_TRUE(m_pWorld->LoadSceneNow("Lobby"));
   EXPECT_EQ(m_pWorld->Find("SoundManager"), nullptr);
-  SoundManager* second = SoundManager::Instance();
+  SoundManager* second = SoundManager::Of(*m_pWorld);
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(m_pWorld->Find("SoundManager"));
   second->PlayZombieDeathSound(MONSTER_SOUND::e_FEMALE, 3);
   EXPECT_EQ(Plays("Sound/zombie/death/zombie_death03"), 1);
+}
+
+// Each world plays on a manager of its own, with the options of the account lent to it,
+// whichever world was made last.
+TEST_F(Sound, EachWorldHasItsOwnManager) {
+  GameSession quiet;
+  quiet.Data().GetAccount().m_bSoundOption = false;
+  World other;
+  quiet.Lend(other);
+  SoundManager* mine = SoundManager::Of(*m_pWorld);
+  SoundManager* theirs = SoundManager::Of(other);
+  ASSERT_NE(mine, theirs);
+  EXPECT_EQ(&theirs->world(), &other);
+  EXPECT_EQ(SoundManager::Of(*m_pWorld), mine);
+  theirs->PlayAudioItemDrop();
+  EXPECT_TRUE(static_cast<HeadlessAudioBackend&>(other.audio()).history().empty()) << "its account has the sound off";
+  EXPECT_EQ(Plays("Sound/ingame/itemdrop"), 0);
+  mine->PlayAudioItemDrop();
+  EXPECT_EQ(Plays("Sound/ingame/itemdrop"), 1);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/driver/driver_session.h"
 #include "platform/files/file_io.h"
 #include "platform/reflect/type_info.h"
+#include "session/game_session.h"
 
 namespace gw {
 namespace {
@@ -124,7 +125,6 @@ class ExtremeNumbers : public ::testing::TestWithParam<IntField> {
   }
   void TearDown() override {
     m_pSession.reset();
-    DataManager::Destroy();
     std::error_code ec;
     fs::remove_all(m_Dir, ec);
   }
@@ -135,7 +135,7 @@ class ExtremeNumbers : public ::testing::TestWithParam<IntField> {
 
   // Plays one game of the mode to its result and back to the lobby.
   void PlayToTheResult(int nMode, const char* szScene) {
-    DataManager& dm = DataManager::Instance();
+    DataManager& dm = m_pSession->game().Data();
     dm.m_nGameMode = nMode;
     dm.m_nDay = 1;
     dm.m_bNight = false;
@@ -160,8 +160,6 @@ class ExtremeNumbers : public ::testing::TestWithParam<IntField> {
     fs::remove_all(m_Dir);
     fs::create_directories(m_Dir);
     SaveData::SetPathInputs(files::PathInputs::FromEnvironment(m_Dir.string()));
-    DataManager::Destroy();
-    DataManager::Instance();  // the tables the played account's weapons come from
 
     Account account = PlayedAccount();
     GetParam().reach(&account, [&](void* p) {

@@ -22,6 +22,7 @@
 #include "platform/driver/driver_session.h"
 #include "folder_snapshot.h"
 #include "small_disk.h"
+#include "session/game_session.h"
 
 namespace gw {
 namespace {
@@ -56,7 +57,6 @@ class ReadOnlyDamagedFolder : public ::testing::Test {
     }
     m_Before = Snapshot(m_Dir);
 
-    DataManager::Destroy();
     DriverOptions options;
     options.strClock = "2026-12-24T08:00:00";
     options.strDataDir = m_Dir.string();
@@ -64,7 +64,6 @@ class ReadOnlyDamagedFolder : public ::testing::Test {
   }
   void TearDown() override {
     m_pSession.reset();
-    DataManager::Destroy();
     if (m_bMounted) {
       ::umount2(m_Dir.c_str(), MNT_DETACH);
     } else {
@@ -88,7 +87,7 @@ class ReadOnlyDamagedFolder : public ::testing::Test {
   }
   // The lobby's message, while its box shows one.
   std::string LobbyMessage() { return Visible("lb_Message") ? Get("ui.lb_Message.text") : std::string(); }
-  static std::string Text(int nId) { return DataManager::Instance().GetText(nId); }
+  std::string Text(int nId) { return m_pSession->game().Data().GetText(nId); }
 
   fs::path m_Dir;
   bool m_bMounted = false;

@@ -10,10 +10,20 @@ endif()
 
 file(READ "${SOURCE}" text)
 get_filename_component(name "${SOURCE}" NAME)
-file(MAKE_DIRECTORY "${SCRATCH}")
-# The copy sits in a scratch folder, so only the layer's include path can find headers.
+if(BESIDE)
+  # The copy sits beside the file as the build compiles it (BESIDE: a bare include is
+  # looked up there first) and goes again afterwards.
+  get_filename_component(SCRATCH "${SOURCE}" DIRECTORY)
+  set(name "scratch_${name}")
+else()
+  # The copy sits in a scratch folder, so only the layer's include path can find headers.
+  file(MAKE_DIRECTORY "${SCRATCH}")
+endif()
 file(WRITE "${SCRATCH}/${name}" "#include \"${HEADER}\"\n${text}")
 execute_process(COMMAND ${compile} "${SCRATCH}/${name}" RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(BESIDE)
+  file(REMOVE "${SCRATCH}/${name}")
+endif()
 if(rc EQUAL 0)
   message(FATAL_ERROR "${name} with #include \"${HEADER}\" compiled: the higher layer is on the lower one's path")
 endif()

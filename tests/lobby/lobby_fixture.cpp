@@ -18,7 +18,6 @@ void LobbyFixture::SetUp() {
   fs::remove_all(m_Dir);
   fs::create_directories(m_Dir);
   SaveData::SetPathInputs(files::PathInputs::FromEnvironment(m_Dir.string()));
-  DataManager::Destroy();
   m_Options.nSeed = 1;
   m_Options.strClock = m_strClock;
   m_Options.strAds = m_strAds;
@@ -28,7 +27,6 @@ void LobbyFixture::SetUp() {
 
 void LobbyFixture::TearDown() {
   m_pSession.reset();
-  DataManager::Destroy();
   fs::remove_all(m_Dir);
 }
 

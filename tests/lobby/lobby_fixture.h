@@ -16,6 +16,7 @@
 #include "data/data_manager.h"
 #include "lobby/lobby_scene.h"
 #include "platform/driver/driver_session.h"
+#include "session/game_session.h"
 
 namespace gw {
 
@@ -37,11 +38,11 @@ class LobbyFixture : public ::testing::Test {
   bool UiEnabled(const std::string& widget);
   void Press(const std::string& button);  // fails the test when the button cannot be pressed
 
-  Account& account() { return DataManager::Instance().GetAccount(); }
-  DataManager& dm() { return DataManager::Instance(); }
+  Account& account() { return m_pSession->game().Data().GetAccount(); }
+  DataManager& dm() { return m_pSession->game().Data(); }
   LobbyScene& lobby() { return *m_pLobby; }
   // Writes the account to the save file (what the next Open() reads).
-  void Save() { DataManager::Instance().SaveGame(); }
+  void Save() { m_pSession->game().Data().SaveGame(); }
 
   DriverOptions m_Options;
   std::string m_strClock = "2026-12-24T08:00:00";

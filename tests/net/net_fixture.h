@@ -9,22 +9,23 @@
 #include "platform/http/http_service.h"
 #include "platform/http/recording_http_client.h"
 #include "platform/settings/build_settings.h"
+#include "session/game_session.h"
 
 namespace gw::testing {
 
-// A fresh data manager on the small fixture tables, the recording double as HTTP client,
-// a server at http://srv:8470/, a world of its own and no channel yet.
+// A session of its own on the small fixture tables, the recording double as HTTP client,
+// a server at http://srv:8470/, a world lent the session and no channel yet.
 class NetFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    DataManager::Destroy();
-    DataManager::SetDataFolder(std::string(GW_TEST_FIXTURES) + "/data/minimal");
+    session = std::make_unique<GameSession>(std::string(GW_TEST_FIXTURES) + "/data/minimal");
     BuildSettings settings;
     settings.eServerLink = ServerLinkMode::e_FAKE;
     settings.strServerBaseUrl = "http://srv:8470/";
     http = InstallServerLink(settings);
     PHP::DestroyInstance();
     world = std::make_unique<World>();
+    session->Lend(*world);
     InstallHttpFrameHook(*world);
   }
   void TearDown() override {
@@ -32,13 +33,14 @@ class NetFixture : public ::testing::Test {
     world.reset();
     SetHttpClient(nullptr);
     SetCurrentBuildSettings(BuildSettings{});
-    DataManager::Destroy();
-    DataManager::SetDataFolder("");
+    session.reset();
   }
+  DataManager& data() { return session->Data(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world->Step(1.0f / 60.0f);
   }
 
+  std::unique_ptr<GameSession> session;
   std::unique_ptr<World> world;
   RecordingHttpClient* http = nullptr;
 };

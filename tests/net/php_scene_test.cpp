@@ -50,7 +50,7 @@ TEST_F(PHPSceneTest, ScreensSeeAFreshReplyWhateverTheirCreationOrder) {
 }
 
 TEST_F(PHPSceneTest, LeavingTheSceneDropsTheChannelAndItsWaits) {
-  SendUpdateName("Ana");
+  SendUpdateName(data(), "Ana");
   PHP* old = PHP::Instance();
   EXPECT_EQ(old->WaitCount(), 1u);
   std::string error;
@@ -70,7 +70,7 @@ TEST_F(PHPSceneTest, LeavingTheSceneDropsTheChannelAndItsWaits) {
 }
 
 TEST_F(PHPSceneTest, PausedGameHoldsTheTimer) {
-  SendUpdateRank();
+  SendUpdateRank(data());
   Frames(60 * 10);
   world->time().SetTimeScale(0.0f);
   Frames(60 * 30);

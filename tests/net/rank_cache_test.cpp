@@ -9,11 +9,11 @@ namespace {
 class RankCacheTest : public testing::NetFixture {};
 
 TEST_F(RankCacheTest, RankReplyFillsTheRowOfTheCurrentType) {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = data();
   dm.m_eRankType = RANK_TYPE::e_KILL;
   dm.m_RankList[1][2].strRankName = "older";  // beyond the new length: left alone
   http->QueueReply("readRankList", "1001|7!Me!12!3!45000!310!905\n1!Top!30!0!99000!999!3600\n");
-  SendReadRankList(dm.m_eRankType);
+  SendReadRankList(data(), dm.m_eRankType);
   Frames(2);
   EXPECT_TRUE(PHP::Instance()->m_bRecvComplete);
   EXPECT_EQ(dm.m_RankLength, (std::array<int32_t, 3>{0, 2, 0}));
@@ -32,7 +32,7 @@ TEST_F(RankCacheTest, RankReplyFillsTheRowOfTheCurrentType) {
 }
 
 TEST_F(RankCacheTest, AtMostFiftyEntriesAreKept) {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = data();
   std::string payload;
   for (int i = 0; i < 70; ++i) payload += std::to_string(i) + "!p" + std::to_string(i) + "!1!0!1!1!1\n";
   ASSERT_TRUE(LoadRankReplyIntoCache(dm, payload));
@@ -41,10 +41,10 @@ TEST_F(RankCacheTest, AtMostFiftyEntriesAreKept) {
 }
 
 TEST_F(RankCacheTest, DamagedReplyKeepsTheTableAndStillCompletes) {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = data();
   ASSERT_TRUE(LoadRankReplyIntoCache(dm, "1!Me!1!0!5!5!5\n"));
   http->QueueReply("readRankList", "1001|1!Other!1!0!5!5!5\n2!broken\n");
-  SendReadRankList(RANK_TYPE::e_SCORE);
+  SendReadRankList(data(), RANK_TYPE::e_SCORE);
   Frames(2);
   // The lobby still hears the answer, so its loading indicator goes away.
   EXPECT_TRUE(PHP::Instance()->m_bRecvComplete);
@@ -53,7 +53,7 @@ TEST_F(RankCacheTest, DamagedReplyKeepsTheTableAndStillCompletes) {
 }
 
 TEST_F(RankCacheTest, RankTypeWithoutATableChangesNothing) {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = data();
   dm.m_eRankType = RANK_TYPE::e_MAX;
   EXPECT_FALSE(LoadRankReplyIntoCache(dm, "1!Me!1!0!5!5!5\n"));
   EXPECT_EQ(dm.m_RankLength, (std::array<int32_t, 3>{0, 0, 0}));
@@ -61,7 +61,7 @@ TEST_F(RankCacheTest, RankTypeWithoutATableChangesNothing) {
 }
 
 TEST_F(RankCacheTest, ClearEmptiesAllThreeRows) {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = data();
   for (RANK_TYPE t : {RANK_TYPE::e_SCORE, RANK_TYPE::e_KILL, RANK_TYPE::e_TIME}) {
     dm.m_eRankType = t;
     ASSERT_TRUE(LoadRankReplyIntoCache(dm, "1!Me!1!0!5!5!5\n2!You!1!0!5!5!5\n"));

@@ -10,7 +10,7 @@ class ServerRequestsTest : public testing::NetFixture {
  protected:
   void SetUp() override {
     NetFixture::SetUp();
-    DataManager& dm = DataManager::Instance();
+    DataManager& dm = data();
     dm.SetIdentifier("dev-dm");
     dm.GetAccount().m_strdeviceUniqueIdentifier = "dev-acc";
   }
@@ -19,39 +19,39 @@ class ServerRequestsTest : public testing::NetFixture {
 TEST_F(ServerRequestsTest, EachRequestTakesItsIdentifierAndTimer) {
   struct Case {
     const char* szName;
-    void (*send)();
+    void (*send)(const DataManager&);
     const char* szUrl;
     bool bTimed;
   };
   const Case cases[] = {
-      {"login", [] { SendLoginAccount("dev-device"); },
+      {"login", [](const DataManager&) { SendLoginAccount("dev-device"); },
        "http://srv:8470/gravewick/loginAccount.php?id=dev-device&ver=1.0.0&device=android", false},
-      {"version", [] { SendCheckVersionUrl(); },
+      {"version", [](const DataManager&) { SendCheckVersionUrl(); },
        "http://srv:8470/gravewick/checkversionurl.php?device=android", false},
-      {"rank list", [] { SendReadRankList(RANK_TYPE::e_TIME); },
+      {"rank list", [](const DataManager& d) { SendReadRankList(d, RANK_TYPE::e_TIME); },
        "http://srv:8470/gravewick/readRankList.php?id=dev-acc&option=2", true},
-      {"name", [] { SendUpdateName("Ana"); },
+      {"name", [](const DataManager& d) { SendUpdateName(d, "Ana"); },
        "http://srv:8470/gravewick/updateName.php?id=dev-acc&name=Ana", true},
-      {"money", [] { SendUpdateMoney(requests::e_MONEY_GOLD, 500); },
+      {"money", [](const DataManager& d) { SendUpdateMoney(d, requests::e_MONEY_GOLD, 500); },
        "http://srv:8470/gravewick/updateMoney.php?id=dev-dm&type=0&money=500", false},
-      {"stage", [] { SendUpdateStage(1, 4); },
+      {"stage", [](const DataManager& d) { SendUpdateStage(d, 1, 4); },
        "http://srv:8470/gravewick/updateStage.php?id=dev-dm&type=1&stage=4", false},
-      {"select", [] { SendCharacterSelect(2); },
+      {"select", [](const DataManager& d) { SendCharacterSelect(d, 2); },
        "http://srv:8470/gravewick/characterselect.php?id=dev-dm&type=2", false},
-      {"unlock", [] { SendInsertCharacter(3); },
+      {"unlock", [](const DataManager& d) { SendInsertCharacter(d, 3); },
        "http://srv:8470/gravewick/insertCharacter.php?id=dev-dm&type=3", false},
-      {"attendance", [] { SendUpdateAttendance(); },
+      {"attendance", [](const DataManager& d) { SendUpdateAttendance(d); },
        "http://srv:8470/gravewick/updateAttendance.php?id=dev-dm", false},
-      {"advert", [] { SendUpdateADS(ADS_REWARD::e_EXIT); },
+      {"advert", [](const DataManager& d) { SendUpdateADS(d, ADS_REWARD::e_EXIT); },
        "http://srv:8470/gravewick/updateADS.php?id=dev-dm&type=9", false},
-      {"interstitial", [] { SendUpdateInterADS(); },
+      {"interstitial", [](const DataManager& d) { SendUpdateInterADS(d); },
        "http://srv:8470/gravewick/updateinterADS.php?id=dev-dm", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.szName);
     http->ClearSent();
     PHP::Instance()->m_bPacketSend = false;
-    c.send();
+    c.send(data());
     ASSERT_EQ(http->SentUrls().size(), 1u);
     EXPECT_EQ(http->SentUrls()[0], c.szUrl);
     EXPECT_EQ(PHP::Instance()->m_bPacketSend, c.bTimed);
@@ -59,14 +59,14 @@ TEST_F(ServerRequestsTest, EachRequestTakesItsIdentifierAndTimer) {
 }
 
 TEST_F(ServerRequestsTest, UpdateRankReportsTheSelectedCharacterAndTheDaysBest) {
-  Account& account = DataManager::Instance().GetAccount();
+  Account& account = data().GetAccount();
   account.m_strName = "Kim & Lee";
   account.m_nCharSelectSlot = 2;
   account.m_Player[2].m_nLevel = 17;
   account.m_nScore = 45000;
   account.m_nKills = 310;
   account.m_nTime = 905;
-  SendUpdateRank();
+  SendUpdateRank(data());
   ASSERT_EQ(http->SentUrls().size(), 1u);
   EXPECT_EQ(http->SentUrls()[0],
             "http://srv:8470/gravewick/updateRank.php?id=dev-acc&name=Kim%20%26%20Lee&level=17"
@@ -88,7 +88,7 @@ TEST_F(ServerRequestsTest, CashPaymentReportsFreeCashThenCash) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nFreeCash);
     http->ClearSent();
-    SendCashPayment(requests::SplitCashPayment(c.nPrice, c.nFreeCash));
+    SendCashPayment(data(), requests::SplitCashPayment(c.nPrice, c.nFreeCash));
     EXPECT_EQ(http->SentUrls(), c.urls);
   }
 }
@@ -97,7 +97,7 @@ TEST_F(ServerRequestsTest, LinkSwitchedOffStillLetsTheGameRun) {
   BuildSettings off;
   off.eServerLink = ServerLinkMode::e_OFF;
   EXPECT_EQ(InstallServerLink(off), nullptr);
-  SendUpdateName("Ana");
+  SendUpdateName(data(), "Ana");
   Frames(2);
   EXPECT_FALSE(PHP::Instance()->m_bRecvMsg);
   Frames(60 * 21);

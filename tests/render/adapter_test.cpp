@@ -10,6 +10,7 @@
 #include "content/mesh/mesh_library.h"
 #include "render/scene/scene_graph_adapter.h"
 #include "render/ui/ui_kit_adapter.h"
+#include "session/game_session.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ class Adapter : public testing::Test {
     o->AddComponent<MeshRenderer>(std::move(mesh), Material{c, ""});
     return o;
   }
+  // The scene dressing reads whether it is night from the session the process publishes.
+  GameSession m_Session;
   World m_World;
   SceneGraphAdapter m_Adapter;
 };
@@ -388,6 +391,7 @@ TEST(SplitByJoint, PartsRebuildTheModelAsAnObjectTree) {
   ASSERT_EQ(parts.size(), static_cast<size_t>(zombie->rig.Count()));
   size_t triangles = 0;
   for (const JointPart& p : parts) triangles += p.mesh ? p.mesh->indices.size() / 3 : 0;
+  const GameSession session;  // the dressing reads the night of the published session
   EXPECT_EQ(triangles, zombie->mesh.TriangleCount());
 
   World world;

@@ -694,10 +694,9 @@ std::map<int, std::vector<DrawnItem>> ReadDrawnLog(const fs::path& file) {
 // A new account's save in the folder, in the language given.
 void NewAccountIn(const fs::path& dir, int language) {
   SaveData::SetPathInputs(files::PathInputs::FromEnvironment(dir.string()));
-  DataManager::Destroy();
-  DataManager::Instance().GetAccount().m_eLanguageOption = static_cast<SystemLanguage>(language);
-  DataManager::Instance().SaveGame();
-  DataManager::Destroy();
+  DataManager written;
+  written.GetAccount().m_eLanguageOption = static_cast<SystemLanguage>(language);
+  written.SaveGame();
 }
 
 // Where a button of a shipped layout is drawn on a canvas of that size.

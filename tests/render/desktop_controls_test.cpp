@@ -14,6 +14,7 @@
 #include "platform/ui/ui_library.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
+#include "session/game_session.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ class Screen {
   explicit Screen(std::vector<std::string> keys) {
     EXPECT_EQ(LoadLayouts(), "");
     m_World.MakeCurrent();
+    m_Session.Lend(m_World);
     ui::Install(m_World);
     Input::Reset();
     for (const std::string& key : keys) {
@@ -101,6 +103,7 @@ class Screen {
   std::map<std::string, int> clicks, presses;
 
  private:
+  GameSession m_Session;
   World m_World;
   UiCanvas m_Canvas;
   DesktopControls m_Controls;
@@ -432,7 +435,7 @@ TEST(DesktopControls, InTheNormalSchemeTheMousePointsTheAimStick) {
   RenderCamera cam;
   cam.position = {11.0f, 10.0f, 1.0f};
   cam.rotation = EulerRotation(48.0f, 270.0f, 0.0f);
-  Account& account = DataManager::Instance().GetAccount();
+  Account& account = DataOf(game.world()).GetAccount();
   const int scheme = account.m_nController;
   DesktopControls controls;
   const auto aimAt = [&](const glm::vec2& mouse) {

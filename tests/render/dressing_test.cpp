@@ -10,6 +10,7 @@
 #include "platform/scene/prefab_registry.h"
 #include "platform/scene/scene_registry.h"
 #include "render/scene/scene_graph_adapter.h"
+#include "session/game_session.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,9 @@ TEST(Dressing, EveryMapAndEveryPrefabIsDrawnFromItsKit) {
   ASSERT_FALSE(keys.empty());
   for (const std::string& map : GameMaps()) {
     SCOPED_TRACE(map);
+    GameSession session;
     World world;
+    session.Lend(world);
     world.MakeCurrent();
     std::string error;
     ASSERT_TRUE(world.LoadSceneNow(map, &error)) << error;
@@ -74,7 +77,9 @@ TEST(Dressing, EveryMapAndEveryPrefabIsDrawnFromItsKit) {
 
 TEST(Dressing, NamesItDoesNotKnowAreCountedAsStandIns) {
   RegisterContent();
+  GameSession session;
   World world;
+  session.Lend(world);
   world.MakeCurrent();
   std::string error;
   ASSERT_TRUE(world.LoadSceneNow("Day01", &error)) << error;
@@ -110,12 +115,14 @@ TEST(Dressing, AMapPreparedFromItsFileDrawsWhatItsFirstFrameWouldBuild) {
   for (const std::string& map : GameMaps()) cases.push_back({map, false, false});
   cases.push_back({"Day01", true, true});
   cases.push_back({"Day01", false, true});
-  DataManager& dm = DataManager::Instance();
+  GameSession session;
+  DataManager& dm = session.Data();
   const bool wasNight = dm.m_bNight;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.map + (c.night ? " at night" : " by day") + (c.preparedNight ? ", prepared for the night" : ""));
     dm.m_bNight = c.night;
     World world;
+    session.Lend(world);
     world.MakeCurrent();
     std::string error;
     ASSERT_TRUE(world.LoadSceneNow(c.map, &error)) << error;

@@ -53,17 +53,18 @@ class LayoutFit : public ::testing::Test {
   }
   void TearDown() override {
     m_Session.reset();
-    DataManager::Destroy();
     fs::remove_all(m_Dir);
   }
 
   // Opens the screen in a fresh session with the account in `language`.
   void Open(const Screen& s, int language) {
     m_Session.reset();
-    DataManager::Destroy();
     fs::remove_all(m_Dir / "gwk.bin");
-    DataManager::Instance().GetAccount().m_eLanguageOption = static_cast<SystemLanguage>(language);
-    DataManager::Instance().SaveGame();
+    {
+      DataManager written;  // as an earlier run of the game left the folder
+      written.GetAccount().m_eLanguageOption = static_cast<SystemLanguage>(language);
+      written.SaveGame();
+    }
     DriverOptions o;
     o.strDataDir = m_Dir.string();
     o.strClock = "2026-12-24T08:00:00";

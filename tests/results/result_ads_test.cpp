@@ -22,7 +22,7 @@ class FailingAdverts : public ResultGame {
 TEST_F(FilledAdverts, AWatchedVideoLeavesWithTheExitReport) {
   Play(1);
   Step(1);  // the video loaded at set-up is ready
-  ASSERT_TRUE(Advertising::Instance().GetRewardBasedVideo().IsLoaded());
+  ASSERT_TRUE(ads().GetRewardBasedVideo().IsLoaded());
   gc().OnPressPauseMenu();
   gc().OnpressBackToLobby();
   ASSERT_TRUE(Cmd({{"cmd", "press"}, {"button", "ib_Yes"}}).value("ok", false));
@@ -40,11 +40,11 @@ TEST_F(FilledAdverts, TheInterstitialIsShownBeforeTheLobby) {
   Step(1);
   gc().SetResult(true);
   Seconds(2.1f);
-  const std::size_t shownBefore = Advertising::Instance().History().size();
+  const std::size_t shownBefore = ads().History().size();
   gc().OnPressResultPopup();
   bool shown = false;
-  for (std::size_t i = shownBefore; i < Advertising::Instance().History().size(); ++i) {
-    shown = shown || Advertising::Instance().History()[i] == "show interstitial";
+  for (std::size_t i = shownBefore; i < ads().History().size(); ++i) {
+    shown = shown || ads().History()[i] == "show interstitial";
   }
   EXPECT_TRUE(shown);
   EXPECT_FALSE(gc().m_Adverts.m_bADSinterstitial);  // set by the closed callback, between frames
@@ -54,7 +54,7 @@ TEST_F(FilledAdverts, TheInterstitialIsShownBeforeTheLobby) {
 }
 
 TEST_F(FilledAdverts, SceneEndStopsListening) {
-  RewardBasedVideoAd& video = Advertising::Instance().GetRewardBasedVideo();
+  RewardBasedVideoAd& video = ads().GetRewardBasedVideo();
   const std::size_t before = video.OnAdRewarded.Count();
   Play(1);
   EXPECT_EQ(video.OnAdRewarded.Count(), before + 1);

@@ -17,7 +17,6 @@ void ResultGame::SetUp() {
   fs::remove_all(m_Dir);
   fs::create_directories(m_Dir);
   SaveData::SetPathInputs(files::PathInputs::FromEnvironment(m_Dir.string()));
-  DataManager::Destroy();
   DriverOptions options;
   options.nSeed = 1;
   options.strClock = "2026-12-24T08:00:00";
@@ -28,7 +27,6 @@ void ResultGame::SetUp() {
 
 void ResultGame::TearDown() {
   m_pSession.reset();
-  DataManager::Destroy();
   std::error_code ec;
   fs::remove_all(m_Dir, ec);
 }

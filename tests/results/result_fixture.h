@@ -16,6 +16,7 @@
 #include "data/data_manager.h"
 #include "game/game_control.h"
 #include "platform/driver/driver_session.h"
+#include "session/game_session.h"
 
 namespace gw::results_test {
 
@@ -36,7 +37,8 @@ class ResultGame : public ::testing::Test {
   std::string SceneName();
 
   GameControl& gc();
-  DataManager& dm() { return DataManager::Instance(); }
+  DataManager& dm() { return m_pSession->game().Data(); }
+  Advertising& ads() { return m_pSession->game().Ads(); }
   Account& account() { return dm().GetAccount(); }
   // The account as the save file on disk holds it.
   Account SavedAccount();

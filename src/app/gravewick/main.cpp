@@ -10,9 +10,7 @@
 #include "game/game_registration.h"
 #include "lobby/lobby_registration.h"
 #include "data/data_manager.h"
-#include "net/server_link.h"
 #include "platform/ads/ad_providers.h"
-#include "platform/ads/advertising.h"
 #include "platform/build_info.h"
 #include "platform/clock/clock.h"
 #include "platform/encoding/date_time.h"
@@ -23,6 +21,7 @@
 #include "platform/ui/ui_library.h"
 #include "render/app/desktop_app.h"
 #include "render/ui/sprite_atlas.h"
+#include "session/game_session.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -131,13 +130,13 @@ int main(int argc, char** argv) {
 
   // The server the game reports to: --server, then GRAVEWICK_SERVER_URL, then the
   // shipped settings. A game without a reachable server still plays in full.
+  gw::BuildSettings settings;
   try {
-    gw::BuildSettings settings = gw::LoadStartupBuildSettings(gw::DefaultSettingsFile(), server);
+    settings = gw::LoadStartupBuildSettings(gw::DefaultSettingsFile(), server);
     if (settings.eServerLink == gw::ServerLinkMode::e_FAKE) {
       spdlog::error("--server fake is for gravewick-sim; give an address or none");
       return 2;
     }
-    gw::InstallServerLink(settings);
   } catch (const std::exception& e) {
     spdlog::error("{}", e.what());
     return 2;
@@ -150,7 +149,6 @@ int main(int argc, char** argv) {
     spdlog::error("--ads {}: expected house, none, fill, fail or close", ads);
     return 2;
   }
-  gw::Advertising::Instance().SetProvider(std::move(provider));
 
   // The player's save lives in the data folder; read it before any scene can
   // write it, so the account in play is the player's own. The device identifier
@@ -171,18 +169,24 @@ int main(int argc, char** argv) {
     }
     return 3;
   }
-  gw::DataManager& data = gw::DataManager::Instance();
+  // This run's session: the tables, the account in play and its save, the adverts and the
+  // server link. Every world the window plays is lent it.
+  gw::GameSession session;
+  gw::DataManager& data = session.Data();
   if (!data.GetLoadError().empty()) {
     spdlog::error("{}", data.GetLoadError());
     return 1;
   }
+  session.LinkServer(settings);
+  session.UseAdProvider(std::move(provider));
+  options.session = &session;
   const gw::SaveLoadResult loaded = data.LoadGame();
   if (loaded.Damaged()) spdlog::warn("the save could not be read: {} {}", loaded.strError, loaded.strMovedTo);
   // By the time the title reads the save the damaged file is set aside: it tells the player.
   gw::TellDamagedSaveAtTitle(loaded);
   // A damaged save that could not be set aside is never written over.
   if (loaded.eOutcome != gw::SaveLoadOutcome::e_DamagedKept) {
-    options.saveAccount = [] { return gw::DataManager::Instance().SaveGame(); };
+    options.saveAccount = [&data] { return data.SaveGame(); };
   }
 
   if (graphics) data.GetAccount().m_nGraphics = options.graphicsLevel = *graphics;

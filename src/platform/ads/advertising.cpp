@@ -1,15 +1,11 @@
 #include "platform/ads/advertising.h"
 
+#include "platform/core/world.h"
 #include "platform/log.h"
 
 #include "platform/ads/ad_providers.h"
 
 namespace gw {
-
-Advertising& Advertising::Instance() {
-  static Advertising service;
-  return service;
-}
 
 Advertising::Advertising() : m_pProvider(std::make_unique<NoAdProvider>()), m_RewardBasedVideo(*this) {
   m_pProvider->Attach(this);
@@ -191,5 +187,7 @@ void InterstitialAd::Destroy() {
   m_bDestroyed = true;
   m_bLoaded = false;
 }
+
+Advertising& AdvertsOf(const World& world) { return world.services().Get<Advertising>(); }
 
 }  // namespace gw

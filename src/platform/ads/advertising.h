@@ -11,6 +11,8 @@
 
 namespace gw {
 
+class World;
+
 // An ad request is built empty: the game sets no targeting options.
 struct AdRequest {};
 
@@ -71,9 +73,12 @@ class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
 // The advertising service. Loads and shows go to the provider; everything the
 // provider answers is queued and delivered by Pump(), which the frame loop runs
 // between frames, so a callback never runs inside the call that caused it.
+// The program's session owns one and lends it to its worlds (World::services()).
 class Advertising {
  public:
-  static Advertising& Instance();
+  Advertising();
+  Advertising(const Advertising&) = delete;
+  Advertising& operator=(const Advertising&) = delete;
 
   void SetProvider(std::unique_ptr<AdProvider> provider);
   AdProvider& Provider() { return *m_pProvider; }
@@ -104,7 +109,6 @@ class Advertising {
   void Note(std::string line);
 
  private:
-  Advertising();
   friend class RewardBasedVideoAd;
   friend class InterstitialAd;
 
@@ -115,5 +119,9 @@ class Advertising {
   std::deque<std::function<void()>> m_Queue;
   std::vector<std::string> m_History;
 };
+
+// The adverts the program lent to this world (its session's); a world made without them is
+// a fault of the program (std::logic_error).
+Advertising& AdvertsOf(const World& world);
 
 }  // namespace gw

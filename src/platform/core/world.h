@@ -8,6 +8,7 @@
 
 #include "platform/core/frame_hooks.h"
 #include "platform/core/game_object.h"
+#include "platform/core/services.h"
 #include "platform/core/time.h"
 #include "platform/math/vector.h"
 
@@ -117,6 +118,9 @@ class World {
   void SetSceneController(Behaviour& controller);
 
   // --- Subsystems ---
+  // What the program lent to this world's controllers (platform/core/services.h).
+  Services& services() { return m_services; }
+  const Services& services() const { return m_services; }
   PhysicsWorld& physics();
   AudioBackend& audio();
   // Replaces the audio back end (the desktop build plugs OpenAL in here).
@@ -179,6 +183,7 @@ class World {
 
   Time m_time;
   FrameHooks m_hooks;
+  Services m_services;
   ScreenSize m_screen;
   bool m_inFrame = false;
   bool m_tearingDown = false;

@@ -13,6 +13,7 @@
 #include "platform/scene/scene_registry.h"
 #include "platform/ui/ui_handlers.h"
 #include "platform/ui/ui_system.h"
+#include "session/game_session.h"
 
 namespace gw {
 
@@ -244,7 +245,7 @@ Json DriverSession::CmdNet(const Json& c) {
 Json DriverSession::CmdAds(const Json& c) {
   return Guard([&] {
     const std::string mode = NeedString(c, "mode");
-    Advertising& ads = Advertising::Instance();
+    Advertising& ads = m_pGame->Ads();
     if (mode == "house") {
       ads.SetProvider(MakeAdProvider("house"));
       return DriverOk({{"mode", mode}});

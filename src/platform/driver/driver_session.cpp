@@ -11,7 +11,6 @@
 #include "frontend/frontend_registrations.h"
 #include "game/game_registration.h"
 #include "lobby/lobby_registration.h"
-#include "data/data_manager.h"
 #include "net/server_link.h"
 #include "platform/ads/ad_providers.h"
 #include "platform/ads/advertising.h"
@@ -27,6 +26,7 @@
 #include "platform/settings/build_settings.h"
 #include "platform/ui/ui_library.h"
 #include "platform/ui/ui_system.h"
+#include "session/game_session.h"
 
 namespace gw {
 
@@ -106,10 +106,7 @@ void DriverSession::Start(const BuildSettings& settings, const std::optional<Dat
     throw DataFolderInUse(claim.strError);
   }
   Account::SetDeviceLanguage(static_cast<SystemLanguage>(Device::GetSystemLanguage()));
-  InstallServerLink(settings);
   Clock::Set(start ? *start : Clock::Now());
-  Advertising::Instance().Reset();
-  Advertising::Instance().SetProvider(std::move(provider));
   Input::Reset();
 
   const std::filesystem::path uiDir = AssetsDir() / "ui";
@@ -130,11 +127,14 @@ void DriverSession::Start(const BuildSettings& settings, const std::optional<Dat
     return true;
   }();
   (void)kRegistered;
-  // The process-wide data manager (tables, the account in play) exists from the start,
-  // so "Account." and "DataManager." paths work before any scene has run.
-  DataManager::Instance();
+  // The session's own tables, account, adverts and server link, made before its world, so
+  // "Account." and "DataManager." paths work before any scene has run.
+  m_pGame = std::make_unique<GameSession>();
+  m_pGame->LinkServer(settings);
+  m_pGame->UseAdProvider(std::move(provider));
 
   m_pWorld = std::make_unique<World>();
+  m_pGame->Lend(*m_pWorld);
   ui::Install(*m_pWorld);
   // Reports sent just before a scene change still go out while no channel is alive.
   InstallHttpFrameHook(*m_pWorld);
@@ -147,8 +147,8 @@ void DriverSession::Start(const BuildSettings& settings, const std::optional<Dat
 
 DriverSession::~DriverSession() {
   m_pWorld.reset();
-  // Leave the process as it was found: the services are process-wide.
-  Advertising::Instance().Reset();
+  m_pGame.reset();
+  // Leave the process as it was found: these services are process-wide.
   Input::Reset();
   Clock::UseSystemTime();
   Device::Reset();

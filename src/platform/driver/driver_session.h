@@ -18,6 +18,7 @@
 namespace gw {
 
 class AdProvider;
+class GameSession;
 class World;
 struct BuildSettings;
 
@@ -41,7 +42,8 @@ class DataFolderInUse : public std::runtime_error {
 };
 
 // One automation session: takes one JSON command at a time and answers with one
-// JSON object. It owns the world the game runs in. The clock is fixed at the start
+// JSON object. It owns the game session (tables, account, adverts, server link) and the
+// world the game runs in. The clock is fixed at the start
 // and moves only with simulated frames and "clock" commands, so a script replays.
 class DriverSession {
  public:
@@ -59,6 +61,8 @@ class DriverSession {
   bool Finished() const { return m_bQuit; }
 
   World& world() { return *m_pWorld; }
+  // What the session owns beyond its world: the tables and account in play, the adverts.
+  GameSession& game() { return *m_pGame; }
   const std::filesystem::path& DataDir() const { return m_DataDir; }
 
  private:
@@ -92,6 +96,7 @@ class DriverSession {
   Json SetUiPath(std::string_view path, const Json& value);
 
   DriverOptions m_Options;
+  std::unique_ptr<GameSession> m_pGame;
   std::unique_ptr<World> m_pWorld;
   std::filesystem::path m_DataDir;
   bool m_bOwnDataDir = false;

@@ -40,11 +40,11 @@ void DriverTestScene::Awake() { m_Root = reflect::ScopedRoot("DriverTestScene", 
 void DriverTestScene::Start() {
   GameObjectRef layout = world().Instantiate("UI/Test/DriverTest");
   m_lbCount = layout ? ui::Find<Label>(world(), "lb_Count") : nullptr;
-  RewardBasedVideoAd& video = Advertising::Instance().GetRewardBasedVideo();
+  RewardBasedVideoAd& video = world().services().Get<Advertising>().GetRewardBasedVideo();
   // Callbacks arrive between frames; they only leave a flag for Update.
   m_nRewardToken = video.OnAdRewarded.Subscribe([this](const AdReward&) { m_bADSReward = true; });
   m_nClosedToken = video.OnAdClosed.Subscribe(
-      [] { Advertising::Instance().GetRewardBasedVideo().LoadAd(AdRequest{}, "test-reward"); });
+      [this] { world().services().Get<Advertising>().GetRewardBasedVideo().LoadAd(AdRequest{}, "test-reward"); });
   video.LoadAd(AdRequest{}, "test-reward");
   m_nRandom = Random::Int(1, 1000);
 }
@@ -72,7 +72,7 @@ void DriverTestScene::Update() {
 }
 
 void DriverTestScene::OnDestroy() {
-  RewardBasedVideoAd& video = Advertising::Instance().GetRewardBasedVideo();
+  RewardBasedVideoAd& video = world().services().Get<Advertising>().GetRewardBasedVideo();
   video.OnAdRewarded.Unsubscribe(m_nRewardToken);
   video.OnAdClosed.Unsubscribe(m_nClosedToken);
 }
@@ -91,7 +91,7 @@ void DriverTestScene::OnButtonFirePress() { m_bFiring = true; }
 void DriverTestScene::OnButtonFireRelease() { m_bFiring = false; }
 
 void DriverTestScene::OnPressShowAd() {
-  RewardBasedVideoAd& video = Advertising::Instance().GetRewardBasedVideo();
+  RewardBasedVideoAd& video = world().services().Get<Advertising>().GetRewardBasedVideo();
   if (video.IsLoaded()) {
     video.Show();
   } else {

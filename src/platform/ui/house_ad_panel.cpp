@@ -19,7 +19,8 @@ constexpr int kOnTop = 100000;
 }  // namespace
 
 void SyncHouseAdPanel(World& world) {
-  auto* house = dynamic_cast<HouseAdProvider*>(&Advertising::Instance().Provider());
+  Advertising* ads = world.services().Find<Advertising>();
+  auto* house = ads != nullptr ? dynamic_cast<HouseAdProvider*>(&ads->Provider()) : nullptr;
   const bool showing = house != nullptr && house->IsShowing();
   // Only this function makes the panel, so remembering it spares a scan of every object
   // each frame; the scan stays for a panel another world made.
@@ -64,7 +65,7 @@ void SyncHouseAdPanel(World& world) {
     closeButton->SetLocalPosition(0, -120);
     closeButton->SetDepth(1);
     closeButton->SetSpriteName("btn_close");
-    closeButton->SetOnClick([](GameObject&) { Advertising::Instance().Provider().Close(); });
+    closeButton->SetOnClick([ads](GameObject&) { ads->Provider().Close(); });
   }
   if (Transform* t = panel->transform().Find("lb_HouseAdTime")) {
     if (auto* label = t->gameObject().GetComponent<Label>()) {

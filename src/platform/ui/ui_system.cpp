@@ -232,7 +232,7 @@ void Install(World& world) {
   // A world made where an old one lived starts with the reference screen.
   SpareRooms().erase(&world);
   world.AddFrameHook(FramePhase::FrameBegin, "ads", [](World& w) {
-    Advertising::Instance().Pump(w.time().unscaledDeltaTime());
+    if (Advertising* ads = w.services().Find<Advertising>()) ads->Pump(w.time().unscaledDeltaTime());
     SyncHouseAdPanel(w);
   });
   world.AddFrameHook(FramePhase::BeforeUpdate, "ui-pointer", [](World& w) { DispatchPointer(w); });

@@ -350,15 +350,15 @@ RenderCamera FollowCamera(const glm::vec3& target, const glm::vec3& offset) {
   return c;
 }
 
-std::unique_ptr<DemoScene> MakeDemoScene(std::string_view name) {
+std::unique_ptr<DemoScene> MakeDemoScene(std::string_view name, GameSession* session) {
   if (name == "test") return std::make_unique<TestScene>();
   if (name == "street") return std::make_unique<StreetScene>(90, StreetScene::Mood::e_DAY);
   if (name == "night") return std::make_unique<StreetScene>(90, StreetScene::Mood::e_NIGHT);
   if (name == "dayover") return std::make_unique<StreetScene>(40, StreetScene::Mood::e_DAY_OVER);
   if (name == "ui") return std::make_unique<UiScene>();
   if (name == "runway") return std::make_unique<RunwayScene>();
-  if (name == "engine") return MakeEngineTestScene();
-  if (name == "cast") return MakeCastScene();
+  if (name == "engine") return session != nullptr ? MakeEngineTestScene(*session) : nullptr;
+  if (name == "cast") return session != nullptr ? MakeCastScene(*session) : nullptr;
   return nullptr;
 }
 

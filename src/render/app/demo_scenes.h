@@ -20,6 +20,10 @@ namespace gw {
 class World;
 }  // namespace gw
 
+namespace gw {
+class GameSession;
+}
+
 namespace gw::render {
 
 class OpenAlDevice;
@@ -72,8 +76,9 @@ class DemoScene {
   std::string status;
 };
 
-// nullptr for an unknown name.
-std::unique_ptr<DemoScene> MakeDemoScene(std::string_view name);
+// nullptr for an unknown name, and for the scenes of the engine ("engine", "cast") without
+// the session their world is lent.
+std::unique_ptr<DemoScene> MakeDemoScene(std::string_view name, GameSession* session = nullptr);
 std::vector<std::string> DemoSceneNames();
 
 // The main camera of a game scene: above and behind the character at the

@@ -55,11 +55,11 @@ class FirstFrameObserver : public FrameObserver {
 }  // namespace
 
 int RunDesktop(const DesktopOptions& options) {
-  std::unique_ptr<DemoScene> scene = MakeDemoScene(options.scene);
+  std::unique_ptr<DemoScene> scene = MakeDemoScene(options.scene, options.session);
   if (!scene) {
     // Not one of ours: perhaps a scene of the game's registry.
-    std::string loadError;
-    scene = MakeLoadedEngineScene(options.scene, loadError);
+    std::string loadError = "the game's scenes need a session";
+    if (options.session != nullptr) scene = MakeLoadedEngineScene(options.scene, *options.session, loadError);
     if (!scene) {
       std::string names;
       for (const std::string& n : DemoSceneNames()) names += " " + n;

@@ -6,9 +6,16 @@
 #include <string>
 #include <vector>
 
+namespace gw {
+class GameSession;
+}
+
 namespace gw::render {
 
 struct DesktopOptions {
+  // The run's session (tables, account, adverts, server link): lent to every world the
+  // window plays; the game's scenes need it.
+  GameSession* session = nullptr;
   std::string scene = "CompanyLogo";  // the game starts where a player meets it
   int width = 1280;
   int height = 720;

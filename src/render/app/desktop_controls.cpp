@@ -129,7 +129,7 @@ void DesktopControls::MouseButtons(World& world, const InputFrame& frame, const 
 void DesktopControls::MouseAim(World& world, InputFrame& frame, const UiCanvas& canvas,
                                const RenderCamera* camera) {
   StickState& aim = frame.sticks[1];
-  const bool normalScheme = DataManager::Instance().GetAccount().m_nController >= 1;
+  const bool normalScheme = DataOf(world).GetAccount().m_nController >= 1;
   const GameObjectRef player = world.FindWithTag("Player");
   bool touched = false;
   glm::vec2 axes(0.0f);

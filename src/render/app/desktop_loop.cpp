@@ -1,6 +1,6 @@
 #include "render/app/desktop_loop.h"
 
-#include "data/data_manager.h"
+#include "session/game_session.h"
 
 #include "render/app/desktop_settings.h"
 #include "render/app/desktop_ui.h"
@@ -189,8 +189,9 @@ bool DesktopLoop::Open() {
 // silent (it keeps running, as the game expects) and comes back when switched on
 // again. The desktop's volume sliders scale each channel on top of the switches.
 void DesktopLoop::FollowSoundOptions() {
+  if (m_Options.session == nullptr) return;
   Parts& p = *m_Parts;
-  const auto& account = DataManager::Instance().GetAccount();
+  const auto& account = m_Options.session->Data().GetAccount();
   if (account.m_bSoundOption != p.soundOn || p.settings.effectsVolume != p.effectsVolume) {
     p.soundOn = account.m_bSoundOption;
     p.effectsVolume = p.settings.effectsVolume;

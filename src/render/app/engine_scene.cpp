@@ -20,6 +20,7 @@
 #include "render/scene/scene_renderer.h"
 #include "render/scene/scene_graph_adapter.h"
 #include "render/ui/ui_kit_adapter.h"
+#include "session/game_session.h"
 
 #include <cctype>
 #include <cmath>
@@ -35,9 +36,10 @@ namespace {
 
 class EngineScene : public DemoScene {
  public:
-  EngineScene() {
+  explicit EngineScene(GameSession& session) : m_Session(session) {
     m_World = std::make_unique<World>();
     m_World->MakeCurrent();
+    m_Session.Lend(*m_World);
     ui::Install(*m_World);
     // Reports sent just before a scene change still go out while no channel is alive.
     InstallHttpFrameHook(*m_World);
@@ -198,7 +200,7 @@ class EngineScene : public DemoScene {
   bool HasOwnSound() const override { return true; }
   bool HandlesPause() const override { return true; }
   std::string StateLine() const override {
-    DataManager& dm = DataManager::Instance();
+    DataManager& dm = m_Session.Data();
     const auto* game = dynamic_cast<const GameControl*>(m_World->sceneController());
     const bool paused = game != nullptr && game->m_Hud.m_bPauseEnable;
     const bool result = game != nullptr && game->m_Results.m_bResult;
@@ -213,11 +215,11 @@ class EngineScene : public DemoScene {
     return line;
   }
   World* EngineWorld() override { return m_World.get(); }
-  int GraphicsLevel() const override { return DataManager::Instance().GetAccount().m_nGraphics; }
+  int GraphicsLevel() const override { return m_Session.Data().GetAccount().m_nGraphics; }
   std::string RunCommand(const std::vector<std::string>& words) override {
     auto* game = dynamic_cast<GameControl*>(m_World->sceneController());
     if (game == nullptr || words.empty()) return "'" + (words.empty() ? std::string() : words.front()) + "' needs a game scene";
-    DataManager& dm = DataManager::Instance();
+    DataManager& dm = m_Session.Data();
     const auto number = [&](size_t i) { return static_cast<std::int32_t>(std::stol(words[i])); };
     if (words[0] == "combo" && words.size() == 2) {
       // The game's own combo state: its HUD shows and fades it as in play.
@@ -269,7 +271,7 @@ class EngineScene : public DemoScene {
   // rules decided (mode, day, night) and the scene's file.
   void PrepareNextScene() {
     if (dynamic_cast<const LoadingScene*>(m_World->sceneController()) == nullptr) return;
-    const DataManager& dm = DataManager::Instance();
+    const DataManager& dm = m_Session.Data();
     const std::string next = LoadingScene::GameSceneName(dm.m_nGameMode, dm.m_nDay);
     const std::optional<SceneRegistry::Source> source = SceneRegistry::Instance().Find(next);
     if (!source || source->path.empty()) return;
@@ -315,6 +317,7 @@ class EngineScene : public DemoScene {
     for (RenderCamera& c : scene.cameras) c.background = glm::vec4(0.118f, 0.129f, 0.149f, 1.0f);
   }
 
+  GameSession& m_Session;
   std::unique_ptr<World> m_World;
   SceneGraphAdapter m_Adapter;
   UiCanvas m_LastCanvas;
@@ -331,8 +334,8 @@ class EngineScene : public DemoScene {
 
 }  // namespace
 
-std::unique_ptr<DemoScene> MakeEngineTestScene() {
-  auto scene = std::make_unique<EngineScene>();
+std::unique_ptr<DemoScene> MakeEngineTestScene(GameSession& session) {
+  auto scene = std::make_unique<EngineScene>(session);
   scene->BuildTestWorld();
   return scene;
 }
@@ -353,17 +356,17 @@ bool SetUpGameFromSceneName(const std::string& name, int& gameMode, int& day) {
   return true;
 }
 
-std::unique_ptr<DemoScene> MakeCastScene() {
-  auto scene = std::make_unique<EngineScene>();
+std::unique_ptr<DemoScene> MakeCastScene(GameSession& session) {
+  auto scene = std::make_unique<EngineScene>(session);
   scene->BuildCast();
   return scene;
 }
 
-std::unique_ptr<DemoScene> MakeLoadedEngineScene(const std::string& name, std::string& error) {
+std::unique_ptr<DemoScene> MakeLoadedEngineScene(const std::string& name, GameSession& session, std::string& error) {
   // A game scene named on the command line plays the mode and day it names.
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = session.Data();
   SetUpGameFromSceneName(name, dm.m_nGameMode, dm.m_nDay);
-  auto scene = std::make_unique<EngineScene>();
+  auto scene = std::make_unique<EngineScene>(session);
   if (!scene->Load(name, error)) return nullptr;
   return scene;
 }

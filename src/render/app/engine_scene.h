@@ -9,19 +9,24 @@
 #include <memory>
 #include <string>
 
+namespace gw {
+class GameSession;
+}
+
 namespace gw::render {
 
 class OpenAlDevice;
 
-std::unique_ptr<DemoScene> MakeEngineTestScene();
+std::unique_ptr<DemoScene> MakeEngineTestScene(GameSession& session);
 
 // What a game scene asked for by name sets up: "Infinity" an infinity game (a ranking
 // game already chosen stays one), "Day01" … "Day25" a story game of that day. Other
 // names change nothing. Returns whether the name is a game scene's.
 bool SetUpGameFromSceneName(const std::string& name, int& gameMode, int& day);
 // The survivors and the zombie kinds side by side, for close-ups.
-std::unique_ptr<DemoScene> MakeCastScene();
+std::unique_ptr<DemoScene> MakeCastScene(GameSession& session);
 // A registered engine scene by name; nullptr with `error` when it cannot load.
-std::unique_ptr<DemoScene> MakeLoadedEngineScene(const std::string& name, std::string& error);
+// Every scene's world is lent the session's services.
+std::unique_ptr<DemoScene> MakeLoadedEngineScene(const std::string& name, GameSession& session, std::string& error);
 
 }  // namespace gw::render

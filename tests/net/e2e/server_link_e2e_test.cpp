@@ -26,6 +26,7 @@
 #include "platform/http/curl_http_client.h"
 #include "platform/http/http_service.h"
 #include "platform/settings/build_settings.h"
+#include "session/game_session.h"
 
 namespace gw {
 namespace {
@@ -90,14 +91,14 @@ class ServerLinkE2E : public ::testing::Test {
     server = std::make_unique<ServerProcess>(dir / "gravewick.db");
     ASSERT_TRUE(server->WaitReady()) << "gravewick-server did not come up";
 
-    DataManager::Destroy();
-    DataManager::SetDataFolder(std::string(GW_TEST_FIXTURES) + "/data/minimal");
+    session = std::make_unique<GameSession>(std::string(GW_TEST_FIXTURES) + "/data/minimal");
     BuildSettings settings = ParseBuildSettings(
         "[server]\nbase_url = \"" + server->BaseUrl() + "\"\ndevice = \"android\"\n", "e2e.toml");
     InstallServerLink(settings);
     world = std::make_unique<World>();
+    session->Lend(*world);
     InstallHttpFrameHook(*world);
-    DataManager& dm = DataManager::Instance();
+    DataManager& dm = data();
     dm.SetIdentifier("e2e-device-0001");
     dm.GetAccount().m_strdeviceUniqueIdentifier = "e2e-device-0001";
   }
@@ -106,11 +107,12 @@ class ServerLinkE2E : public ::testing::Test {
     world.reset();
     SetHttpClient(nullptr);
     SetCurrentBuildSettings(BuildSettings{});
-    DataManager::Destroy();
-    DataManager::SetDataFolder("");
+    session.reset();
     server.reset();
     std::filesystem::remove_all(dir);
   }
+
+  DataManager& data() { return session->Data(); }
 
   // Runs real frames until the condition holds; false after a generous limit.
   bool FramesUntil(const std::function<bool()>& condition) {
@@ -134,6 +136,7 @@ class ServerLinkE2E : public ::testing::Test {
 
   std::filesystem::path dir;
   std::unique_ptr<ServerProcess> server;
+  std::unique_ptr<GameSession> session;
   std::unique_ptr<World> world;
 };
 
@@ -151,10 +154,10 @@ TEST_F(ServerLinkE2E, LoginAndVersionCheckReachTheTitleScreens) {
 }
 
 TEST_F(ServerLinkE2E, RankingRoundTripKeepsTheNameAsTyped) {
-  DataManager& dm = DataManager::Instance();
+  DataManager& dm = data();
   Account& account = dm.GetAccount();
 
-  SendUpdateName("Kim & Lee");
+  SendUpdateName(data(), "Kim & Lee");
   ASSERT_EQ(AwaitComplete(), Protocol::RECV_RANK_REGISTRATION_ACK);
   account.m_strName = "Kim & Lee";
 
@@ -163,13 +166,13 @@ TEST_F(ServerLinkE2E, RankingRoundTripKeepsTheNameAsTyped) {
   account.m_nScore = 4200;
   account.m_nKills = 77;
   account.m_nTime = 615;
-  SendUpdateRank();
+  SendUpdateRank(data());
   ASSERT_EQ(AwaitComplete(), Protocol::RECV_RANK_UPDATE_ACK);
 
   for (RANK_TYPE eType : {RANK_TYPE::e_SCORE, RANK_TYPE::e_KILL, RANK_TYPE::e_TIME}) {
     SCOPED_TRACE(static_cast<int>(eType));
     dm.m_eRankType = eType;
-    SendReadRankList(eType);
+    SendReadRankList(data(), eType);
     ASSERT_EQ(AwaitComplete(), Protocol::RECV_RANK_ACK);
     const auto nRow = static_cast<std::size_t>(eType);
     ASSERT_GE(dm.m_RankLength[nRow], 1);
@@ -187,14 +190,14 @@ TEST_F(ServerLinkE2E, RankingRoundTripKeepsTheNameAsTyped) {
 TEST_F(ServerLinkE2E, ReportsAreAcceptedAndDamagedNamesRefused) {
   PHP* php = PHP::Instance();
   // Plain reports answer "0|": no protocol id, nothing for the lobby to act on.
-  SendCashPayment(requests::SplitCashPayment(120, 50));
-  SendUpdateStage(0, 3);
-  SendUpdateADS(ADS_REWARD::e_GOLD);
+  SendCashPayment(data(), requests::SplitCashPayment(120, 50));
+  SendUpdateStage(data(), 0, 3);
+  SendUpdateADS(data(), ADS_REWARD::e_GOLD);
   ASSERT_TRUE(FramesUntil([php] { return php->WaitCount() == 0; }));
   EXPECT_EQ(php->m_nMsgID, Protocol::RECV_OK);
   EXPECT_FALSE(php->m_bRecvComplete);
 
-  SendUpdateName("bad|name\n");
+  SendUpdateName(data(), "bad|name\n");
   EXPECT_EQ(AwaitComplete(), Protocol::RECV_RANK_REGISTRATION_NAK);
 }
 

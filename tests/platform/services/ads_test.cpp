@@ -24,9 +24,7 @@ struct Listener {
 
 class AdsTest : public ::testing::Test {
  protected:
-  void SetUp() override { Advertising::Instance().Reset(); }
-  void TearDown() override { Advertising::Instance().Reset(); }
-  Advertising& ads = Advertising::Instance();
+  Advertising ads;
   ScriptedAdProvider* UseScripted(ScriptedAdMode mode) {
     auto p = std::make_unique<ScriptedAdProvider>(mode);
     ScriptedAdProvider* raw = p.get();

@@ -310,10 +310,10 @@ TEST(InputFieldTest, MaxLengthCountsCharactersNotBytes) {
 }
 
 TEST(HouseAdPanel, ShowsWhileTheAdvertRunsAndClosesByItsButton) {
-  Advertising& ads = Advertising::Instance();
-  ads.Reset();
+  Advertising ads;
   ads.SetProvider(std::make_unique<HouseAdProvider>(5.0f, 3.0f));
   World world;
+  world.services().Provide(ads);
   ui::Install(world);
   bool closed = false, rewarded = false;
   RewardBasedVideoAd& video = ads.GetRewardBasedVideo();
