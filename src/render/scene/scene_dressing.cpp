@@ -356,7 +356,10 @@ void SceneDresser::Survey(World& world) {
   m_Blocked.clear();
   m_bHasGround = m_bHasExit = false;
   m_Ground = m_Exit = GameObjectRef();
-  m_Kit = content::KitContext{content::StageOfScene(m_strScene), DataManager::Instance().m_bNight, 0};
+  // Night comes from the world's own data manager; a bare world (a model viewer, a
+  // test of the figures alone) is dressed by day.
+  const DataManager* data = world.services().Find<DataManager>();
+  m_Kit = content::KitContext{content::StageOfScene(m_strScene), data != nullptr && data->m_bNight, 0};
   for (const GameObjectRef& ref : world.AllObjects()) {
     const GameObject* o = ref.get();
     if (o == nullptr) continue;
