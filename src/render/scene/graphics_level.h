@@ -18,6 +18,9 @@ struct GraphicsLevelSettings {
   // costs about what the pixels the lower resolution saved, so the low levels take
   // the plain one.
   bool smoothScaleUp = true;
+  // Edges blended in the copy of the 3D view to the window (see PictureSettings); at
+  // full scale it is the one extra pass, below it rides on the scale-up.
+  bool antiAlias = true;
 };
 
 // The settings of a level; levels outside 0 to 4 are clamped.

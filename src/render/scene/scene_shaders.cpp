@@ -184,6 +184,49 @@ void main() { fragColour = uColour; }
 )";
 
 
+// The world's picture onto the frame, scaled to it, with its edges smoothed. The four
+// diagonal neighbours give an edge's direction; the pixel becomes the mean of two
+// reads along the edge, up to two texels each way on long shallow edges, where stair
+// steps show most. Where that mean strays outside the brightness of the neighbourhood
+// (a thin line, a corner) the pixel stays as it is, and flat areas keep their colour.
+// Only plain reads: under a software renderer a filtered read costs several plain
+// ones, so each read along the edge blends two neighbours along the edge's main axis
+// by hand (what a filtered read would give there, as the edge runs along that axis).
+// Green stands for brightness, and there is no branch: a software renderer pays both
+// sides of one on every pixel anyway.
+const char* const kCopyAaFs = R"(
+uniform sampler2D uPicture;
+uniform vec2 uScale;  // from the frame's pixels to the picture's texels
+layout(location = 0) out vec4 fragColour;
+ivec2 gLast;
+vec3 At(ivec2 p) { return texelFetch(uPicture, clamp(p, ivec2(0), gLast), 0).rgb; }
+// The picture at q (texel centres at whole numbers), blended along one axis only.
+vec3 Along(vec2 q, bool xMajor) {
+  vec2 b = floor(q);
+  vec2 r = floor(q + 0.5);
+  ivec2 i = ivec2(xMajor ? vec2(b.x, r.y) : vec2(r.x, b.y));
+  ivec2 s = xMajor ? ivec2(1, 0) : ivec2(0, 1);
+  return mix(At(i), At(i + s), xMajor ? q.x - b.x : q.y - b.y);
+}
+void main() {
+  gLast = textureSize(uPicture, 0) - 1;
+  vec2 q = gl_FragCoord.xy * uScale - 0.5;
+  ivec2 p = ivec2(floor(q + 0.5));
+  vec3 centre = At(p);
+  float nw = At(p + ivec2(-1, 1)).g;
+  float ne = At(p + ivec2(1, 1)).g;
+  float sw = At(p + ivec2(-1, -1)).g;
+  float se = At(p + ivec2(1, -1)).g;
+  float lo = min(centre.g, min(min(nw, ne), min(sw, se)));
+  float hi = max(centre.g, max(max(nw, ne), max(sw, se)));
+  vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * 0.25;
+  bool xMajor = abs(dir.x) >= abs(dir.y);
+  vec3 along = 0.5 * (Along(q - dir, xMajor) + Along(q + dir, xMajor));
+  fragColour = vec4((along.g < lo || along.g > hi) ? centre : along, 1.0);
+}
+)";
 
 // The same programs with the point lights (night scenes, muzzle flashes).
 const std::string& WithLights(const char* source) {
@@ -203,7 +246,8 @@ std::vector<ShaderSource> SceneShaders() {
           {"lit_lights", WithLights(kLitVs).c_str(), WithLights(kLitFs).c_str()},
           {"lit_shadow_lights", WithLights(kLitVs).c_str(), WithLights(kLitShadowFs).c_str()},
           {"depth", kDepthVs, kDepthFs},
-          {"overlay", kOverlayVs, kOverlayFs}};
+          {"overlay", kOverlayVs, kOverlayFs},
+          {"copy_aa", kOverlayVs, kCopyAaFs}};
 }
 
 }  // namespace gw::render
