@@ -185,46 +185,33 @@ void main() { fragColour = uColour; }
 
 
 // The world's picture onto the frame, scaled to it, with its edges smoothed. The four
-// diagonal neighbours give an edge's direction; the pixel becomes the mean of two
-// reads along the edge, up to two texels each way on long shallow edges, where stair
-// steps show most. Where that mean strays outside the brightness of the neighbourhood
-// (a thin line, a corner) the pixel stays as it is, and flat areas keep their colour.
-// Only plain reads: under a software renderer a filtered read costs several plain
-// ones, so each read along the edge blends two neighbours along the edge's main axis
-// by hand (what a filtered read would give there, as the edge runs along that axis).
-// Green stands for brightness, and there is no branch: a software renderer pays both
-// sides of one on every pixel anyway.
+// neighbours give the way brightness changes across an edge; the pixel is blended
+// halfway toward its neighbours along the edge (the pair left and right of it on a
+// shallow edge, above and below on a steep one, both pairs in between). A stair step
+// of a shallow edge becomes a ramp, while the edge stays where it is and as sharp, since
+// nothing is taken from across it. Flat areas, where the neighbourhood's brightness
+// hardly varies, keep their colour. Five plain reads a pixel and no branch: under a
+// software renderer each further read (a filtered one costs several) shows in the
+// frame time, and a branch costs both its sides on every pixel anyway.
 const char* const kCopyAaFs = R"(
 uniform sampler2D uPicture;
 uniform vec2 uScale;  // from the frame's pixels to the picture's texels
 layout(location = 0) out vec4 fragColour;
-ivec2 gLast;
-vec3 At(ivec2 p) { return texelFetch(uPicture, clamp(p, ivec2(0), gLast), 0).rgb; }
-// The picture at q (texel centres at whole numbers), blended along one axis only.
-vec3 Along(vec2 q, bool xMajor) {
-  vec2 b = floor(q);
-  vec2 r = floor(q + 0.5);
-  ivec2 i = ivec2(xMajor ? vec2(b.x, r.y) : vec2(r.x, b.y));
-  ivec2 s = xMajor ? ivec2(1, 0) : ivec2(0, 1);
-  return mix(At(i), At(i + s), xMajor ? q.x - b.x : q.y - b.y);
-}
 void main() {
-  gLast = textureSize(uPicture, 0) - 1;
-  vec2 q = gl_FragCoord.xy * uScale - 0.5;
-  ivec2 p = ivec2(floor(q + 0.5));
-  vec3 centre = At(p);
-  float nw = At(p + ivec2(-1, 1)).g;
-  float ne = At(p + ivec2(1, 1)).g;
-  float sw = At(p + ivec2(-1, -1)).g;
-  float se = At(p + ivec2(1, -1)).g;
-  float lo = min(centre.g, min(min(nw, ne), min(sw, se)));
-  float hi = max(centre.g, max(max(nw, ne), max(sw, se)));
-  vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * 0.25;
-  bool xMajor = abs(dir.x) >= abs(dir.y);
-  vec3 along = 0.5 * (Along(q - dir, xMajor) + Along(q + dir, xMajor));
-  fragColour = vec4((along.g < lo || along.g > hi) ? centre : along, 1.0);
+  ivec2 last = textureSize(uPicture, 0) - 1;
+  ivec2 p = min(ivec2(gl_FragCoord.xy * uScale), last);
+  vec3 c = texelFetch(uPicture, p, 0).rgb;
+  vec3 n = texelFetch(uPicture, ivec2(p.x, min(p.y + 1, last.y)), 0).rgb;
+  vec3 s = texelFetch(uPicture, ivec2(p.x, max(p.y - 1, 0)), 0).rgb;
+  vec3 e = texelFetch(uPicture, ivec2(min(p.x + 1, last.x), p.y), 0).rgb;
+  vec3 w = texelFetch(uPicture, ivec2(max(p.x - 1, 0), p.y), 0).rgb;
+  // Green stands for brightness.
+  float gx = e.g - w.g, gy = n.g - s.g;
+  float lo = min(c.g, min(min(n.g, s.g), min(e.g, w.g)));
+  float hi = max(c.g, max(max(n.g, s.g), max(e.g, w.g)));
+  float alongX = gy * gy / (gx * gx + gy * gy + 1e-6);
+  vec3 along = 0.5 * (alongX * (e + w) + (1.0 - alongX) * (n + s));
+  fragColour = vec4(hi - lo < 0.06 ? c : mix(c, along, 0.5), 1.0);
 }
 )";
 
