@@ -10,7 +10,7 @@ GraphicsLevelSettings GraphicsLevelFor(int level) {
   static constexpr GraphicsLevelSettings kLevels[5] = {
       {0.5f, false, 256, 1, 0.7f, false, false},   // 0: half resolution, no shadows, shorter view
       {0.625f, true, 256, 1, 0.8f, false, false},  // 1: hard shadow edges, no anti-aliasing
-      {0.75f, true, 512, 4, 0.9f, true, true},     // 2
+      {0.75f, true, 512, 4, 0.9f, true, true},     // 2: the anti-aliased copy is the scale-up
       {0.875f, true, 512, 4, 1.0f, true, true},    // 3
       {1.0f, true, 512, 4, 1.0f, true, true},      // 4
   };

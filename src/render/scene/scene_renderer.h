@@ -30,9 +30,11 @@ struct SceneStats {
 // (the cheaper graphics levels) and copied up, with the edges blended on the way.
 struct PictureSettings {
   float scale = 1.0f;     // share of the frame's width and height the world is drawn at
-  bool smooth = true;     // a scaled picture blends the four nearest pixels (else takes the nearest one)
-  // Anti-aliasing: the copy to the frame finds edges by their contrast and blends
-  // across them. It is a pass over the frame's pixels, folded into the scale-up.
+  // Without anti-aliasing, a scaled picture is blended up from the four nearest pixels
+  // (smooth) or takes the nearest one.
+  bool smooth = true;
+  // Anti-aliasing: the copy to the frame blends each pixel of an edge along the edge.
+  // It is a pass over the frame's pixels, and at once the scale-up.
   bool antiAlias = true;
 };
 

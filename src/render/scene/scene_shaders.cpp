@@ -211,7 +211,8 @@ void main() {
   float hi = max(c.g, max(max(n.g, s.g), max(e.g, w.g)));
   float alongX = gy * gy / (gx * gx + gy * gy + 1e-6);
   vec3 along = 0.5 * (alongX * (e + w) + (1.0 - alongX) * (n + s));
-  fragColour = vec4(hi - lo < 0.06 ? c : mix(c, along, 0.5), 1.0);
+  // Contrast too small to be an edge: relative in bright areas, absolute in the dark.
+  fragColour = vec4(hi - lo < max(0.03, hi * 0.1) ? c : mix(c, along, 0.5), 1.0);
 }
 )";
 
