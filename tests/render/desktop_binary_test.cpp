@@ -137,6 +137,16 @@ TEST_P(EveryScene, RendersWithoutGlErrorsAndIsNotBlank) {
 INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene, testing::ValuesIn(DemoSceneNames()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
+// The title's picture covers the whole frame: its street behind it is not drawn at
+// all (it would only cost time, lit by a day nobody sees), and the picture is there.
+TEST_F(DesktopBinary, TheTitlesStreetIsNotDrawnBehindItsPicture) {
+  std::string out;
+  const Image img = Shot("Title", {"--frames", "20", "--server", "none"}, &out);
+  EXPECT_NE(out.find("scene Title "), std::string::npos) << out;
+  EXPECT_NE(out.find(" triangles 0 "), std::string::npos) << out;
+  EXPECT_GT(Look(img, 0, 0, img.width, img.height).lumaSpread, 12.0);
+}
+
 TEST_F(DesktopBinary, UiSamplerShowsItsWidgets) {
   const Image img = Shot("ui");
   EXPECT_GT(Look(img, 60, 50, 400, 110, Yellow).share, 0.03) << "title text";

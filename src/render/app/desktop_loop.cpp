@@ -65,7 +65,6 @@ struct DesktopLoop::Parts {
     SceneRenderer scene;
     UiRenderer ui;
     RenderTarget offscreen;                  // the screenshot's surface
-    std::unique_ptr<RenderTarget> scaledView;  // the 3D view below full resolution
   };
 
   explicit Parts(const DesktopOptions& options)
@@ -100,7 +99,7 @@ struct DesktopLoop::Parts {
   DrawList ui;
   MeshLibrary meshes;
   float renderScale = 1.0f;
-  bool smoothScaleUp = true;
+  PictureSettings picture;
   SceneStats lastStats;
   int lastUiDraws = 0;
 
@@ -366,7 +365,7 @@ void DesktopLoop::Picture() {
     }
   }
   p.renderScale = cost.renderScale;
-  p.smoothScaleUp = cost.smoothScaleUp;
+  p.picture = PictureSettings{cost.renderScale, cost.smoothScaleUp, cost.antiAlias};
 }
 
 void DesktopLoop::Draw() {
@@ -375,20 +374,12 @@ void DesktopLoop::Draw() {
   const bool offscreen = gpu.offscreen.Width() > 0;
   const int fbw = p.canvas.pixelWidth, fbh = p.canvas.pixelHeight;
   if (offscreen) gpu.offscreen.Bind();
-  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(fbw) * p.renderScale)));
-  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(fbh) * p.renderScale)));
-  if (sw < fbw || sh < fbh) {
-    if (!gpu.scaledView || gpu.scaledView->Width() != sw || gpu.scaledView->Height() != sh) {
-      gpu.scaledView = std::make_unique<RenderTarget>();
-      if (!gpu.scaledView->Create(sw, sh)) gpu.scaledView.reset();
-    }
-  }
-  if (gpu.scaledView && (sw < fbw || sh < fbh)) {
-    gpu.scaledView->Bind();
-    gpu.scene.Render(p.renderScene, sw, sh);
-    gpu.scaledView->BlitTo(offscreen ? gpu.offscreen.Framebuffer() : 0u, fbw, fbh, p.smoothScaleUp);
-    if (offscreen) gpu.offscreen.Bind();
+  // A screen whose interface paints over the whole frame (the title's picture) hides
+  // its 3D view: it is not drawn at all.
+  if (gpu.ui.CoversCanvas(p.ui, p.canvas)) {
+    gpu.scene.Skip();
   } else {
+    gpu.scene.SetPicture(p.picture);
     gpu.scene.Render(p.renderScene, fbw, fbh);
   }
   gpu.ui.Render(p.ui, p.canvas);

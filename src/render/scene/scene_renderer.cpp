@@ -43,6 +43,9 @@ SceneRenderer::~SceneRenderer() {
   if (m_nMsaaFbo != 0) glDeleteFramebuffers(1, &m_nMsaaFbo);
   if (m_nMsaaColour != 0) glDeleteRenderbuffers(1, &m_nMsaaColour);
   if (m_nMsaaDepth != 0) glDeleteRenderbuffers(1, &m_nMsaaDepth);
+  if (m_nPictureFbo != 0) glDeleteFramebuffers(1, &m_nPictureFbo);
+  if (m_nPictureColour != 0) glDeleteTextures(1, &m_nPictureColour);
+  if (m_nPictureDepth != 0) glDeleteRenderbuffers(1, &m_nPictureDepth);
 }
 
 bool SceneRenderer::LitProgram::Build(const char* name, const char* vertex, const char* fragment) {
@@ -72,9 +75,12 @@ bool SceneRenderer::Init(const RendererOptions& options) {
   if (!m_Lit.Build("lit", kLitVs, kLitFs) || !m_LitShadowed.Build("lit_shadow", kLitVs, kLitShadowFs) ||
       !m_LitLights.Build("lit_lights", WithLights(kLitVs).c_str(), WithLights(kLitFs).c_str()) ||
       !m_LitShadowedLights.Build("lit_shadow_lights", WithLights(kLitVs).c_str(), WithLights(kLitShadowFs).c_str()) ||
-      !m_Depth.Build("depth", kDepthVs, kDepthFs) || !m_Overlay.Build("overlay", kOverlayVs, kOverlayFs)) {
+      !m_Depth.Build("depth", kDepthVs, kDepthFs) || !m_Overlay.Build("overlay", kOverlayVs, kOverlayFs) ||
+      !m_Copy.Build("copy_aa", kOverlayVs, kCopyAaFs)) {
     return false;
   }
+  m_uCopyPicture = m_Copy.Uniform("uPicture");
+  m_uCopyScale = m_Copy.Uniform("uScale");
   m_uDepthViewProj = m_Depth.Uniform("uViewProj");
   m_uDepthPalette = m_Depth.Uniform("uPalette");
   m_uOverlayColour = m_Overlay.Uniform("uColour");
@@ -404,9 +410,7 @@ void SceneRenderer::SetSoftShadows(bool soft) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 }
 
-void SceneRenderer::Render(const RenderScene& scene, int fbw, int fbh) {
-  m_Stats = SceneStats{};
-  if (!m_Lit.program.Valid() || fbw <= 0 || fbh <= 0) return;
+void SceneRenderer::DrawWorld(const RenderScene& scene, int fbw, int fbh) {
   const RenderEnvironment& env = scene.environment;
   const RenderCamera* main = MainCamera(scene);
   GLint target = 0;  // the window or an offscreen target: come back to it after the shadow pass

@@ -26,6 +26,18 @@ struct SceneStats {
   int posedOnMainCamera = 0;  // jointed bodies the main camera drew
 };
 
+// How the world's picture reaches the frame: drawn at a share of the frame's pixels
+// (the cheaper graphics levels) and copied up, with the edges blended on the way.
+struct PictureSettings {
+  float scale = 1.0f;     // share of the frame's width and height the world is drawn at
+  // Without anti-aliasing, a scaled picture is blended up from the four nearest pixels
+  // (smooth) or takes the nearest one.
+  bool smooth = true;
+  // Anti-aliasing: the copy to the frame blends each pixel of an edge along the edge.
+  // It is a pass over the frame's pixels, and at once the scale-up.
+  bool antiAlias = true;
+};
+
 struct RendererOptions {
   bool shadows = true;
   int shadowMapSize = 1024;
@@ -49,7 +61,12 @@ class SceneRenderer {
 
   // Needs a current GL context. False (with a log line) when a shader fails.
   bool Init(const RendererOptions& options = RendererOptions{});
+  // Draws into the bound framebuffer, which is framebufferWidth x framebufferHeight.
   void Render(const RenderScene& scene, int framebufferWidth, int framebufferHeight);
+  // A frame whose view cannot be seen: nothing drawn, the stats say so.
+  void Skip() { m_Stats = SceneStats{}; }
+  void SetPicture(const PictureSettings& picture) { m_Picture = picture; }
+  const PictureSettings& Picture() const { return m_Picture; }
   const SceneStats& Stats() const { return m_Stats; }
   // Resizes the shadow map (256 to 4096 texels a side); the next frame redraws it.
   void SetShadowMapSize(int size);
@@ -94,6 +111,12 @@ class SceneRenderer {
   void MarkOccluders(const RenderScene& scene, const RenderCamera& main);
   // The multisampled picture the world is drawn into, sized to the frame; false when it cannot be made.
   bool PrepareMsaa(int width, int height);
+  // The world into the bound framebuffer, width x height.
+  void DrawWorld(const RenderScene& scene, int width, int height);
+  // The picture the world is drawn into before the copy to the frame; false when it cannot be made.
+  bool PreparePicture(int width, int height);
+  // The picture onto the bound framebuffer of width x height: scaled, its edges blended.
+  void CopyPicture(int width, int height);
 
   // The lit program in two builds, with and without the shadow lookup.
   struct LitProgram {
@@ -110,6 +133,12 @@ class SceneRenderer {
   LitProgram m_Lit, m_LitShadowed, m_LitLights, m_LitShadowedLights;
   ShaderProgram m_Depth;
   ShaderProgram m_Overlay;
+  ShaderProgram m_Copy;  // the anti-aliased copy of the picture
+  int m_uCopyPicture = -1, m_uCopyScale = -1;
+  PictureSettings m_Picture;
+  unsigned int m_nPictureFbo = 0, m_nPictureColour = 0, m_nPictureDepth = 0;
+  int m_nPictureWidth = 0, m_nPictureHeight = 0;
+  bool m_bPictureFailed = false;
   unsigned int m_nShadowFbo = 0, m_nShadowTex = 0, m_nOverlayVao = 0;
   unsigned int m_nMsaaFbo = 0, m_nMsaaColour = 0, m_nMsaaDepth = 0;
   int m_nMsaaWidth = 0, m_nMsaaHeight = 0, m_nMsaaSamples = 0;

@@ -184,6 +184,37 @@ void main() { fragColour = uColour; }
 )";
 
 
+// The world's picture onto the frame, scaled to it, with its edges smoothed. The four
+// neighbours give the way brightness changes across an edge; the pixel is blended
+// halfway toward its neighbours along the edge (the pair left and right of it on a
+// shallow edge, above and below on a steep one, both pairs in between). A stair step
+// of a shallow edge becomes a ramp, while the edge stays where it is and as sharp, since
+// nothing is taken from across it. Flat areas, where the neighbourhood's brightness
+// hardly varies, keep their colour. Five plain reads a pixel and no branch: under a
+// software renderer each further read (a filtered one costs several) shows in the
+// frame time, and a branch costs both its sides on every pixel anyway.
+const char* const kCopyAaFs = R"(
+uniform sampler2D uPicture;
+uniform vec2 uScale;  // from the frame's pixels to the picture's texels
+layout(location = 0) out vec4 fragColour;
+void main() {
+  ivec2 last = textureSize(uPicture, 0) - 1;
+  ivec2 p = min(ivec2(gl_FragCoord.xy * uScale), last);
+  vec3 c = texelFetch(uPicture, p, 0).rgb;
+  vec3 n = texelFetch(uPicture, ivec2(p.x, min(p.y + 1, last.y)), 0).rgb;
+  vec3 s = texelFetch(uPicture, ivec2(p.x, max(p.y - 1, 0)), 0).rgb;
+  vec3 e = texelFetch(uPicture, ivec2(min(p.x + 1, last.x), p.y), 0).rgb;
+  vec3 w = texelFetch(uPicture, ivec2(max(p.x - 1, 0), p.y), 0).rgb;
+  // Green stands for brightness.
+  float gx = e.g - w.g, gy = n.g - s.g;
+  float lo = min(c.g, min(min(n.g, s.g), min(e.g, w.g)));
+  float hi = max(c.g, max(max(n.g, s.g), max(e.g, w.g)));
+  float alongX = gy * gy / (gx * gx + gy * gy + 1e-6);
+  vec3 along = 0.5 * (alongX * (e + w) + (1.0 - alongX) * (n + s));
+  // Contrast too small to be an edge: relative in bright areas, absolute in the dark.
+  fragColour = vec4(hi - lo < max(0.03, hi * 0.1) ? c : mix(c, along, 0.5), 1.0);
+}
+)";
 
 // The same programs with the point lights (night scenes, muzzle flashes).
 const std::string& WithLights(const char* source) {
@@ -203,7 +234,8 @@ std::vector<ShaderSource> SceneShaders() {
           {"lit_lights", WithLights(kLitVs).c_str(), WithLights(kLitFs).c_str()},
           {"lit_shadow_lights", WithLights(kLitVs).c_str(), WithLights(kLitShadowFs).c_str()},
           {"depth", kDepthVs, kDepthFs},
-          {"overlay", kOverlayVs, kOverlayFs}};
+          {"overlay", kOverlayVs, kOverlayFs},
+          {"copy_aa", kOverlayVs, kCopyAaFs}};
 }
 
 }  // namespace gw::render

@@ -1,7 +1,8 @@
 #pragma once
 // The scene programs' sources: the lit program (in four builds: with and
 // without the shadow lookup, with and without the point lights), the
-// shadow-map depth program and the full-screen overlay.
+// shadow-map depth program, the full-screen overlay and the anti-aliased copy of
+// the world's picture to the frame.
 #include "render/gl/shader.h"
 
 #include <string>
@@ -16,6 +17,7 @@ extern const char* const kDepthVs;
 extern const char* const kDepthFs;
 extern const char* const kOverlayVs;
 extern const char* const kOverlayFs;
+extern const char* const kCopyAaFs;
 // A source with the point lights switched on.
 const std::string& WithLights(const char* source);
 

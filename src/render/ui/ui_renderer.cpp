@@ -275,6 +275,32 @@ void UiRenderer::DrawSprite(const DrawCommand& c, const UiCanvas& canvas) {
   }
 }
 
+bool UiRenderer::CoversCanvas(const DrawList& list, const UiCanvas& canvas) {
+  const glm::vec2 frame(static_cast<float>(canvas.pixelWidth), static_cast<float>(canvas.pixelHeight));
+  for (const DrawCommand& c : list.Commands()) {
+    if (c.kind == DrawCommand::Kind::e_TEXT || c.colour.a < 1.0f || c.clipped || c.rotation != 0.0f) continue;
+    if (c.look != Look::e_NORMAL || (c.fillMethod != FillMethod::e_NONE && c.fill < 1.0f)) continue;
+    const glm::vec2 lo = canvas.ToPixels(c.position), hi = canvas.ToPixels(c.position + c.size);
+    if (lo.x > 0.0f || lo.y > 0.0f || hi.x < frame.x || hi.y < frame.y) continue;
+    if (c.kind == DrawCommand::Kind::e_RECT) return true;
+    auto known = m_OpaqueSprites.find(c.name);
+    if (known == m_OpaqueSprites.end()) {
+      bool opaque = false;
+      const AtlasSprite* a = m_Atlas.Find(c.name);
+      if (a != nullptr && static_cast<size_t>(a->page) < m_Atlas.Pages().size()) {
+        const Image& page = m_Atlas.Pages()[static_cast<size_t>(a->page)];
+        opaque = a->width > 0 && a->height > 0 && a->x + a->width <= page.width && a->y + a->height <= page.height;
+        for (int y = a->y; opaque && y < a->y + a->height; ++y) {
+          for (int x = a->x; opaque && x < a->x + a->width; ++x) opaque = page.Pixel(x, y)[3] == 255;
+        }
+      }
+      known = m_OpaqueSprites.emplace(c.name, opaque).first;
+    }
+    if (known->second) return true;
+  }
+  return false;
+}
+
 void UiRenderer::Flush() {
   if (m_Batch.empty()) return;
   glBindTexture(GL_TEXTURE_2D, m_nBatchTexture);

@@ -28,6 +28,10 @@ class UiRenderer {
   // Width of marked-up text in canvas units at a font size (for layout).
   float MeasureText(const std::string& markup, float fontSize, const UiCanvas& canvas);
   int DrawCalls() const { return m_nDrawCalls; }
+  // True when a command of the list paints the whole canvas opaquely (a colour or an
+  // atlas picture without a see-through pixel, at full alpha, unclipped and unturned):
+  // what is drawn before the interface, the 3D view, cannot be seen that frame.
+  bool CoversCanvas(const DrawList& list, const UiCanvas& canvas);
   // Sprites drawn with the stand-in painter because the atlas has no art for them
   // (every draw counts; the shipped game's count is 0), and their names.
   static int PlaceholderUses();
@@ -72,6 +76,7 @@ class UiRenderer {
   std::vector<Vertex> m_Batch;
   unsigned int m_nBatchTexture = 0;
   std::map<std::string, unsigned int, std::less<>> m_Sprites;
+  std::map<std::string, bool, std::less<>> m_OpaqueSprites;  // atlas pictures without a see-through pixel
   SpriteAtlas m_Atlas;
   std::vector<unsigned int> m_AtlasPages;
   TextRenderer m_Text;
