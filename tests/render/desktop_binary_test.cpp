@@ -11,6 +11,7 @@
 #include "platform/ui/widget.h"
 #include "render/app/demo_scenes.h"
 #include "render/app/desktop_settings.h"
+#include "session/game_session.h"
 
 #include <gtest/gtest.h>
 #ifdef GW_WITH_SERVER
@@ -882,7 +883,8 @@ TEST_F(DesktopBinary, TroubleAtStartIsShownToThePlayer) {
   ASSERT_EQ(title.exitCode, 0) << title.err;
   const std::map<int, std::vector<DrawnItem>> drawn = ReadDrawnLog(log);
   ASSERT_FALSE(drawn.empty());
-  const std::string told = Words(DataManager::Instance().GetText(TextId::SAVE_DAMAGED));
+  GameSession session;  // this process reads the text table and the save as the game does
+  const std::string told = Words(session.Data().GetText(TextId::SAVE_DAMAGED));
   ASSERT_FALSE(told.empty());
   const std::vector<DrawnItem>& last = drawn.rbegin()->second;
   EXPECT_TRUE(std::any_of(last.begin(), last.end(), [&](const DrawnItem& d) { return d.text && Words(d.what) == told; }))
