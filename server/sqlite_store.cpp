@@ -543,7 +543,8 @@ void SqliteStore::CopierLoop() {
     lock.unlock();
     // PASSIVE: takes no lock the writer needs; each pass copies what the log holds as
     // it starts, so passes follow each other until what came meanwhile is little (or a
-    // writer faster than the copy has had a few passes: the restart then copies more).
+    // writer faster than the copy has had a few passes, or the log is at its bound: the
+    // restart then copies more).
     for (int nPass = 0; nPass < 8; ++nPass) {
       int nLog = 0, nCopied = 0;
       if (sqlite3_wal_checkpoint_v2(m_copierDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, &nLog, &nCopied) != SQLITE_OK) {
@@ -560,7 +561,11 @@ void SqliteStore::CopierLoop() {
         break;
       }
       m_nCopiedPages = nCopied;
-      if (m_nWalPages.load() - nCopied <= COPY_PAGES / 4) break;
+      const int nPages = m_nWalPages.load();
+      // A log at its bound is the writer's to restart now, without waiting for more passes.
+      if (nPages - nCopied <= COPY_PAGES / 4 || static_cast<std::int64_t>(nPages) * m_nPageSize >= WAL_FORCE_BYTES) {
+        break;
+      }
     }
     lock.lock();
     m_bCopying = false;
