@@ -507,11 +507,12 @@ void SqliteStore::CheckpointIfDue() {
   if (!m_bWrittenSinceCheckpoint) return;
   const int nPages = m_nWalPages.load();
   const std::int64_t nBytes = static_cast<std::int64_t>(nPages) * m_nPageSize;
-  const bool bDue = nBytes >= WAL_RESTART_BYTES || std::chrono::steady_clock::now() - m_tLastCheckpoint >= std::chrono::seconds(1);
+  const bool bDue = nBytes >= WAL_RESTART_BYTES ||
+                    std::chrono::steady_clock::now() - m_tLastCheckpoint >= std::chrono::seconds(1);
   if (m_copier.joinable()) {
     std::unique_lock lock(m_copyMutex);
     const int nLeft = nPages - m_nCopiedPages.load();
-    if (!m_bCopying && (nLeft >= COPY_PAGES || (bDue && nLeft > COPY_PAGES / 4))) {
+    if (!m_bCopying && (nLeft >= COPY_PAGES || (bDue && nLeft > LEFT_PAGES))) {
       m_bCopying = true;
       m_copyCv.notify_all();
     }
@@ -563,7 +564,7 @@ void SqliteStore::CopierLoop() {
       m_nCopiedPages = nCopied;
       const int nPages = m_nWalPages.load();
       // A log at its bound is the writer's to restart now, without waiting for more passes.
-      if (nPages - nCopied <= COPY_PAGES / 4 || static_cast<std::int64_t>(nPages) * m_nPageSize >= WAL_FORCE_BYTES) {
+      if (nPages - nCopied <= LEFT_PAGES || static_cast<std::int64_t>(nPages) * m_nPageSize >= WAL_FORCE_BYTES) {
         break;
       }
     }

@@ -46,9 +46,11 @@ class SqliteStore final : public Store {
   // Past this the writer restarts the log without waiting for the copier to catch up,
   // so the file stays bounded whatever the write rate.
   static constexpr std::int64_t WAL_FORCE_BYTES = std::int64_t{48} << 20;
-  // The copier is asked to copy once this many pages of the log wait, and the writer
-  // restarts the log only when at most this many are left for it to copy itself.
+  // The copier is asked to copy once this many pages of the log wait; it goes on until
+  // at most LEFT_PAGES came during its last pass, and the writer restarts the log only
+  // when at most that many are left for it to copy itself.
   static constexpr int COPY_PAGES = 1024;
+  static constexpr int LEFT_PAGES = COPY_PAGES / 4;
   static constexpr std::int64_t WAL_SIZE_LIMIT = std::int64_t{64} << 20;  // the file is cut back to this
 
  private:
