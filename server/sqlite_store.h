@@ -94,12 +94,12 @@ class SqliteStore final : public Store {
   // the writer goes on committing; the writer's RESTART then copies only the few
   // pages that came during the copier's last pass, so a commit never waits behind
   // the whole copy.
-  // Answering wakes a request thread per request, a quarter of the writer's time when
-  // it did so itself; a thread of its own answers each group once it is committed.
-  void AnswerLoop();
   void CheckpointIfDue();
   bool Checkpoint(int nMode);
   void CopierLoop();
+  // Answering wakes a request thread per request, a quarter of the writer's time when
+  // it did so itself; a thread of its own answers each group once it is committed.
+  void AnswerLoop();
 
   const Clock& m_clock;
   sqlite3* m_db = nullptr;
