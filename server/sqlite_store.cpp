@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <malloc.h>
+#include <pthread.h>
 
 #include <chrono>
 #include <set>
@@ -105,8 +106,12 @@ SqliteStore::SqliteStore(const std::string& strPath, const Clock& clock) : m_clo
     sqlite3_close_v2(m_db);
     throw std::runtime_error(strPath + ": " + e.what());
   }
+  // The copier's connection must have read the file once: until then it does not know
+  // the file is in WAL mode, and its checkpoints silently do nothing.
   if (sqlite3_open_v2(strPath.c_str(), &m_copierDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
-      sqlite3_exec(m_copierDb, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr) == SQLITE_OK) {
+      sqlite3_exec(m_copierDb,
+                   "PRAGMA wal_autocheckpoint=0; PRAGMA synchronous=NORMAL; SELECT count(*) FROM sqlite_schema",
+                   nullptr, nullptr, nullptr) == SQLITE_OK) {
     m_copier = std::thread([this] { CopierLoop(); });
   } else {
     // Without it the writer does the whole checkpoint itself, as it can.
@@ -114,6 +119,7 @@ SqliteStore::SqliteStore(const std::string& strPath, const Clock& clock) : m_clo
     sqlite3_close_v2(m_copierDb);
     m_copierDb = nullptr;
   }
+  m_answerer = std::thread([this] { AnswerLoop(); });
   m_writer = std::thread([this] { WriterLoop(); });
 }
 
@@ -414,6 +420,12 @@ void SqliteStore::Shutdown() {
   }
   if (m_writer.joinable()) m_writer.join();
   {
+    std::lock_guard lock(m_answerMutex);
+    m_bAnswererStopping = true;
+    m_answerCv.notify_all();
+  }
+  if (m_answerer.joinable()) m_answerer.join();
+  {
     std::lock_guard lock(m_copyMutex);
     m_bCopierStopping = true;
     m_copyCv.notify_all();
@@ -426,6 +438,7 @@ void SqliteStore::Shutdown() {
 }
 
 void SqliteStore::WriterLoop() {
+  pthread_setname_np(pthread_self(), "gw-writer");
   for (;;) {
     std::vector<Job> jobs;
     {
@@ -457,33 +470,59 @@ void SqliteStore::WriterLoop() {
       m_bHealthy = committed;
     }
     m_bWrittenSinceCheckpoint = m_bWrittenSinceCheckpoint || committed;
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-      if (jobs[i].eKind == Job::Kind::e_NAME) {
-        jobs[i].nameAck(!committed ? NameOutcome::e_FAILED
-                                   : (outcomes[i] == 0 ? NameOutcome::e_ACCEPTED : NameOutcome::e_TAKEN));
+    {
+      std::lock_guard lock(m_answerMutex);
+      m_answers.push_back(Answers{std::move(jobs), std::move(outcomes), committed});
+      m_answerCv.notify_one();
+    }
+    // Between groups, so a checkpoint never holds up the group it follows.
+    CheckpointIfDue();
+  }
+}
+
+void SqliteStore::AnswerLoop() {
+  pthread_setname_np(pthread_self(), "gw-answer");
+  std::unique_lock lock(m_answerMutex);
+  for (;;) {
+    m_answerCv.wait(lock, [this] { return m_bAnswererStopping || !m_answers.empty(); });
+    if (m_answers.empty()) return;  // stopping, and every group answered
+    Answers group = std::move(m_answers.front());
+    m_answers.pop_front();
+    lock.unlock();
+    for (std::size_t i = 0; i < group.jobs.size(); ++i) {
+      Job& job = group.jobs[i];
+      if (job.eKind == Job::Kind::e_NAME) {
+        job.nameAck(!group.bCommitted ? NameOutcome::e_FAILED
+                                      : (group.outcomes[i] == 0 ? NameOutcome::e_ACCEPTED : NameOutcome::e_TAKEN));
       } else {
-        jobs[i].ack(committed);
+        job.ack(group.bCommitted);
       }
     }
-    // After the acknowledgements, so a checkpoint never delays the group it follows.
-    CheckpointIfDue();
+    group = Answers{};  // the requests' data is freed here too, not on the writer
+    lock.lock();
   }
 }
 
 void SqliteStore::CheckpointIfDue() {
   if (!m_bWrittenSinceCheckpoint) return;
-  const bool bFull = static_cast<std::int64_t>(m_nWalPages) * m_nPageSize >= WAL_RESTART_BYTES;
-  if (!bFull && std::chrono::steady_clock::now() - m_tLastCheckpoint < std::chrono::seconds(1)) return;
+  const int nPages = m_nWalPages.load();
+  const std::int64_t nBytes = static_cast<std::int64_t>(nPages) * m_nPageSize;
+  const bool bDue = nBytes >= WAL_RESTART_BYTES ||
+                    std::chrono::steady_clock::now() - m_tLastCheckpoint >= std::chrono::seconds(1);
   if (m_copier.joinable()) {
-    // The copy is asked for and the writer goes on committing; the restart follows
-    // once it is done (the checkpoint lock is the copier's until then).
-    std::lock_guard lock(m_copyMutex);
-    if (m_eCopy == Copy::e_IDLE) {
-      m_eCopy = Copy::e_ASKED;
+    std::unique_lock lock(m_copyMutex);
+    const int nLeft = nPages - m_nCopiedPages.load();
+    if (!m_bCopying && (nLeft >= COPY_PAGES || (bDue && nLeft > LEFT_PAGES))) {
+      m_bCopying = true;
       m_copyCv.notify_all();
     }
-    if (m_eCopy == Copy::e_ASKED) return;
-    m_eCopy = Copy::e_IDLE;
+    if (!bDue) return;
+    if (m_bCopying) {
+      // Restart at a later gap, once the copier has caught up; only a log at its bound
+      // waits for the copier's pass to end (the checkpoint lock is the copier's until then).
+      if (nBytes < WAL_FORCE_BYTES) return;
+      m_copyCv.wait(lock, [this] { return !m_bCopying; });
+    }
   }
   // Only this connection writes and nobody else reads the file, so a RESTART
   // checkpoint completes at once: the next commit starts the log from its beginning,
@@ -491,22 +530,47 @@ void SqliteStore::CheckpointIfDue() {
   if (Checkpoint(SQLITE_CHECKPOINT_RESTART)) {
     m_bWrittenSinceCheckpoint = false;
     m_nWalPages = 0;
+    m_nCopiedPages = 0;
   }
   m_tLastCheckpoint = std::chrono::steady_clock::now();
 }
 
 void SqliteStore::CopierLoop() {
+  pthread_setname_np(pthread_self(), "gw-copier");
   std::unique_lock lock(m_copyMutex);
   for (;;) {
-    m_copyCv.wait(lock, [this] { return m_bCopierStopping || m_eCopy == Copy::e_ASKED; });
+    m_copyCv.wait(lock, [this] { return m_bCopierStopping || m_bCopying; });
     if (m_bCopierStopping) return;
     lock.unlock();
-    // PASSIVE: takes no lock the writer needs; it copies what the log holds now.
-    if (sqlite3_wal_checkpoint_v2(m_copierDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
-      spdlog::warn("sqlite background checkpoint failed: {}", sqlite3_errmsg(m_copierDb));
+    // PASSIVE: takes no lock the writer needs; each pass copies what the log holds as
+    // it starts, so passes follow each other until what came meanwhile is little (or a
+    // writer faster than the copy has had a few passes, or the log is at its bound: the
+    // restart then copies more).
+    for (int nPass = 0; nPass < 8; ++nPass) {
+      int nLog = 0, nCopied = 0;
+      if (sqlite3_wal_checkpoint_v2(m_copierDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, &nLog, &nCopied) != SQLITE_OK) {
+        spdlog::warn("sqlite background checkpoint failed: {}", sqlite3_errmsg(m_copierDb));
+        break;
+      }
+      // SQLite flushes the file only after a pass that reached the end of the log,
+      // which a pass beside a busy writer never does: the writer's restart would then
+      // flush everything the copier wrote. Flushing here leaves it only its own pages.
+      sqlite3_file* file = nullptr;
+      if (sqlite3_file_control(m_copierDb, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+          file->pMethods && file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+        spdlog::warn("sqlite background checkpoint could not flush the file");
+        break;
+      }
+      m_nCopiedPages = nCopied;
+      const int nPages = m_nWalPages.load();
+      // A log at its bound is the writer's to restart now, without waiting for more passes.
+      if (nPages - nCopied <= LEFT_PAGES || static_cast<std::int64_t>(nPages) * m_nPageSize >= WAL_FORCE_BYTES) {
+        break;
+      }
     }
     lock.lock();
-    m_eCopy = Copy::e_DONE;
+    m_bCopying = false;
+    m_copyCv.notify_all();
   }
 }
 

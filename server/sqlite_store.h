@@ -2,6 +2,7 @@
 // The embedded store: one SQLite file in WAL mode. A single writer thread commits
 // queued writes in groups; the boards live in memory (rebuilt from the file at
 // start), so reading a board never touches the disk.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -42,6 +43,14 @@ class SqliteStore final : public Store {
   // The log is restarted once it holds this many bytes of pages, or a second after
   // the last checkpoint (which also bounds what a power cut can take with synchronous=NORMAL).
   static constexpr std::int64_t WAL_RESTART_BYTES = std::int64_t{32} << 20;
+  // Past this the writer restarts the log without waiting for the copier to catch up,
+  // so the file stays bounded whatever the write rate.
+  static constexpr std::int64_t WAL_FORCE_BYTES = std::int64_t{48} << 20;
+  // The copier is asked to copy once this many pages of the log wait; it goes on until
+  // at most LEFT_PAGES came during its last pass, and the writer restarts the log only
+  // when at most that many are left for it to copy itself.
+  static constexpr int COPY_PAGES = 1024;
+  static constexpr int LEFT_PAGES = COPY_PAGES / 4;
   static constexpr std::int64_t WAL_SIZE_LIMIT = std::int64_t{64} << 20;  // the file is cut back to this
 
  private:
@@ -55,6 +64,12 @@ class SqliteStore final : public Store {
   };
   // What one group of writes changes in memory; applied only after its commit.
   struct Pending;
+  // A committed (or failed) group whose requests are still to be answered.
+  struct Answers {
+    std::vector<Job> jobs;
+    std::vector<int> outcomes;
+    bool bCommitted = false;
+  };
 
   void Migrate();
   void RekeyNames();
@@ -75,11 +90,16 @@ class SqliteStore final : public Store {
   // The log is restarted from the writer, between groups: a checkpoint on another
   // connection never catches up with a writer that keeps appending, so the log would
   // grow without end. The long part, copying the log's pages into the file and
-  // flushing it, runs first on a connection of its own (CopierLoop) while the writer
-  // goes on committing; the writer's RESTART then copies only what came since.
+  // flushing it, runs on a connection of its own (CopierLoop), pass after pass while
+  // the writer goes on committing; the writer's RESTART then copies only the few
+  // pages that came during the copier's last pass, so a commit never waits behind
+  // the whole copy.
   void CheckpointIfDue();
   bool Checkpoint(int nMode);
   void CopierLoop();
+  // Answering wakes a request thread per request, a quarter of the writer's time when
+  // it did so itself; a thread of its own answers each group once it is committed.
+  void AnswerLoop();
 
   const Clock& m_clock;
   sqlite3* m_db = nullptr;
@@ -96,9 +116,16 @@ class SqliteStore final : public Store {
   bool m_bStopping = false;
   bool m_bHealthy = true;
   std::thread m_writer;
+  std::mutex m_answerMutex;
+  std::condition_variable m_answerCv;
+  std::deque<Answers> m_answers;
+  bool m_bAnswererStopping = false;
+  std::thread m_answerer;
   std::string m_strPath;
   // Pages in the log after the last commit (set by SQLite's WAL hook on the writer thread).
-  int m_nWalPages = 0;
+  std::atomic<int> m_nWalPages{0};
+  // Pages of the log the copier has copied into the file (reset by the writer's restart).
+  std::atomic<int> m_nCopiedPages{0};
   int m_nPageSize = 4096;
   std::chrono::steady_clock::time_point m_tLastCheckpoint = std::chrono::steady_clock::now();
   bool m_bWrittenSinceCheckpoint = false;
@@ -106,7 +133,7 @@ class SqliteStore final : public Store {
   std::thread m_copier;
   std::mutex m_copyMutex;
   std::condition_variable m_copyCv;
-  enum class Copy { e_IDLE, e_ASKED, e_DONE } m_eCopy = Copy::e_IDLE;
+  bool m_bCopying = false;  // asked by the writer, cleared by the copier once caught up
   bool m_bCopierStopping = false;
 
   // Memory state: read under a shared lock, changed by the writer under an exclusive one.

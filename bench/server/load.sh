@@ -6,6 +6,7 @@
 # answered request of the server (and of PostgreSQL and Redis), the sturdier figure on a shared machine.
 #   bench/server/load.sh [BUILD_DIR]      (default build/)
 #   PLAYERS=1000000 DURATION=10s CONNECTIONS=256 SERVER_THREADS=8 WRK_THREADS=4 ONLY=sqlite|pg
+#   SERVER_CPUS=10-14 WRK_CPUS=8-9 (taskset lists: the server and nginx, and wrk, on CPUs of their own)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -16,6 +17,9 @@ conns="${CONNECTIONS:-256}"
 sthreads="${SERVER_THREADS:-8}"
 wthreads="${WRK_THREADS:-4}"
 only="${ONLY:-}"
+# Without a list, a command runs wherever the whole script may.
+on_server_cpus=(); [ -n "${SERVER_CPUS:-}" ] && on_server_cpus=(taskset -c "$SERVER_CPUS")
+on_wrk_cpus=(); [ -n "${WRK_CPUS:-}" ] && on_wrk_cpus=(taskset -c "$WRK_CPUS")
 server="$build/src/app/gravewick-server/gravewick-server"
 seed="$build/bench/server/gravewick-server-seed"
 for tool in "$server" "$seed"; do [ -x "$tool" ] || { echo "build $tool first (cmake --build $build)" >&2; exit 1; }; done
@@ -53,21 +57,24 @@ run_wrk() {  # label script|path
   local label="$1" what="$2" out before after
   # A short unmeasured run first warms the caches of the store and the system.
   if [ -f "$what" ]; then
-    wrk -t"$wthreads" -c"$conns" -d3s -s "$what" "http://127.0.0.1:$port" >/dev/null
+    "${on_wrk_cpus[@]}" wrk -t"$wthreads" -c"$conns" -d3s -s "$what" "http://127.0.0.1:$port" >/dev/null
   else
-    wrk -t"$wthreads" -c"$conns" -d3s "http://127.0.0.1:$port$what" >/dev/null
+    "${on_wrk_cpus[@]}" wrk -t"$wthreads" -c"$conns" -d3s "http://127.0.0.1:$port$what" >/dev/null
   fi
+  local load_at
+  load_at="$(cut -d' ' -f1 /proc/loadavg)"
   read -ra before < <(group_ticks | paste -sd ' ')
   if [ -f "$what" ]; then
-    out="$(wrk -t"$wthreads" -c"$conns" -d"$duration" --latency -s "$what" "http://127.0.0.1:$port")"
+    out="$("${on_wrk_cpus[@]}" wrk -t"$wthreads" -c"$conns" -d"$duration" --latency -s "$what" "http://127.0.0.1:$port")"
   else
-    out="$(wrk -t"$wthreads" -c"$conns" -d"$duration" --latency "http://127.0.0.1:$port$what")"
+    out="$("${on_wrk_cpus[@]}" wrk -t"$wthreads" -c"$conns" -d"$duration" --latency "http://127.0.0.1:$port$what")"
   fi
   read -ra after < <(group_ticks | paste -sd ' ')
   echo "$out" | sed 's/^/    /'
-  local rps p50 p99 errors requests cpu="" i
+  local rps p50 p90 p99 errors requests cpu="" i
   rps="$(echo "$out" | awk '/Requests\/sec/ {print $2}')"
   p50="$(echo "$out" | awk '$1 == "50%" {print $2}')"
+  p90="$(echo "$out" | awk '$1 == "90%" {print $2}')"
   p99="$(echo "$out" | awk '$1 == "99%" {print $2}')"
   requests="$(echo "$out" | awk '/requests in/ {print $1}')"
   errors="$(echo "$out" | grep -E 'Non-2xx|Socket errors' | tr -s ' ' | paste -sd ';' || true)"
@@ -75,11 +82,12 @@ run_wrk() {  # label script|path
     cpu+="$(awk -v t=$((after[i] - before[i])) -v n="$requests" -v hz="$(getconf CLK_TCK)" -v l="${cpu_groups[i]%% *}" \
       'BEGIN { printf "%s %.1f ", l, t * 1e6 / hz / (n > 0 ? n : 1) }')"
   done
-  summary+=("$(printf '%-34s %12s req/s   p50 %-9s p99 %-9s CPU µs/req: %s%s' "$label" "$rps" "$p50" "$p99" "$cpu" "$errors")")
+  summary+=("$(printf '%-34s %12s req/s   p50 %-9s p90 %-9s p99 %-9s load %-6s CPU µs/req: %s%s' "$label" "$rps" "$p50" \
+    "$p90" "$p99" "$load_at" "$cpu" "$errors")")
 }
 
 start_server() {  # extra args...
-  "$server" --listen "127.0.0.1:$port" --threads "$sthreads" --access-log off --rate-ip 0 --rate-id 0 \
+  "${on_server_cpus[@]}" "$server" --listen "127.0.0.1:$port" --threads "$sthreads" --access-log off --rate-ip 0 --rate-id 0 \
     --max-connections-per-address 0 "$@" \
     >"$tmp/server.log" 2>&1 &
   server_pid=$!
@@ -180,7 +188,7 @@ fi
 if command -v nginx >/dev/null; then
   mkdir -p "$tmp/nginx"
   sed -e "s/18475/$port/" -e "s/worker_processes [0-9]*/worker_processes $sthreads/" "$here/nginx.conf" >"$tmp/nginx/nginx.conf"
-  nginx -c "$tmp/nginx/nginx.conf" -p "$tmp/nginx" &
+  "${on_server_cpus[@]}" nginx -c "$tmp/nginx/nginx.conf" -p "$tmp/nginx" &
   server_pid=$!
   sleep 0.5
   cpu_groups=("nginx tree $server_pid")
