@@ -673,9 +673,8 @@ void PgRedisStore::WriteGroup(PgConnection& pg, std::vector<Job>& jobs, GroupRes
   // row locks in one order, so they wait for each other instead of deadlocking: first
   // the players they create, by key; then the rows of each player in player order.
   // Names have transactions of their own (WriteName): a name moving between players
-  // would cross that order. The players already stored are found first, outside any
-  // transaction (a read commits nothing); a group that then writes with a single
-  // statement needs no transaction block, which saves two round trips and no commit.
+  // would cross that order. The players already stored are found first, outside the
+  // transaction (their ids never change), so only players not stored yet are inserted.
   std::map<std::string, std::int64_t> fresh;  // players not known yet, by key: the time of their first write
   auto note = [&](const std::string& key, std::int64_t tAt) {
     if (CachedPlayer(key) != 0) return;
@@ -687,13 +686,7 @@ void PgRedisStore::WriteGroup(PgConnection& pg, std::vector<Job>& jobs, GroupRes
     if (job.eKind == Job::Kind::e_RANK) note(job.rank.strPlayer, job.rank.result.tAt[0]);
   }
   FindPlayers(pg, fresh, out.pending);
-  bool bReports = false, bResults = false;
-  for (const Job& job : jobs) {
-    bReports = bReports || job.eKind == Job::Kind::e_REPORT;
-    bResults = bResults || job.eKind == Job::Kind::e_RANK;
-  }
-  const bool bBlock = !fresh.empty() || (bReports && bResults);
-  if (bBlock) pg.Exec("BEGIN");
+  pg.Exec("BEGIN");
   CreatePlayers(pg, fresh, out.pending);
   auto idOf = [this, &out](const std::string& key) {
     if (std::int64_t id = CachedPlayer(key)) return id;
@@ -774,7 +767,7 @@ void PgRedisStore::WriteGroup(PgConnection& pg, std::vector<Job>& jobs, GroupRes
     AppendResults(out.redisWrites, m_strResultScript, results);
     for (int day : days) AppendExpiries(out.redisWrites, day);
   }
-  if (bBlock) pg.Exec("COMMIT");
+  pg.Exec("COMMIT");
 }
 
 int PgRedisStore::WriteName(PgConnection& pg, const NameUpdate& u, GroupResult& out) {
