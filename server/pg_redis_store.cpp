@@ -100,12 +100,26 @@ void RekeyNames(PgConnection& pg) {
 //   ARGV: depth, fresh version, then per result: id, row version, stored line, score x3, member x3
 const char* const RESULT_SCRIPT = R"lua(
 local depth, fresh = tonumber(ARGV[1]), ARGV[2]
-local function inTop(board, score, m)
-  if redis.call('ZCARD', board) <= depth then return true end
-  local cut = redis.call('ZRANGE', board, depth - 1, depth - 1, 'WITHSCORES')
+-- The entry at the top's last place, asked once per board: until a write of this call
+-- reaches a top, that top, and so its last place, stays as it was.
+local cuts = {}
+local function inTop(t, board, score, m)
+  local cut = cuts[t]
+  if not cut then
+    cut = redis.call('ZRANGE', board, depth - 1, depth - 1, 'WITHSCORES')
+    cuts[t] = cut
+  end
+  if #cut == 0 then return true end  -- fewer entries than the top holds
   local cutScore = tonumber(cut[2])
   if score ~= cutScore then return score < cutScore end
   return redis.call('ZRANK', board, m) < depth
+end
+-- The shown part of a stored line (after the three times) and its value of type t.
+local function value(shown, t)
+  local at = 1
+  for _ = 1, t + 1 do at = string.find(shown, '!', at, true) + 1 end
+  local stop = string.find(shown, '!', at, true)
+  return string.sub(shown, at, stop and stop - 1)
 end
 local reached = {false, false, false}
 local stored = 0
@@ -117,8 +131,9 @@ for i = 3, #ARGV, 9 do
   if not cur or tonumber(string.sub(cur, 1, bar - 1)) < tonumber(ARGV[i + 1]) then
     stored = stored + 1
     redis.call('HSET', KEYS[1], id, line)
-    -- What a top shows of the line: all after the three times.
-    local shown = not cur or string.sub(cur, bar + 55) ~= string.sub(line, string.find(line, '|', 1, true) + 55)
+    local newShown = string.sub(line, string.find(line, '|', 1, true) + 55)
+    local oldShown = cur and string.sub(cur, bar + 55)
+    local shown = oldShown ~= newShown
     for t = 1, 3 do
       local board, score, m = KEYS[1 + t], tonumber(ARGV[i + 2 + t]), ARGV[i + 5 + t]
       local moved = true
@@ -129,11 +144,11 @@ for i = 3, #ARGV, 9 do
           redis.call('ZREM', board, om)
         else
           -- A better value in the same clock tick keeps its time, and so its member.
-          moved = tonumber(redis.call('ZSCORE', board, m)) ~= score
+          moved = value(oldShown, t) ~= value(newShown, t)
         end
       end
       if moved then redis.call('ZADD', board, ARGV[i + 2 + t], m) end
-      if not reached[t] and (moved or shown) and inTop(board, score, m) then reached[t] = true end
+      if not reached[t] and (moved or shown) and inTop(t, board, score, m) then reached[t] = true end
     end
   end
 end

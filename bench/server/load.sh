@@ -152,7 +152,12 @@ if [ "$only" != "sqlite" ]; then
     "$seed" --db "$GW_TEST_PG" --redis "$GW_TEST_REDIS" --players "$players" --names
     start_server --db "$GW_TEST_PG" --redis "$GW_TEST_REDIS" --pg-connections "${PG_CONNECTIONS:-8}"
     cpu_groups=("server $server_pid" "postgres tree $postmaster" "${store_groups[@]}")
+    # What a read costs inside Redis, command by command (ZREVRANK alone below asks for
+    # the board's first member, whose rank is found at the list's head).
+    redis-cli -p "${GW_TEST_REDIS##*:}" config resetstat >/dev/null
     run_reads "$label"
+    summary+=("   redis per command during the reads (calls, µs each): $(redis-cli -p "${GW_TEST_REDIS##*:}" info commandstats |
+      awk -F'[:,=]' '/^cmdstat_(zrank|hget|mget|evalsha)/ { printf "%s %s %s; ", substr($1, 9), $3, $7 }')")
     echo "== $label: updateRank"
     run_wrk "$label updateRank" "$here/ranks.lua"
     echo "== $label: updateMoney"
