@@ -701,7 +701,14 @@ void PgRedisStore::WriteGroup(PgConnection& pg, std::vector<Job>& jobs, GroupRes
     if (job.eKind == Job::Kind::e_RANK) note(job.rank.strPlayer, job.rank.result.tAt[0]);
   }
   FindPlayers(pg, fresh, out.pending);
-  pg.Exec("BEGIN");
+  bool bReports = false, bResults = false;
+  for (const Job& job : jobs) {
+    bReports = bReports || job.eKind == Job::Kind::e_REPORT;
+    bResults = bResults || job.eKind == Job::Kind::e_RANK;
+  }
+  // A group that writes with one statement needs no transaction block: two round trips fewer.
+  const bool bBlock = !fresh.empty() || (bReports && bResults);
+  if (bBlock) pg.Exec("BEGIN");
   CreatePlayers(pg, fresh, out.pending);
   auto idOf = [this, &out](const std::string& key) {
     if (std::int64_t id = CachedPlayer(key)) return id;
@@ -782,7 +789,7 @@ void PgRedisStore::WriteGroup(PgConnection& pg, std::vector<Job>& jobs, GroupRes
     AppendResults(out.redisWrites, m_strResultScript, results);
     for (int day : days) AppendExpiries(out.redisWrites, day);
   }
-  pg.Exec("COMMIT");
+  if (bBlock) pg.Exec("COMMIT");
 }
 
 int PgRedisStore::WriteName(PgConnection& pg, const NameUpdate& u, GroupResult& out) {
