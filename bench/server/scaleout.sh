@@ -85,7 +85,10 @@ for n in $instances; do
     pids+=($!)
   done
   for ((i = 0; i < n; i++)); do
-    until curl -fs "http://127.0.0.1:$((base + i))/healthz" >/dev/null 2>&1; do sleep 0.1; done
+    until curl -fs "http://127.0.0.1:$((base + i))/healthz" >/dev/null 2>&1; do
+      kill -0 "${pids[i]}" 2>/dev/null || { cat "$tmp/server.$i.log" >&2; exit 1; }
+      sleep 0.1
+    done
   done
   redis-cli -p "$redis_port" config resetstat >/dev/null
   read -r rps p99 bad cpu < <(drive "$n" "$here/ranklist.lua")
