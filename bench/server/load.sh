@@ -30,8 +30,11 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-# A free port, so a server of someone else's on a fixed one is never measured instead.
-port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+# A free port, so a server of someone else's on a fixed one is never measured instead;
+# taken again right before each start, since any outgoing connection of the machine
+# may take a port of that range once it is free.
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+port="$(free_port)"
 summary=()
 # Processes whose CPU time is counted per request: "label pid pid..." each.
 cpu_groups=()
@@ -79,6 +82,7 @@ run_wrk() {  # label script|path
 }
 
 start_server() {  # extra args...
+  port="$(free_port)"
   "$server" --listen "127.0.0.1:$port" --threads "$sthreads" --access-log off --rate-ip 0 --rate-id 0 \
     --max-connections-per-address 0 "$@" \
     >"$tmp/server.log" 2>&1 &
@@ -184,6 +188,7 @@ fi
 
 if command -v nginx >/dev/null; then
   mkdir -p "$tmp/nginx"
+  port="$(free_port)"
   sed -e "s/18475/$port/" -e "s/worker_processes [0-9]*/worker_processes $sthreads/" "$here/nginx.conf" >"$tmp/nginx/nginx.conf"
   nginx -c "$tmp/nginx/nginx.conf" -p "$tmp/nginx" &
   server_pid=$!
