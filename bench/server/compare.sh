@@ -31,7 +31,7 @@ tmp="$(mktemp -d "${TMPDIR:-/tmp}/gw-compare.XXXXXX")"
 server_pid=""
 cleanup() {
   if [ -n "$server_pid" ]; then kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
-  [ -f "$tmp/svc/services.env" ] && "$root/tests/server/services.sh" stop "$tmp/svc" || true
+  if [ -f "$tmp/svc/services.env" ]; then "$root/tests/server/services.sh" stop "$tmp/svc" || true; fi
   rm -rf "$tmp"
 }
 trap cleanup EXIT
