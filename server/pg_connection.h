@@ -42,6 +42,8 @@ class PgConnection {
   // Plain SQL without parameters (transactions, schema).
   void Exec(const char* szSql);
   bool Ok() const { return m_conn && PQstatus(m_conn) == CONNECTION_OK; }
+  // Inside a transaction block (open or failed), so that ROLLBACK has one to end.
+  bool InTransaction() const { return Ok() && PQtransactionStatus(m_conn) != PQTRANS_IDLE; }
   // Reconnects a broken connection and prepares its statements again.
   bool Reset();
 

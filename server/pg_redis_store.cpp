@@ -13,6 +13,7 @@
 
 #include "server/clock.h"
 #include "server/pg_connection.h"
+#include "server/query.h"
 #include "server/redis_connection.h"
 
 namespace gw::server {
@@ -82,41 +83,79 @@ void RekeyNames(PgConnection& pg) {
 //   gw:gen:names       changes with every rename
 //   gw:filled:...      set once the refill from PostgreSQL of that part has finished
 //
-// One result of a player on one day, as PostgreSQL stored it. A line is replaced only
-// by one of a higher row version, so copies applied out of order by several instances
-// converge; since a row's values only grow with its version, the board entries follow
-// the line: each type's member (its zero-padded time, so equal values put the earlier
-// result first, and the player) is read off the line it replaces. The caller builds
-// the line and the members; the script only slices the old line at fixed offsets (the
-// times are 17 digits each after the version), so it builds no strings but the old
-// members. A better value only moves an entry up, so the new member's rank alone says
-// whether the write reached the top.
+// The results of one day as PostgreSQL stored them, one script call for many. A line
+// is replaced only by one of a higher row version, so copies applied out of order by
+// several instances converge; since a row's values only grow with its version, the
+// board entries follow the line: each type's member (its zero-padded time, so equal
+// values put the earlier result first, and the player) is read off the line it
+// replaces. The caller builds the lines and the members; the script only slices the
+// old line at fixed offsets (the times are 17 digits each after the version), so it
+// builds no strings but the old members. An entry that did not move is left alone.
+// A board's version changes once per call when a write reached its top: a new or
+// moved entry there, or a new shown line of an entry there. A better value only moves
+// an entry up, so the entry's own place alone says so; that is asked of the entry at
+// the top's last place, near the list's head and so in cache, where the rank of an
+// arbitrary entry walks the whole list.
 //   KEYS: line hash, board x3, version x3
-//   ARGV: id, row version, stored line, score x3, member x3, depth, fresh version
+//   ARGV: depth, fresh version, then per result: id, row version, stored line, score x3, member x3
 const char* const RESULT_SCRIPT = R"lua(
-local id, depth = ARGV[1], tonumber(ARGV[10])
-local cur = redis.call('HGET', KEYS[1], id)
-local bar
-if cur then
-  bar = string.find(cur, '|', 1, true)
-  if tonumber(string.sub(cur, 1, bar - 1)) >= tonumber(ARGV[2]) then return 0 end
+local depth, fresh = tonumber(ARGV[1]), ARGV[2]
+-- The entry at the top's last place, asked once per board: until a write of this call
+-- reaches a top, that top, and so its last place, stays as it was.
+local cuts = {}
+local function inTop(t, board, score, m)
+  local cut = cuts[t]
+  if not cut then
+    cut = redis.call('ZRANGE', board, depth - 1, depth - 1, 'WITHSCORES')
+    cuts[t] = cut
+  end
+  if #cut == 0 then return true end  -- fewer entries than the top holds
+  local cutScore = tonumber(cut[2])
+  if score ~= cutScore then return score < cutScore end
+  return redis.call('ZRANK', board, m) < depth
 end
-redis.call('HSET', KEYS[1], id, ARGV[3])
+-- The shown part of a stored line (after the three times) and its value of type t.
+local function value(shown, t)
+  local at = 1
+  for _ = 1, t + 1 do at = string.find(shown, '!', at, true) + 1 end
+  local stop = string.find(shown, '!', at, true)
+  return string.sub(shown, at, stop and stop - 1)
+end
+local reached = {false, false, false}
+local stored = 0
+for i = 3, #ARGV, 9 do
+  local id, line = ARGV[i], ARGV[i + 2]
+  local cur = redis.call('HGET', KEYS[1], id)
+  local bar
+  if cur then bar = string.find(cur, '|', 1, true) end
+  if not cur or tonumber(string.sub(cur, 1, bar - 1)) < tonumber(ARGV[i + 1]) then
+    stored = stored + 1
+    redis.call('HSET', KEYS[1], id, line)
+    local newShown = string.sub(line, string.find(line, '|', 1, true) + 55)
+    local oldShown = cur and string.sub(cur, bar + 55)
+    local shown = oldShown ~= newShown
+    for t = 1, 3 do
+      local board, score, m = KEYS[1 + t], tonumber(ARGV[i + 2 + t]), ARGV[i + 5 + t]
+      local moved = true
+      if cur then
+        local at = bar + 1 + 18 * (t - 1)
+        local om = string.sub(cur, at, at + 16) .. ':' .. id
+        if om ~= m then
+          redis.call('ZREM', board, om)
+        else
+          -- A better value in the same clock tick keeps its time, and so its member.
+          moved = value(oldShown, t) ~= value(newShown, t)
+        end
+      end
+      if moved then redis.call('ZADD', board, ARGV[i + 2 + t], m) end
+      if not reached[t] and (moved or shown) and inTop(t, board, score, m) then reached[t] = true end
+    end
+  end
+end
 for t = 1, 3 do
-  local board, m = KEYS[1 + t], ARGV[6 + t]
-  if cur then
-    local at = bar + 1 + 18 * (t - 1)
-    local om = string.sub(cur, at, at + 16) .. ':' .. id
-    if om ~= m then redis.call('ZREM', board, om) end
-  end
-  -- Also for the same member: a better value in the same clock tick keeps its time.
-  redis.call('ZADD', board, ARGV[3 + t], m)
-  -- An entry that did not move still shows the new line: a top it is in changed too.
-  if redis.call('ZRANK', board, m) < depth then
-    if redis.call('INCR', KEYS[4 + t]) == 1 then redis.call('SET', KEYS[4 + t], ARGV[11]) end
-  end
+  if reached[t] and redis.call('INCR', KEYS[4 + t]) == 1 then redis.call('SET', KEYS[4 + t], fresh) end
 end
-return 1
+return stored
 )lua";
 
 // One read: the player's rank (0-based, -1 when absent), the versions of the board and
@@ -195,34 +234,48 @@ struct StoredResult {
   std::int64_t tAt[RANK_TYPE_COUNT] = {};
 };
 
-std::vector<std::string> ResultCommand(const std::string& sha, const StoredResult& r) {
-  std::vector<std::string> c = {"EVALSHA", sha, "7", DayKey("gw:line:", r.nDay)};
-  c.reserve(4 + 2 * RANK_TYPE_COUNT + 11);
-  for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(BoardKey(r.nDay, t));
-  for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(GenerationKey(r.nDay, t));
-  const std::string id = std::to_string(r.nPlayer);
-  c.push_back(id);
-  c.push_back(std::to_string(r.nVersion));
-  // The stored line: version, each type's padded time, then the line as
-  // FormatRankLines writes it after the rank and the name.
-  std::string line = c.back();
-  for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
-    line += '|';
-    line += PaddedTime(r.tAt[t]);
+// Script calls that put results into Redis, one per day and up to RESULTS_PER_CALL of
+// its results: few enough that a call holds Redis for a millisecond or so.
+constexpr std::size_t RESULTS_PER_CALL = 128;
+void AppendResults(std::vector<std::vector<std::string>>& commands, const std::string& sha,
+                   const std::vector<StoredResult>& results) {
+  std::map<int, std::vector<const StoredResult*>> byDay;
+  for (const StoredResult& r : results) byDay[r.nDay].push_back(&r);
+  for (const auto& [day, rows] : byDay) {
+    for (std::size_t first = 0; first < rows.size(); first += RESULTS_PER_CALL) {
+      const std::size_t n = std::min(RESULTS_PER_CALL, rows.size() - first);
+      std::vector<std::string>& c = commands.emplace_back();
+      c.reserve(3 + 1 + 2 * RANK_TYPE_COUNT + 2 + 9 * n);
+      c = {"EVALSHA", sha, "7", DayKey("gw:line:", day)};
+      for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(BoardKey(day, t));
+      for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(GenerationKey(day, t));
+      c.push_back(std::to_string(PgRedisStore::CACHED_TOP));
+      c.push_back(FreshGeneration());
+      for (std::size_t k = first; k < first + n; ++k) {
+        const StoredResult& r = *rows[k];
+        const std::string id = std::to_string(r.nPlayer);
+        c.push_back(id);
+        c.push_back(std::to_string(r.nVersion));
+        // The stored line: version, each type's padded time, then the line as
+        // FormatRankLines writes it after the rank and the name.
+        std::string line = c.back();
+        for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+          line += '|';
+          line += PaddedTime(r.tAt[t]);
+        }
+        line += '|';
+        bool bFirst = true;
+        for (std::int64_t v : {r.nLevel, r.nCharacter, r.nValue[0], r.nValue[1], r.nValue[2]}) {
+          if (!bFirst) line += '!';
+          bFirst = false;
+          line += std::to_string(v);
+        }
+        c.push_back(std::move(line));
+        for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(std::to_string(-r.nValue[t]));
+        for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(PaddedTime(r.tAt[t]) + ":" + id);
+      }
+    }
   }
-  line += '|';
-  bool first = true;
-  for (std::int64_t v : {r.nLevel, r.nCharacter, r.nValue[0], r.nValue[1], r.nValue[2]}) {
-    if (!first) line += '!';
-    first = false;
-    line += std::to_string(v);
-  }
-  c.push_back(std::move(line));
-  for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(std::to_string(-r.nValue[t]));
-  for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(PaddedTime(r.tAt[t]) + ":" + id);
-  c.push_back(std::to_string(PgRedisStore::CACHED_TOP));
-  c.push_back(FreshGeneration());
-  return c;
 }
 
 std::string_view Text(const redisReply* r) {
@@ -286,7 +339,7 @@ std::string TextArray(const std::vector<std::string>& values) {
 
 // Ends a transaction that failed, if the connection still stands.
 void RollBack(PgConnection& pg) {
-  if (!pg.Ok()) return;
+  if (!pg.InTransaction()) return;
   try {
     pg.Exec("ROLLBACK");
   } catch (const std::exception&) {
@@ -295,6 +348,20 @@ void RollBack(PgConnection& pg) {
 
 // Creates the players not stored yet (key -> time of their first write), in key
 // order, and finds the ids of all of them.
+// Finds the ids of the players of fresh already stored, and takes them out of fresh.
+void FindPlayers(PgConnection& pg, std::map<std::string, std::int64_t>& fresh,
+                 std::unordered_map<std::string, std::int64_t>& ids) {
+  if (fresh.empty()) return;
+  std::vector<std::string> keys;
+  for (const auto& [key, tAt] : fresh) keys.push_back(key);
+  PgResult found = pg.Run("players_find", {TextArray(keys)});
+  for (int r = 0; r < PQntuples(found.get()); ++r) {
+    const std::string key = PQgetvalue(found.get(), r, 0);
+    ids.emplace(key, Int(found.get(), r, 1));
+    fresh.erase(key);
+  }
+}
+
 void CreatePlayers(PgConnection& pg, const std::map<std::string, std::int64_t>& fresh,
                    std::unordered_map<std::string, std::int64_t>& ids) {
   if (fresh.empty()) return;
@@ -497,10 +564,10 @@ void PgRedisStore::RefillDay(Worker& w, int nDay) {
     PgResult rows = w.pg->Run("day_rows", {std::to_string(nDay), after});
     const int n = PQntuples(rows.get());
     if (n == 0) break;
+    std::vector<StoredResult> results;
+    for (int i = 0; i < n; ++i) results.push_back(StoredResultOf(rows.get(), i, nDay, 0));
     std::vector<std::vector<std::string>> batch;
-    for (int i = 0; i < n; ++i) {
-      batch.push_back(ResultCommand(m_strResultScript, StoredResultOf(rows.get(), i, nDay, 0)));
-    }
+    AppendResults(batch, m_strResultScript, results);
     AppendExpiries(batch, nDay);
     Eval(*w.redis, batch);
     count += static_cast<std::size_t>(n);
@@ -616,13 +683,13 @@ std::int64_t PgRedisStore::ResolvePlayer(PgConnection& pg, const std::string& st
 
 void PgRedisStore::WriteGroup(PgConnection& pg, std::vector<Job>& jobs, GroupResult& out) {
   if (!pg.Reset()) throw std::runtime_error("PostgreSQL connection lost");
-  pg.Exec("BEGIN");
   // A group is a few statements whatever its size: the players it creates, its
   // reports, and its results merged per player and day. Concurrent groups take their
   // row locks in one order, so they wait for each other instead of deadlocking: first
   // the players they create, by key; then the rows of each player in player order.
   // Names have transactions of their own (WriteName): a name moving between players
-  // would cross that order.
+  // would cross that order. The players already stored are found first, outside the
+  // transaction (their ids never change), so only players not stored yet are inserted.
   std::map<std::string, std::int64_t> fresh;  // players not known yet, by key: the time of their first write
   auto note = [&](const std::string& key, std::int64_t tAt) {
     if (CachedPlayer(key) != 0) return;
@@ -633,6 +700,15 @@ void PgRedisStore::WriteGroup(PgConnection& pg, std::vector<Job>& jobs, GroupRes
     if (job.eKind == Job::Kind::e_REPORT) note(job.report.strPlayer, job.report.tAt);
     if (job.eKind == Job::Kind::e_RANK) note(job.rank.strPlayer, job.rank.result.tAt[0]);
   }
+  FindPlayers(pg, fresh, out.pending);
+  bool bReports = false, bResults = false;
+  for (const Job& job : jobs) {
+    bReports = bReports || job.eKind == Job::Kind::e_REPORT;
+    bResults = bResults || job.eKind == Job::Kind::e_RANK;
+  }
+  // A group that writes with one statement needs no transaction block: two round trips fewer.
+  const bool bBlock = !fresh.empty() || (bReports && bResults);
+  if (bBlock) pg.Exec("BEGIN");
   CreatePlayers(pg, fresh, out.pending);
   auto idOf = [this, &out](const std::string& key) {
     if (std::int64_t id = CachedPlayer(key)) return id;
@@ -705,14 +781,15 @@ void PgRedisStore::WriteGroup(PgConnection& pg, std::vector<Job>& jobs, GroupRes
     for (const auto& c : column) params.push_back(IntArray(c));
     PgResult stored = pg.Run("results", params);
     std::set<int> days;
+    std::vector<StoredResult> results;
     for (int r = 0; r < PQntuples(stored.get()); ++r) {
-      const StoredResult m = StoredResultOf(stored.get(), r, static_cast<int>(Int(stored.get(), r, 0)), 1);
-      out.redisWrites.push_back(ResultCommand(m_strResultScript, m));
-      days.insert(m.nDay);
+      results.push_back(StoredResultOf(stored.get(), r, static_cast<int>(Int(stored.get(), r, 0)), 1));
+      days.insert(results.back().nDay);
     }
+    AppendResults(out.redisWrites, m_strResultScript, results);
     for (int day : days) AppendExpiries(out.redisWrites, day);
   }
-  pg.Exec("COMMIT");
+  if (bBlock) pg.Exec("COMMIT");
 }
 
 int PgRedisStore::WriteName(PgConnection& pg, const NameUpdate& u, GroupResult& out) {
@@ -921,6 +998,8 @@ void PgRedisStore::ReadRankList(RankQuery query, RankAck done) {
   SendRead(std::move(read));
 }
 
+RedisPipeline& PgRedisStore::NextPipeline() { return *m_readPipelines[m_nNextPipeline++ % m_readPipelines.size()]; }
+
 void PgRedisStore::SendRead(std::shared_ptr<Read> read) {
   const RankQuery& q = read->query;
   const std::size_t depth = q.nLimit - 1;
@@ -929,38 +1008,111 @@ void PgRedisStore::SendRead(std::shared_ptr<Read> read) {
     std::lock_guard lock(m_topMutex);
     if (auto it = m_top.find({q.nDay, q.nType, depth}); it != m_top.end()) read->cached = it->second;
   }
+  if (depth > 0 && !read->cached) return ReadByScript(std::move(read));
+  if (read->strId.empty()) {
+    if (std::int64_t id = CachedPlayer(q.strPlayer)) read->strId = std::to_string(id);
+  }
+  if (!read->strId.empty()) return ReadLine(std::move(read));
+  NextPipeline().Call({"HGET", PLAYERS_KEY, q.strPlayer}, [this, read](RedisReply reply, const std::string& strError) {
+    if (!reply) return RetryRead(read, strError);
+    // A player Redis does not know: the script answers it with the top.
+    if (reply->type != REDIS_REPLY_STRING) return ReadByScript(read);
+    read->strId.assign(reply->str, reply->len);
+    if (auto id = ParseInteger(read->strId, 1, INT64_MAX)) {
+      std::lock_guard lock(m_cacheMutex);
+      if (m_playerIds.size() < MAX_CACHED_PLAYERS) m_playerIds.emplace(read->query.strPlayer, *id);
+    }
+    ReadLine(read);
+  });
+}
+
+void PgRedisStore::ReadLine(std::shared_ptr<Read> read) {
+  const RankQuery& q = read->query;
+  NextPipeline().CallAll(
+      {{"HGET", DayKey("gw:line:", q.nDay), read->strId}, {"HGET", NAMES_KEY, read->strId}},
+      [this, read](std::vector<RedisReply> replies, const std::string& strError) {
+        if (replies.empty()) return RetryRead(read, strError);
+        for (const RedisReply& r : replies) {
+          if (r->type == REDIS_REPLY_ERROR) return RetryRead(read, "Redis: " + std::string(r->str, r->len));
+        }
+        ReadRank(read, std::string(Text(replies[1].get())), std::string(Text(replies[0].get())));
+      });
+}
+
+void PgRedisStore::ReadRank(std::shared_ptr<Read> read, std::string strName, std::string strLine) {
+  const RankQuery& q = read->query;
+  std::vector<std::vector<std::string>> commands;
+  // The player's entry on the board: its time for this type at its fixed offset.
+  const std::size_t bar = strLine.find('|');
+  const std::size_t at = bar + 1 + 18 * static_cast<std::size_t>(q.nType);
+  const bool bRanked = bar != std::string::npos && at + 17 <= strLine.size();
+  if (bRanked) commands.push_back({"ZRANK", BoardKey(q.nDay, q.nType), strLine.substr(at, 17) + ":" + read->strId});
+  if (read->cached) commands.push_back({"MGET", GenerationKey(q.nDay, q.nType), NAMES_GENERATION_KEY});
+  auto finish = [this, read, bRanked, name = std::move(strName), line = std::move(strLine)](
+                    std::vector<RedisReply> replies, const std::string& strError) {
+    std::size_t next = 0;
+    std::int64_t rank = 0;
+    if (bRanked) {
+      if (replies.empty()) return RetryRead(read, strError);
+      const redisReply* r = replies[next++].get();
+      // Not on the board under that entry: the line was replaced meanwhile.
+      if (r->type != REDIS_REPLY_INTEGER) return ReadByScript(read);
+      rank = r->integer + 1;
+    }
+    if (read->cached) {
+      if (replies.empty()) return RetryRead(read, strError);
+      const redisReply* gen = replies[next].get();
+      if (gen->type != REDIS_REPLY_ARRAY || gen->elements != 2 ||
+          Text(gen->element[0]) != read->cached->strBoardGeneration ||
+          Text(gen->element[1]) != read->cached->strNamesGeneration) {
+        return ReadByScript(read);  // the top changed: it comes with the script's reply
+      }
+    }
+    const std::string_view tail = LineTail(line);
+    std::string payload;
+    AppendLine(payload, tail.empty() ? 0 : rank, name, tail.empty() ? "0!0!0!0!0" : tail);
+    if (read->cached) payload += read->cached->strText;
+    read->done(std::move(payload));
+  };
+  if (commands.empty()) return finish({}, {});
+  NextPipeline().CallAll(commands, std::move(finish));
+}
+
+void PgRedisStore::RetryRead(std::shared_ptr<Read> read, const std::string& strWhy) {
+  if (read->nAttempt++ == 0) {
+    // A read changes nothing, so it is simply sent again: on a fresh link after a
+    // lost one, after loading the scripts when Redis forgot them.
+    if (strWhy.find("NOSCRIPT") != std::string::npos) {
+      try {
+        RedisConnection redis(m_options.strRedis);
+        redis.LoadScript(READ_SCRIPT);
+      } catch (const std::exception& e) {
+        spdlog::error("redis: cannot load the scripts again: {}", e.what());
+      }
+    }
+    return SendRead(std::move(read));
+  }
+  spdlog::error("board read failed: {}", strWhy);
+  read->done(std::nullopt);
+}
+
+void PgRedisStore::ReadByScript(std::shared_ptr<Read> read) {
+  const RankQuery& q = read->query;
+  const std::size_t depth = q.nLimit - 1;
   // "-" matches no version the script reads, so the top comes back.
   const std::vector<std::string> command = {
       "EVALSHA", m_strReadScript, "6", PLAYERS_KEY, BoardKey(q.nDay, q.nType), GenerationKey(q.nDay, q.nType),
       NAMES_GENERATION_KEY, DayKey("gw:line:", q.nDay), NAMES_KEY, q.strPlayer, std::to_string(depth),
       read->cached ? read->cached->strBoardGeneration : "-", read->cached ? read->cached->strNamesGeneration : "-",
       std::to_string(q.nType + 1)};
-  RedisPipeline& pipeline = *m_readPipelines[m_nNextPipeline++ % m_readPipelines.size()];
-  pipeline.Call(command, [this, read](RedisReply reply, const std::string& strError) {
+  NextPipeline().Call(command, [this, read](RedisReply reply, const std::string& strError) {
+    if (!reply) return RetryRead(read, strError);
     std::optional<std::string> payload;
-    std::string why = strError;
-    if (reply) {
-      try {
-        payload = FinishRead(*reply, *read);
-      } catch (const std::exception& e) {
-        why = e.what();
-      }
+    try {
+      payload = FinishRead(*reply, *read);
+    } catch (const std::exception& e) {
+      return RetryRead(read, e.what());
     }
-    if (!payload && read->nAttempt++ == 0) {
-      // A read changes nothing, so it is simply sent again: on a fresh link after a
-      // lost one, after loading the scripts when Redis forgot them.
-      if (why.find("NOSCRIPT") != std::string::npos) {
-        try {
-          RedisConnection redis(m_options.strRedis);
-          redis.LoadScript(READ_SCRIPT);
-        } catch (const std::exception& e) {
-          spdlog::error("redis: cannot load the scripts again: {}", e.what());
-        }
-      }
-      SendRead(read);
-      return;
-    }
-    if (!payload) spdlog::error("board read failed: {}", why);
     read->done(std::move(payload));
   });
 }

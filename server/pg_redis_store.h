@@ -96,18 +96,30 @@ class PgRedisStore final : public Store {
   // failure; false when it could not commit.
   bool Transact(PgConnection& pg, std::size_t nWrites, const std::function<void()>& attempt);
   static constexpr int MAX_ATTEMPTS = 6;
-  // Reads go out on pipelines shared by the threads that take the requests; each
-  // is one script call, tried once more after a lost link or lost scripts.
+  // Reads go out on pipelines shared by the threads that take the requests, tried
+  // once more after a lost link or lost scripts. While the instance holds the board's
+  // top, a read is plain commands (the player's id unless known, then its line and
+  // name, then its rank and the versions); otherwise, or when the board moved under
+  // it, one script call reads everything at once.
   struct TopText;
   struct Read {
     RankQuery query;
     RankAck done;
     std::shared_ptr<const TopText> cached;  // the top whose versions the call sends
     int nAttempt = 0;
+    std::string strId;  // the player's id, once known
   };
   void SendRead(std::shared_ptr<Read> read);
+  void ReadByScript(std::shared_ptr<Read> read);
+  void ReadLine(std::shared_ptr<Read> read);
+  void ReadRank(std::shared_ptr<Read> read, std::string strName, std::string strLine);
+  // A read that failed is sent once more from the start, then answered with nothing.
+  void RetryRead(std::shared_ptr<Read> read, const std::string& strWhy);
+  RedisPipeline& NextPipeline();
   // The reply's payload; throws on a reply of another shape.
   std::string FinishRead(const redisReply& reply, const Read& read);
+  // Reads remember players' ids (which never change) up to this many players in all.
+  static constexpr std::size_t MAX_CACHED_PLAYERS = 1 << 20;
   static constexpr std::size_t READ_PIPELINES = 4;
   std::int64_t ResolvePlayer(PgConnection& pg, const std::string& strKey, std::int64_t tAt,
                              std::unordered_map<std::string, std::int64_t>& pending);

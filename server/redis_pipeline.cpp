@@ -24,7 +24,12 @@ struct RedisPipeline::Link {
   std::string writing;   // the buffer of the write under way
   bool bWriting = false;
   bool bFailed = false;
-  std::deque<Done> waiting;  // one per command sent or gathered, in order
+  struct Waiter {
+    std::size_t nReplies = 1;
+    std::vector<RedisReply> replies;  // gathered until all nReplies came
+    DoneAll done;
+  };
+  std::deque<Waiter> waiting;  // one per call sent or gathered, in order
   char incoming[16384];
 };
 
@@ -67,33 +72,45 @@ void RedisPipeline::Connect() {
   if (ec) throw std::runtime_error("cannot connect to Redis: " + ec.message());
   link->socket.set_option(tcp::no_delay(true), ec);
   // The log-in goes first on the link; a refusal shows in the replies that follow it.
-  auto ignore = [](RedisReply, const std::string&) {};
+  auto ignore = [](std::vector<RedisReply>, const std::string&) {};
   if (!m_address.strPassword.empty()) {
     AppendCommand(link->outgoing, {"AUTH", m_address.strPassword});
-    link->waiting.push_back(ignore);
+    link->waiting.push_back({1, {}, ignore});
   }
   if (m_address.nDb != 0) {
     AppendCommand(link->outgoing, {"SELECT", std::to_string(m_address.nDb)});
-    link->waiting.push_back(ignore);
+    link->waiting.push_back({1, {}, ignore});
   }
   m_link = link;
   StartRead(link);
 }
 
 void RedisPipeline::Call(const std::vector<std::string>& args, Done done) {
+  CallAll({args}, [done = std::move(done)](std::vector<RedisReply> replies, const std::string& strError) {
+    if (replies.empty()) return done(nullptr, strError);
+    if (replies.front()->type == REDIS_REPLY_ERROR) {
+      return done(nullptr, "Redis: " + std::string(replies.front()->str, replies.front()->len));
+    }
+    done(std::move(replies.front()), {});
+  });
+}
+
+void RedisPipeline::CallAll(const std::vector<std::vector<std::string>>& commands, DoneAll done) {
+  if (commands.empty()) return done({}, {});
   std::unique_lock lock(m_mutex);
   if (!m_link || m_link->bFailed) {
     try {
       Connect();
     } catch (const std::exception& e) {
       lock.unlock();
-      done(nullptr, e.what());
+      done({}, e.what());
       return;
     }
   }
-  AppendCommand(m_link->outgoing, args);
+  for (const auto& args : commands) AppendCommand(m_link->outgoing, args);
   if (m_link->waiting.empty()) m_link->tLastReply = std::chrono::steady_clock::now();
-  m_link->waiting.push_back(std::move(done));
+  m_link->waiting.push_back({commands.size(), {}, std::move(done)});
+  m_link->waiting.back().replies.reserve(commands.size());
   if (!m_link->bWatching) WatchReplies(m_link);
   if (!m_link->bWriting) StartWrite();
 }
@@ -118,7 +135,7 @@ void RedisPipeline::StartWrite() {
 void RedisPipeline::StartRead(const std::shared_ptr<Link>& link) {
   link->socket.async_read_some(net::buffer(link->incoming), [this, link](boost::system::error_code ec, std::size_t n) {
     if (ec) return Fail(link, "Redis: " + ec.message());
-    std::vector<std::pair<Done, RedisReply>> ready;
+    std::vector<Link::Waiter> ready;
     {
       std::lock_guard lock(m_mutex);
       if (link->bFailed) return;
@@ -137,21 +154,18 @@ void RedisPipeline::StartRead(const std::shared_ptr<Link>& link) {
             link->bFailed = true;
             break;
           }
-          ready.emplace_back(std::move(link->waiting.front()), std::move(reply));
-          link->waiting.pop_front();
+          Link::Waiter& front = link->waiting.front();
+          front.replies.push_back(std::move(reply));
+          if (front.replies.size() == front.nReplies) {
+            ready.push_back(std::move(front));
+            link->waiting.pop_front();
+          }
         }
         if (!ready.empty()) link->tLastReply = std::chrono::steady_clock::now();
       }
       if (!link->bFailed) StartRead(link);
     }
-    for (auto& [done, reply] : ready) {
-      if (reply->type == REDIS_REPLY_ERROR) {
-        std::string error = "Redis: " + std::string(reply->str, reply->len);
-        done(nullptr, error);
-      } else {
-        done(std::move(reply), {});
-      }
-    }
+    for (Link::Waiter& w : ready) w.done(std::move(w.replies), {});
     if (link->bFailed) Fail(link, "Redis: unreadable reply");
   });
 }
@@ -173,7 +187,7 @@ void RedisPipeline::WatchReplies(const std::shared_ptr<Link>& link) {
 }
 
 void RedisPipeline::Fail(const std::shared_ptr<Link>& link, const std::string& strError) {
-  std::deque<Done> waiting;
+  std::deque<Link::Waiter> waiting;
   {
     std::lock_guard lock(m_mutex);
     link->bFailed = true;
@@ -182,7 +196,7 @@ void RedisPipeline::Fail(const std::shared_ptr<Link>& link, const std::string& s
     link->timer.cancel();
     waiting.swap(link->waiting);
   }
-  for (Done& done : waiting) done(nullptr, strError);
+  for (Link::Waiter& w : waiting) w.done({}, strError);
 }
 
 }  // namespace gw::server

@@ -27,6 +27,9 @@ class RedisPipeline {
  public:
   // The reply, or none with the reason (a lost link, an error reply).
   using Done = std::function<void(RedisReply reply, const std::string& strError)>;
+  // Every reply of a batch in order (error replies among them), or none with the reason
+  // the link failed.
+  using DoneAll = std::function<void(std::vector<RedisReply> replies, const std::string& strError)>;
   RedisPipeline(boost::asio::io_context& ioc, const std::string& strUrl);
   ~RedisPipeline();
   RedisPipeline(const RedisPipeline&) = delete;
@@ -36,6 +39,9 @@ class RedisPipeline {
   // failed connect). A lost link, or one Redis leaves without a reply for REPLY_TIMEOUT,
   // fails what was sent on it; the next call connects again.
   void Call(const std::vector<std::string>& args, Done done);
+  // Several commands sent together, answered by one call of done: a caller that needs
+  // them all pays for one hand-over instead of one per command.
+  void CallAll(const std::vector<std::vector<std::string>>& commands, DoneAll done);
   static constexpr std::chrono::seconds REPLY_TIMEOUT{5};
 
  private:

@@ -34,8 +34,11 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-# A free port, so a server of someone else's on a fixed one is never measured instead.
-port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+# A free port, so a server of someone else's on a fixed one is never measured instead;
+# taken again right before each start, since any outgoing connection of the machine
+# may take a port of that range once it is free.
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+port="$(free_port)"
 summary=()
 # Processes whose CPU time is counted per request: "label pid pid..." each.
 cpu_groups=()
@@ -87,6 +90,7 @@ run_wrk() {  # label script|path
 }
 
 start_server() {  # extra args...
+  port="$(free_port)"
   "${on_server_cpus[@]}" "$server" --listen "127.0.0.1:$port" --threads "$sthreads" --access-log off --rate-ip 0 --rate-id 0 \
     --max-connections-per-address 0 "$@" \
     >"$tmp/server.log" 2>&1 &
@@ -160,7 +164,12 @@ if [ "$only" != "sqlite" ]; then
     "$seed" --db "$GW_TEST_PG" --redis "$GW_TEST_REDIS" --players "$players" --names
     start_server --db "$GW_TEST_PG" --redis "$GW_TEST_REDIS" --pg-connections "${PG_CONNECTIONS:-8}"
     cpu_groups=("server $server_pid" "postgres tree $postmaster" "${store_groups[@]}")
+    # What a read costs inside Redis, command by command (ZREVRANK alone below asks for
+    # the board's first member, whose rank is found at the list's head).
+    redis-cli -p "${GW_TEST_REDIS##*:}" config resetstat >/dev/null
     run_reads "$label"
+    summary+=("   redis per command during the reads (calls, µs each): $(redis-cli -p "${GW_TEST_REDIS##*:}" info commandstats |
+      awk -F'[:,=]' '/^cmdstat_(zrank|hget|mget|evalsha)/ { printf "%s %s %s; ", substr($1, 9), $3, $7 }')")
     echo "== $label: updateRank"
     run_wrk "$label updateRank" "$here/ranks.lua"
     echo "== $label: updateMoney"
@@ -187,6 +196,7 @@ fi
 
 if command -v nginx >/dev/null; then
   mkdir -p "$tmp/nginx"
+  port="$(free_port)"
   sed -e "s/18475/$port/" -e "s/worker_processes [0-9]*/worker_processes $sthreads/" "$here/nginx.conf" >"$tmp/nginx/nginx.conf"
   "${on_server_cpus[@]}" nginx -c "$tmp/nginx/nginx.conf" -p "$tmp/nginx" &
   server_pid=$!

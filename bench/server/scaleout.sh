@@ -85,9 +85,15 @@ for n in $instances; do
     pids+=($!)
   done
   for ((i = 0; i < n; i++)); do
-    until curl -fs "http://127.0.0.1:$((base + i))/healthz" >/dev/null 2>&1; do sleep 0.1; done
+    until curl -fs "http://127.0.0.1:$((base + i))/healthz" >/dev/null 2>&1; do
+      kill -0 "${pids[i]}" 2>/dev/null || { cat "$tmp/server.$i.log" >&2; exit 1; }
+      sleep 0.1
+    done
   done
+  redis-cli -p "$redis_port" config resetstat >/dev/null
   read -r rps p99 bad cpu < <(drive "$n" "$here/ranklist.lua")
+  summary+=("$n instance(s)  redis per command during the reads (calls, µs each): $(redis-cli -p "$redis_port" info commandstats |
+    awk -F'[:,=]' '/^cmdstat_(zrank|hget|mget|evalsha)/ { printf "%s %s %s; ", substr($1, 9), $3, $7 }')")
   summary+=("$(printf '%d instance(s)  readRankList %10.0f req/s  worst p99 %7.2f ms  non-2xx %s  %s  load %s' "$n" "$rps" \
     "$p99" "$bad" "${cpu//_/ }" "$(cut -d' ' -f1 /proc/loadavg)")")
   read -r rps p99 bad cpu < <(drive "$n" "$here/ranks.lua")
@@ -99,7 +105,7 @@ for n in $instances; do
     [ "$(curl -fs "http://127.0.0.1:$((base + i))/gravewick/readRankList.php?id=p1&option=0")" = "$first" ] || same="no"
   done
   summary+=("$n instance(s)  every instance shows the same board: $same")
-  echo "${summary[-3]}"; echo "${summary[-2]}"; echo "${summary[-1]}"
+  echo "${summary[-4]}"; echo "${summary[-3]}"; echo "${summary[-2]}"; echo "${summary[-1]}"
   for p in "${pids[@]}"; do kill -TERM "$p"; wait "$p" || true; done
   pids=()
 done

@@ -306,6 +306,33 @@ TEST_F(PgRedis, OwnRankFollowsTheBoardBelowTheCachedTop) {
   EXPECT_EQ(Call(a, List("late", 0)).rfind("1001|55!!1!0!947!0!0\n", 0), 0u);
 }
 
+// The last place of a cached top (the leaderboard page's 50) held by an entry that
+// ties with the next one: a new line of it retires every instance's copy of the top.
+TEST_F(PgRedis, ANewLineAtTheTopsLastPlaceRetiresTheTopOnATie) {
+  ServerInstance& a = Start();
+  ServerInstance& b = Start();
+  auto top50 = [&] {
+    std::promise<std::optional<std::string>> answer;
+    auto future = answer.get_future();
+    a.GetStore().ReadRankList(RankQuery{PlayerKey("x"), LocalDay(LATE_EVENING), 0, 51},
+                              [&answer](std::optional<std::string> p) { answer.set_value(std::move(p)); });
+    return future.get().value_or("(failed)");
+  };
+  Call(b, Rank("x", 1, 0, 950, 0, 0));
+  for (int p = 0; p < 55; ++p) {
+    m_clock.Advance(10);
+    Call(b, Rank("p" + std::to_string(p), 1, 0, 999 - p, 0, 0));  // p49 ties with x, later
+  }
+  const std::string before = top50();
+  EXPECT_EQ(before.rfind("50!!1!0!950!0!0\n", 0), 0u) << before;
+  EXPECT_NE(before.find("\n50!!1!0!950!0!0\n"), std::string::npos) << before;
+  m_clock.Advance(10);
+  Call(b, Rank("x", 7, 0, 5, 0, 0));  // worse: the entry stays, its line shows level 7
+  const std::string after = top50();
+  EXPECT_EQ(after.rfind("50!!7!0!950!0!0\n", 0), 0u) << after;
+  EXPECT_NE(after.find("\n50!!7!0!950!0!0\n"), std::string::npos) << after;
+}
+
 // Values up to 2^53 - 1 are accepted; two that differ only in their last digit keep their order.
 TEST_F(PgRedis, TheLargestValuesKeepTheirOrder) {
   ServerInstance& s = Start();
