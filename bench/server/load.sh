@@ -165,7 +165,7 @@ if [ "$only" != "sqlite" ]; then
     start_server --db "$GW_TEST_PG" --redis "$GW_TEST_REDIS" --pg-connections "${PG_CONNECTIONS:-8}"
     cpu_groups=("server $server_pid" "postgres tree $postmaster" "${store_groups[@]}")
     # What a read costs inside Redis, command by command (ZREVRANK alone below asks for
-    # the board's first member, whose rank is found at the list's head).
+    # a member from the middle of the board, as a typical read does).
     redis-cli -p "${GW_TEST_REDIS##*:}" config resetstat >/dev/null
     run_reads "$label"
     summary+=("   redis per command during the reads (calls, µs each): $(redis-cli -p "${GW_TEST_REDIS##*:}" info commandstats |
@@ -179,9 +179,11 @@ if [ "$only" != "sqlite" ]; then
     echo "   groups retried: $(grep -c 'retried' "$tmp/server.log" || true), not stored: $(grep -c 'not stored' "$tmp/server.log" || true)"
     stop_server
     # Redis alone: the rank of a member of today's score board, the least a read asks of it.
+    # The member sits in the middle: the first member's rank is found at the list's head,
+    # cheaper than any typical player's.
     local day member rps before after n=2000000
     day="$(date +%Y%m%d)"
-    member="$(redis-cli -h 127.0.0.1 -p "${GW_TEST_REDIS##*:}" zrange "gw:board:$day:0" 0 0)"
+    member="$(redis-cli -h 127.0.0.1 -p "${GW_TEST_REDIS##*:}" zrange "gw:board:$day:0" $((players / 2)) $((players / 2)))"
     before="$(ticks "$redis_pid")"
     rps="$(redis-benchmark -h 127.0.0.1 -p "${GW_TEST_REDIS##*:}" -c "$conns" -n "$n" --threads "$wthreads" -q \
       ZREVRANK "gw:board:$day:0" "$member" | tr '\r' '\n' | sed -n 's/.*: \([0-9.]*\) requests per second.*/\1/p' | tail -1)"
