@@ -1,34 +1,21 @@
 // CPU cost of what the desktop does every frame before the GPU sees it.
 #include "render/app/demo_scenes.h"
 #include "content/mesh/mesh_library.h"
-#include "content/mesh/rig.h"
 #include "render/ui/markup.h"
 #include "render/ui/sprite_painter.h"
+#include "session/game_session.h"
 
 #include <benchmark/benchmark.h>
 
 namespace gw::render {
 namespace {
 
-// Posing 90 bodies with a cross-fade each, as the busy street does.
-void BM_PoseNinetyBodies(benchmark::State& state) {
-  const Rig rig = MakeHumanoidRig(BodyShape{});
-  float t = 0.0f;
-  for (auto _ : state) {
-    for (int i = 0; i < 90; ++i) {
-      const Pose a = HumanoidPose(rig, Motion::e_WALK, t + static_cast<float>(i) * 0.1f);
-      const Pose b = HumanoidPose(rig, Motion::e_ATTACK, t);
-      benchmark::DoNotOptimize(JointMatrices(rig, BlendPoses(a, b, 0.4f)));
-    }
-    t += 1.0f / 60.0f;
-  }
-  state.SetItemsProcessed(state.iterations() * 90);
-}
-BENCHMARK(BM_PoseNinetyBodies);
-
-// A whole frame of the busy street on the CPU: scene update and the draw lists.
+// A whole frame of the busy street on the CPU: its engine world stepped (the
+// animators of the 91 figures), the figures posed from their model files and
+// the draw lists.
 void BM_StreetFrameCpu(benchmark::State& state) {
-  std::unique_ptr<DemoScene> scene = MakeDemoScene("street");
+  GameSession session;
+  std::unique_ptr<DemoScene> scene = MakeDemoScene("street", &session);
   MeshLibrary meshes;
   RenderScene rs;
   DrawList ui;

@@ -169,13 +169,13 @@ TEST(ConvertMesh, MakesUpNormalsAndDropsBadTriangles) {
 
 TEST(ConvertMesh, ProceduralModelsRoundTripThroughTheEngineMesh) {
   MeshLibrary lib;
-  const Model* zombie = lib.Get("Zombie/2");
-  const std::shared_ptr<MeshData> engine = ToEngineMesh(*zombie);
-  ASSERT_EQ(engine->vertices.size(), zombie->mesh.vertices.size());
+  const Model* car = lib.Get("Car/2");
+  const std::shared_ptr<MeshData> engine = ToEngineMesh(*car);
+  ASSERT_EQ(engine->vertices.size(), car->mesh.vertices.size());
   const std::unique_ptr<Model> back = SceneGraphAdapter::ConvertMesh(*engine);
-  EXPECT_EQ(back->mesh.indices, zombie->mesh.indices);
-  // The rest pose stands on the ground, about a body high.
-  EXPECT_NEAR(back->boundsCentre.y * 2.0f, 1.8f, 0.3f);
+  EXPECT_EQ(back->mesh.indices, car->mesh.indices);
+  // It stands where it stood, on the ground.
+  EXPECT_NEAR(glm::length(back->boundsCentre - car->boundsCentre), 0.0f, 1e-4f);
 }
 
 TEST(UiKitAdapter, MapsUiUnitsOntoTheCanvas) {
@@ -374,59 +374,6 @@ TEST(EngineInputFeed, SticksKeysAndPointerReachTheEngine) {
   EXPECT_FLOAT_EQ(Input::PointerX(), 0.0f);
   EXPECT_FLOAT_EQ(Input::PointerY(), 0.0f);
   Input::Reset();
-}
-
-}  // namespace
-}  // namespace gw::render
-
-namespace gw::render {
-namespace {
-
-// Built as an object tree, the joint parts land where the one-piece model's
-// rest pose puts them, and posing a joint object moves only its part.
-TEST(SplitByJoint, PartsRebuildTheModelAsAnObjectTree) {
-  MeshLibrary lib;
-  const Model* zombie = lib.Get("Zombie/1");
-  const std::vector<JointPart> parts = SplitByJoint(*zombie);
-  ASSERT_EQ(parts.size(), static_cast<size_t>(zombie->rig.Count()));
-  size_t triangles = 0;
-  for (const JointPart& p : parts) triangles += p.mesh ? p.mesh->indices.size() / 3 : 0;
-  const GameSession session;  // the dressing reads the night of the published session
-  EXPECT_EQ(triangles, zombie->mesh.TriangleCount());
-
-  World world;
-  std::vector<GameObjectRef> objects;
-  for (const JointPart& p : parts) {
-    GameObjectRef o = world.CreateGameObject(p.name, p.parent >= 0 ? &objects[static_cast<size_t>(p.parent)]->transform() : nullptr);
-    o->transform().SetLocalPosition(p.localPosition);
-    if (p.mesh) o->AddComponent<MeshRenderer>(p.mesh, Material{});
-    objects.push_back(o);
-  }
-  SceneGraphAdapter adapter;
-  RenderScene scene;
-  adapter.Collect(world, scene);
-  glm::vec3 lo(1e9f), hi(-1e9f);
-  for (const RenderItem& item : scene.items) {
-    for (const MeshVertex& v : item.model->mesh.vertices) {
-      const glm::vec3 w = glm::vec3(item.world * glm::vec4(v.position, 1.0f));
-      lo = glm::min(lo, w);
-      hi = glm::max(hi, w);
-    }
-  }
-  glm::vec3 restLo(1e9f), restHi(-1e9f);
-  for (const glm::vec3& p : RestPositions(*zombie)) {
-    restLo = glm::min(restLo, p);
-    restHi = glm::max(restHi, p);
-  }
-  EXPECT_NEAR(glm::length(lo - restLo), 0.0f, 1e-4f);
-  EXPECT_NEAR(glm::length(hi - restHi), 0.0f, 1e-4f);
-
-  // Raising the right arm moves the forearm with it.
-  const int arm = zombie->rig.Find("ArmR"), fore = zombie->rig.Find("ForearmR");
-  const glm::vec3 before = objects[static_cast<size_t>(fore)]->transform().position();
-  objects[static_cast<size_t>(arm)]->transform().SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
-  const glm::vec3 after = objects[static_cast<size_t>(fore)]->transform().position();
-  EXPECT_GT(after.z - before.z, 0.2f);
 }
 
 }  // namespace

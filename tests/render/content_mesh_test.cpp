@@ -32,30 +32,23 @@ TEST(MeshLibrary, KeysResolveByFamilyAndRejectGarbage) {
   struct Case {
     const char* key;
     bool known;
-  } cases[] = {{"Zombie/0", true},   {"Zombie/123", true}, {"Zombie/x", false}, {"Zombie/-1", false},
-               {"Zombie/", false},   {"Car/9", true},      {"Building/17", true}, {"Character/3", true},
-               {"Weapon/Laser", true},  // an unnamed weapon still shows a rifle shape
-               {"Nothing", false},   {"", false}};
+  } cases[] = {{"Car/0", true},     {"Car/123", true},     {"Car/x", false}, {"Car/-1", false},
+               {"Car/", false},      {"Building/17", true}, {"Nothing", false}, {"", false},
+               // The figures and their guns are model files now, not built here.
+               {"Zombie/0", false},  {"Character/3", false}, {"Weapon/Rifle", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(lib.Get(c.key) != nullptr, c.known);
   }
   // Built once, then the same model.
-  EXPECT_EQ(lib.Get("Zombie/3"), lib.Get("Zombie/3"));
+  EXPECT_EQ(lib.Get("Car/3"), lib.Get("Car/3"));
 }
 
-TEST(MeshLibrary, ZombieVariantsDiffer) {
-  EXPECT_NE(MeshLibrary::ZombieShirtColour(0), MeshLibrary::ZombieShirtColour(1));
-  EXPECT_EQ(MeshLibrary::ZombieShirtColour(3), MeshLibrary::ZombieShirtColour(11));
-}
-
-TEST(MeshLibrary, SpecialZombiesAreBiggerAndFlatModelsCastNoShadow) {
+TEST(MeshLibrary, FlatModelsCastNoShadow) {
   MeshLibrary lib;
-  EXPECT_GT(lib.Get("Zombie/Tank")->boundsRadius, lib.Get("Zombie/0")->boundsRadius * 1.2f);
   EXPECT_FALSE(lib.Get("Ground")->castsShadow);
   EXPECT_FALSE(lib.Get("Runway")->castsShadow);
   EXPECT_TRUE(lib.Get("Car/0")->castsShadow);
-  EXPECT_GE(lib.Get("Character/0")->handJoint, 0);
 }
 
 // Faces must wind outward, or back-face culling eats the visible side. For a
@@ -88,14 +81,21 @@ TEST(MeshBuilder, ConvexSolidsWindOutward) {
 // vertices and in the colour most of them have; unjointed meshes get none.
 TEST(CoarseRigMesh, OneBoxPerJointAroundItsVertices) {
   MeshLibrary library;
-  const Model* zombie = library.Get("Zombie/3");
-  ASSERT_NE(zombie, nullptr);
-  const RigMesh coarse = CoarseRigMesh(zombie->mesh, zombie->rig.Count());
-  EXPECT_EQ(coarse.TriangleCount(), static_cast<size_t>(zombie->rig.Count()) * 12);
-  EXPECT_LT(coarse.TriangleCount(), zombie->mesh.TriangleCount());
-  for (int j = 0; j < zombie->rig.Count(); ++j) {
+  // A small jointed body: a trunk of two parts, a head and an arm of a sphere and a box.
+  RigMesh body;
+  MeshBuilder parts(body);
+  parts.AddBox({0, 1.0f, 0}, {0.3f, 0.4f, 0.2f}, glm::vec4(0.2f, 0.3f, 0.6f, 1), 0);
+  parts.AddBox({0, 0.5f, 0}, {0.25f, 0.1f, 0.15f}, glm::vec4(0.3f, 0.3f, 0.3f, 1), 0);
+  parts.AddSphere({0, 1.7f, 0}, 0.15f, 1, glm::vec4(0.6f, 0.7f, 0.5f, 1), 1);
+  parts.AddPrism({0.4f, 0.8f, 0}, 0.06f, 0.5f, 8, glm::vec4(0.6f, 0.7f, 0.5f, 1), 2);
+  parts.AddBox({0.4f, 0.7f, 0.1f}, {0.05f, 0.05f, 0.05f}, glm::vec4(0.1f, 0.1f, 0.1f, 1), 2);
+  constexpr int kJoints = 3;
+  const RigMesh coarse = CoarseRigMesh(body, kJoints);
+  EXPECT_EQ(coarse.TriangleCount(), static_cast<size_t>(kJoints) * 12);
+  EXPECT_LT(coarse.TriangleCount(), body.TriangleCount());
+  for (int j = 0; j < kJoints; ++j) {
     glm::vec3 lo(1e9f), hi(-1e9f), clo(1e9f), chi(-1e9f);
-    for (const MeshVertex& v : zombie->mesh.vertices) {
+    for (const MeshVertex& v : body.vertices) {
       if (static_cast<int>(v.joint) != j) continue;
       lo = glm::min(lo, v.position);
       hi = glm::max(hi, v.position);
@@ -105,8 +105,8 @@ TEST(CoarseRigMesh, OneBoxPerJointAroundItsVertices) {
       clo = glm::min(clo, v.position);
       chi = glm::max(chi, v.position);
     }
-    EXPECT_LE(glm::length(clo - lo), 0.011f) << zombie->rig.joints[static_cast<size_t>(j)].name;
-    EXPECT_LE(glm::length(chi - hi), 0.011f) << zombie->rig.joints[static_cast<size_t>(j)].name;
+    EXPECT_LE(glm::length(clo - lo), 0.011f) << "joint " << j;
+    EXPECT_LE(glm::length(chi - hi), 0.011f) << "joint " << j;
   }
 
   RigMesh two;
@@ -148,23 +148,6 @@ TEST(Rig, BadParentIndexIsTreatedAsRoot) {
   EXPECT_NEAR(m[0][3].x, 1.0f, 1e-6f);
 }
 
-TEST(Rig, BlendingPosesInterpolatesAndClamps) {
-  Pose a, b;
-  a.joints.resize(1);
-  b.joints.resize(1);
-  b.joints[0].rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-  b.joints[0].offset = {0, 2, 0};
-  const auto angle = [](const Pose& p) { return glm::degrees(glm::angle(p.joints[0].rotation)); };
-  EXPECT_NEAR(angle(BlendPoses(a, b, 0.0f)), 0.0f, 1e-3f);
-  EXPECT_NEAR(angle(BlendPoses(a, b, 0.5f)), 45.0f, 1e-3f);
-  EXPECT_NEAR(angle(BlendPoses(a, b, 2.0f)), 90.0f, 1e-3f);
-  EXPECT_NEAR(BlendPoses(a, b, 0.5f).joints[0].offset.y, 1.0f, 1e-6f);
-  // A pose with fewer joints blends against the rest pose.
-  Pose longer;
-  longer.joints.resize(3);
-  EXPECT_EQ(BlendPoses(a, longer, 0.5f).joints.size(), 3u);
-}
-
 TEST(Rig, StateNamesMapToMotions) {
   struct Case {
     const char* state;
@@ -177,20 +160,6 @@ TEST(Rig, StateNamesMapToMotions) {
     SCOPED_TRACE(c.state);
     EXPECT_EQ(MotionOf(c.state), c.motion);
   }
-}
-
-TEST(Rig, DyingHoldsItsLastPoseAndWalkingCycles) {
-  const Rig rig = MakeHumanoidRig(BodyShape{});
-  const int hips = rig.Find("Hips");
-  const Pose end = HumanoidPose(rig, Motion::e_DIE, 1.0f);
-  const Pose later = HumanoidPose(rig, Motion::e_DIE, 3.0f);
-  EXPECT_EQ(end.joints[static_cast<size_t>(hips)].offset, later.joints[static_cast<size_t>(hips)].offset);
-  const int leg = rig.Find("LegL");
-  const Pose w0 = HumanoidPose(rig, Motion::e_WALK, 0.25f);
-  const Pose w1 = HumanoidPose(rig, Motion::e_WALK, 1.25f);
-  EXPECT_NEAR(glm::angle(w0.joints[static_cast<size_t>(leg)].rotation), glm::angle(w1.joints[static_cast<size_t>(leg)].rotation),
-              1e-4f);
-  EXPECT_GT(glm::angle(w0.joints[static_cast<size_t>(leg)].rotation), 0.1f);
 }
 
 }  // namespace

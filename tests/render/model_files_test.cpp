@@ -10,16 +10,19 @@
 #include "platform/core/world.h"
 #include "platform/scene/controller_registry.h"
 #include "platform/scene/prefab_registry.h"
+#include "render/app/demo_scenes.h"
 #include "render/model/model_export.h"
 #include "render/model/model_file.h"
 #include "render/model/model_store.h"
 #include "render/scene/scene_graph_adapter.h"
+#include "session/game_session.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace gw::render {
 namespace {
@@ -199,6 +202,64 @@ TEST(ModelFiles, ADamagedFileIsReportedAndTheFigureFallsBackToItsBuiltInParts) {
     EXPECT_GE(scene.items.size(), static_cast<size_t>(adapter.Dresser().FallbackCount()));
     std::filesystem::remove_all(dir);
   }
+}
+
+}  // namespace
+}  // namespace gw::render
+
+namespace gw::render {
+namespace {
+
+// The benchmark's street is drawn from the game's own figure models, as a game scene
+// draws them: every ordinary zombie model in every colour, the boomer and the tank,
+// the survivor with a gun in her hand, all skinned and moving from frame to frame.
+TEST(ModelFiles, TheStreetDrawsTheGamesOwnFiguresAndTheyMove) {
+  EXPECT_EQ(MakeDemoScene("street"), nullptr) << "its world is lent a session";
+  GameSession session;
+  std::unique_ptr<DemoScene> street = MakeDemoScene("street", &session);
+  ASSERT_NE(street, nullptr);
+  MeshLibrary meshes;
+  DrawList ui;
+  UiCanvas canvas;
+  InputFrame input;
+  const auto frame = [&](RenderScene& scene) {
+    street->Update(1.0f / 60.0f, input);
+    scene.Clear();
+    ui.Clear();
+    street->Build(scene, ui, meshes, canvas);
+  };
+  RenderScene first, later;
+  frame(first);
+  for (int i = 0; i < 20; ++i) frame(later);
+  std::set<std::string> files, colours;
+  int figures = 0, guns = 0, moved = 0;
+  for (size_t i = 0; i < first.items.size(); ++i) {
+    const std::string& key = first.items[i].model->key;
+    if (key.starts_with("weapons/")) ++guns;
+    if (!key.starts_with("figures/")) continue;
+    ++figures;
+    EXPECT_GT(first.items[i].jointCount, 0) << key;
+    const size_t slash = key.rfind('/');
+    files.insert(key.substr(0, slash));
+    colours.insert(key.substr(slash + 1));
+    // The same figure twenty frames on (the scene adds its items in the same order).
+    ASSERT_LT(i, later.items.size());
+    const RenderItem& a = first.items[i];
+    const RenderItem& b = later.items[i];
+    ASSERT_EQ(b.model, a.model);
+    for (int j = 0; j < a.jointCount; ++j) {
+      if (first.jointPool[static_cast<size_t>(a.jointFirst + j)] != later.jointPool[static_cast<size_t>(b.jointFirst + j)]) {
+        ++moved;
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(figures, street->ZombieCount() + 1);
+  EXPECT_EQ(guns, 1);
+  // Seven ordinary models, the boomer, the tank and the survivor; three colours and "default".
+  EXPECT_EQ(files.size(), content::OrdinaryZombieModels().size() + 3) << "kinds";
+  for (const char* colour : {"Blue", "Green", "Grey", "default"}) EXPECT_EQ(colours.count(colour), 1u) << colour;
+  EXPECT_GT(moved, figures * 3 / 4) << "they walk: their poses change";
 }
 
 }  // namespace

@@ -11,10 +11,6 @@ glm::vec4 Rgb(int hex) {
           static_cast<float>(hex & 0xff) / 255.0f, 1.0f};
 }
 
-struct Palette {
-  glm::vec4 skin, shirt, pants, hair, shoes;
-};
-
 // Parses the number after the last '/', or -1.
 int Suffix(std::string_view key) {
   const size_t slash = key.rfind('/');
@@ -24,114 +20,6 @@ int Suffix(std::string_view key) {
   auto [ptr, ec] = std::from_chars(tail.data(), tail.data() + tail.size(), value);
   if (ec != std::errc() || ptr != tail.data() + tail.size() || value < 0) return -1;
   return value;
-}
-
-// Boxes of a humanoid body bound to the joints of MakeHumanoidRig. Each box is
-// placed relative to its joint's pivot.
-void BuildBody(Model& m, const BodyShape& b, const Palette& p, bool zombie) {
-  m.rig = MakeHumanoidRig(b);
-  MeshBuilder mb(m.mesh);
-  const float legLen = b.height * 0.47f;
-  const float torso = b.height * 0.3f;
-  const float armLen = b.height * 0.38f;
-  const int hips = m.rig.Find("Hips"), spine = m.rig.Find("Spine"), head = m.rig.Find("Head");
-  mb.AddBox({0, torso * 0.2f, 0}, {b.shoulder * 0.9f, torso * 0.22f, b.belly * 0.9f}, p.pants, hips);
-  mb.AddBox({0, torso * 0.25f, 0}, {b.shoulder, torso * 0.36f, b.belly}, p.shirt, spine);
-  mb.AddBox({0, b.head, 0}, {b.head, b.head, b.head}, p.skin, head);
-  mb.AddBox({0, b.head * 1.9f, -b.head * 0.1f}, {b.head * 1.05f, b.head * 0.25f, b.head * 1.05f}, p.hair, head);
-  // Eyes: dark for survivors, glowing for the dead.
-  const glm::vec4 eye = zombie ? Rgb(0xd8f040) : Rgb(0x202020);
-  // Eyes are single faces on the front of the head: a box each would cost ten more triangles.
-  for (float side : {-0.4f, 0.4f}) {
-    const float x = b.head * side, y = b.head * 1.1f, z = b.head + 0.005f, w = b.head * 0.15f, h = b.head * 0.1f;
-    mb.AddTriangle({x - w, y - h, z}, {x + w, y + h, z}, {x - w, y + h, z}, eye, head);
-    mb.AddTriangle({x - w, y - h, z}, {x + w, y - h, z}, {x + w, y + h, z}, eye, head);
-  }
-  for (const char* side : {"L", "R"}) {
-    const std::string s(side);
-    const int arm = m.rig.Find("Arm" + s), fore = m.rig.Find("Forearm" + s);
-    const int leg = m.rig.Find("Leg" + s), shin = m.rig.Find("Shin" + s);
-    mb.AddBox({0, -armLen * 0.25f, 0}, {b.limb, armLen * 0.25f, b.limb}, p.shirt, arm);
-    mb.AddBox({0, -armLen * 0.25f, 0}, {b.limb * 0.9f, armLen * 0.25f, b.limb * 0.9f}, p.skin, fore);
-    mb.AddBox({0, -legLen * 0.25f, 0}, {b.limb * 1.2f, legLen * 0.25f, b.limb * 1.2f}, p.pants, leg);
-    mb.AddBox({0, -legLen * 0.25f, 0}, {b.limb * 1.1f, legLen * 0.25f, b.limb * 1.1f}, p.pants, shin);
-    mb.AddBox({0, -legLen * 0.5f + 0.03f, b.limb * 0.6f}, {b.limb * 1.2f, 0.03f, b.limb * 1.8f}, p.shoes, shin);
-  }
-  m.handJoint = m.rig.Find("ForearmR");
-  m.gripOffset = {0.0f, -armLen * 0.5f, 0.0f};
-}
-
-void BuildCharacter(Model& m, int n) {
-  static const Palette kSurvivors[4] = {
-      {Rgb(0xe8b890), Rgb(0x3a6fb0), Rgb(0x2c2c38), Rgb(0x3b2414), Rgb(0x1a1a1a)},
-      {Rgb(0xf0c8a8), Rgb(0xc03a3a), Rgb(0x4a4030), Rgb(0xd8b048), Rgb(0x6a3a1a)},
-      {Rgb(0xa87050), Rgb(0x4a8a3a), Rgb(0x303c4a), Rgb(0x141414), Rgb(0x202020)},
-      {Rgb(0xe0b088), Rgb(0xe0a020), Rgb(0x1e3050), Rgb(0x8a3018), Rgb(0x303030)}};
-  BodyShape shape;
-  if (n == 1 || n == 3) shape.shoulder = 0.2f;
-  BuildBody(m, shape, kSurvivors[n % 4], false);
-}
-
-void BuildZombie(Model& m, int variant) {
-  Palette p{Rgb(0x8aa878), MeshLibrary::ZombieShirtColour(variant), Rgb(0x3c3a34), Rgb(0x2a2a22), Rgb(0x222222)};
-  BodyShape shape;
-  shape.height = 1.75f + 0.05f * static_cast<float>(variant % 3);
-  BuildBody(m, shape, p, true);
-}
-
-void BuildBoomer(Model& m) {
-  Palette p{Rgb(0x9cb060), Rgb(0x6a7a30), Rgb(0x403828), Rgb(0x303020), Rgb(0x202020)};
-  BodyShape shape;
-  shape.shoulder = 0.3f;
-  shape.belly = 0.32f;
-  BuildBody(m, shape, p, true);
-  // Swollen, blistered belly.
-  MeshBuilder mb(m.mesh);
-  mb.AddSphere({0.0f, 0.1f, 0.12f}, 0.34f, 1, Rgb(0x8a9c40), m.rig.Find("Spine"));
-}
-
-void BuildTank(Model& m) {
-  Palette p{Rgb(0x7a8c70), Rgb(0x5a3030), Rgb(0x302a26), Rgb(0x1a1a1a), Rgb(0x1a1a1a)};
-  BodyShape shape;
-  shape.height = 2.6f;
-  shape.shoulder = 0.42f;
-  shape.belly = 0.28f;
-  shape.limb = 0.13f;
-  shape.head = 0.14f;
-  BuildBody(m, shape, p, true);
-  MeshBuilder mb(m.mesh);
-  // Hunched shoulders and oversized fists.
-  mb.AddBox({0.0f, 0.45f, -0.05f}, {0.5f, 0.16f, 0.3f}, Rgb(0x6a7a60), m.rig.Find("Spine"));
-  const float armLen = shape.height * 0.38f;
-  for (const char* j : {"ForearmL", "ForearmR"}) {
-    mb.AddBox({0.0f, -armLen * 0.5f, 0.0f}, {0.17f, 0.17f, 0.17f}, p.skin, m.rig.Find(j));
-  }
-}
-
-void BuildWeapon(Model& m, std::string_view kind) {
-  MeshBuilder mb(m.mesh);
-  const glm::vec4 metal = Rgb(0x30343a), wood = Rgb(0x7a4a26), dark = Rgb(0x18181c);
-  // Weapons point along +z from the grip at the origin.
-  if (kind == "Pistol") {
-    mb.AddBox({0, 0.02f, 0.06f}, {0.02f, 0.03f, 0.1f}, metal);
-    mb.AddBox({0, -0.04f, 0.0f}, {0.018f, 0.05f, 0.025f}, dark);
-  } else if (kind == "Shotgun") {
-    mb.AddBox({0, 0.02f, 0.25f}, {0.025f, 0.025f, 0.38f}, metal);
-    mb.AddBox({0, 0.0f, -0.2f}, {0.03f, 0.05f, 0.14f}, wood);
-    mb.AddBox({0, -0.02f, 0.3f}, {0.03f, 0.02f, 0.1f}, wood);
-  } else if (kind == "Sniper") {
-    mb.AddBox({0, 0.02f, 0.35f}, {0.018f, 0.018f, 0.5f}, metal);
-    mb.AddBox({0, 0.07f, 0.12f}, {0.022f, 0.022f, 0.12f}, dark);
-    mb.AddBox({0, -0.01f, -0.2f}, {0.03f, 0.05f, 0.14f}, wood);
-  } else if (kind == "Machinegun") {
-    mb.AddBox({0, 0.02f, 0.3f}, {0.035f, 0.04f, 0.42f}, dark);
-    mb.AddBox({0, -0.07f, 0.1f}, {0.04f, 0.06f, 0.06f}, metal);
-    mb.AddBox({0, 0.0f, -0.18f}, {0.03f, 0.05f, 0.12f}, dark);
-  } else {  // Rifle and anything unnamed
-    mb.AddBox({0, 0.02f, 0.22f}, {0.025f, 0.035f, 0.34f}, metal);
-    mb.AddBox({0, -0.06f, 0.12f}, {0.018f, 0.05f, 0.03f}, dark);
-    mb.AddBox({0, 0.0f, -0.18f}, {0.025f, 0.045f, 0.12f}, dark);
-  }
 }
 
 void BuildCar(Model& m, int variant) {
@@ -205,17 +93,7 @@ void BuildPrimitive(Model& m, std::string_view kind) {
 bool BuildByKey(Model& m, std::string_view key) {
   MeshBuilder mb(m.mesh);
   const int n = Suffix(key);
-  if (key.starts_with("Character/") && n >= 0) {
-    BuildCharacter(m, n);
-  } else if (key == "Zombie/Boomer") {
-    BuildBoomer(m);
-  } else if (key == "Zombie/Tank") {
-    BuildTank(m);
-  } else if (key.starts_with("Zombie/") && n >= 0) {
-    BuildZombie(m, n);
-  } else if (key.starts_with("Weapon/")) {
-    BuildWeapon(m, key.substr(7));
-  } else if (key.starts_with("Car/") && n >= 0) {
+  if (key.starts_with("Car/") && n >= 0) {
     BuildCar(m, n);
   } else if (key.starts_with("Building/") && n >= 0) {
     BuildBuilding(m, n);
@@ -288,12 +166,6 @@ std::vector<glm::vec3> RestPositions(const Model& model) {
   return out;
 }
 
-glm::vec4 MeshLibrary::ZombieShirtColour(int variant) {
-  static const int kShirts[] = {0x6a5a4a, 0x4a5a7a, 0x7a3a3a, 0x5a6a4a, 0x8a7a5a, 0x3a3a4a, 0x7a6a8a, 0xa09080};
-  const unsigned v = static_cast<unsigned>(variant < 0 ? -variant : variant);
-  return Rgb(kShirts[v % 8]);
-}
-
 const Model* MeshLibrary::Get(std::string_view key) {
   auto it = m_Models.find(key);
   if (it != m_Models.end()) return it->second.get();
@@ -318,9 +190,7 @@ const Model* MeshLibrary::Get(std::string_view key) {
 }
 
 std::vector<std::string> MeshLibrary::KnownKeys() {
-  return {"Character/0", "Character/1", "Character/2", "Character/3", "Zombie/0", "Zombie/1", "Zombie/7",
-          "Zombie/Boomer", "Zombie/Tank", "Weapon/Pistol", "Weapon/Rifle", "Weapon/Shotgun", "Weapon/Sniper",
-          "Weapon/Machinegun", "Bullet", "Grenade", "Pickup/Gold", "Pickup/Cash", "Pickup/Item",
+  return {"Bullet", "Grenade", "Pickup/Gold", "Pickup/Cash", "Pickup/Item",
           "Pickup/Weapon", "Pickup/AmmoBox", "Car/0", "Car/5", "Building/0", "Building/4", "Wall", "Ground",
           "Exit", "Runway", "Aeroplane", "Box", "Capsule", "Sphere"};
 }

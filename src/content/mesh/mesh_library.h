@@ -1,10 +1,6 @@
 #pragma once
 // The procedural low-poly models of the game, by key. Every model is built on
 // first use and kept; no files are read. Keys:
-//   Character/0..3              the four survivors (jointed)
-//   Zombie/<n>                  common zombies, n picks the colour variant (jointed)
-//   Zombie/Boomer, Zombie/Tank  the special zombies (jointed)
-//   Weapon/Pistol|Rifle|Shotgun|Sniper|Machinegun   held in the right hand
 //   Bullet, Grenade, Pickup/Gold|Cash|Item|Weapon|AmmoBox
 //   Car/<n>, Building/<n>, Wall, Ground, Exit, Runway, Aeroplane
 //   Box, Capsule, Sphere        unit primitives (1 unit across)
@@ -23,8 +19,6 @@ struct Model {
   std::string key;
   RigMesh mesh;
   Rig rig;             // a single root joint for unjointed models
-  int handJoint = -1;  // where a weapon is held, -1 when none
-  glm::vec3 gripOffset{0.0f};  // weapon origin relative to the hand joint
   // A sphere around the model in its rest pose, widened for jointed models so
   // any pose stays inside (used for culling and shadow fitting).
   glm::vec3 boundsCentre{0.0f};
@@ -46,8 +40,6 @@ class MeshLibrary {
   const Model* Get(std::string_view key);
   // Every key a builder knows (numbered families listed with a few variants).
   static std::vector<std::string> KnownKeys();
-  // Colour of a zombie variant: the model suffix picks it, any number works.
-  static glm::vec4 ZombieShirtColour(int variant);
 
  private:
   std::map<std::string, std::unique_ptr<Model>, std::less<>> m_Models;

@@ -41,30 +41,9 @@ struct Pose {
 // Model-space matrix of each joint for the pose (rest pose for missing entries).
 std::vector<glm::mat4> JointMatrices(const Rig& rig, const Pose& pose);
 
-// Blend of two poses: weight 0 gives `from`, 1 gives `to`.
-Pose BlendPoses(const Pose& from, const Pose& to, float weight);
-
-// What a named animation state looks like on a body: the game names its states
-// freely ("Zombie_Walk", "Attack_03", "Run"), so they are sorted by what they show.
+// What a named animation state shows: the game names its states freely
+// ("Zombie_Walk", "Attack_03", "Run"), so the model exporter sorts them by it.
 enum class Motion { e_IDLE, e_WALK, e_RUN, e_ATTACK, e_PUNCH, e_SHOOT, e_DIE, e_HOWL, e_EAT, e_THROW };
 Motion MotionOf(std::string_view stateName);
-
-// The pose of the humanoid rig (see MakeHumanoidRig) in a motion at a
-// normalised time (whole cycles wrap; dying holds its last pose past 1).
-Pose HumanoidPose(const Rig& rig, Motion motion, float normalisedTime);
-
-// Proportions of a humanoid body, so zombies, the tank and the boomer share
-// one rig layout and one set of motions.
-struct BodyShape {
-  float height = 1.8f;
-  float shoulder = 0.22f;  // half width at the shoulders
-  float belly = 0.14f;     // half depth of the torso
-  float limb = 0.07f;      // half thickness of arms and legs
-  float head = 0.13f;      // half size of the head
-};
-
-// Joints: Hips (root), Spine, Head, ArmL, ForearmL, ArmR, ForearmR (the hand
-// that holds the weapon), LegL, ShinL, LegR, ShinR.
-Rig MakeHumanoidRig(const BodyShape& shape);
 
 }  // namespace gw::content

@@ -1,7 +1,13 @@
 #include "render/app/demo_scenes.h"
 
 #include "render/app/engine_scene.h"
+#include "content/prefabs.h"
+#include "platform/anim/animator.h"
+#include "platform/core/world.h"
+#include "platform/physics/rigidbody.h"
 #include "render/scene/camera_math.h"
+#include "render/scene/scene_graph_adapter.h"
+#include "session/game_session.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -23,53 +29,6 @@ glm::vec3 MoveFromStick(const StickState& s) {
 float YawToward(const glm::vec3& from, const glm::vec3& to) {
   const glm::vec3 d = to - from;
   return glm::degrees(std::atan2(d.x, d.z));
-}
-
-// An animated body with a cross-fade between two motions.
-struct Body {
-  Motion motion = Motion::e_IDLE;
-  Motion previous = Motion::e_IDLE;
-  float time = 0.0f;
-  float previousTime = 0.0f;
-  float fade = 1.0f;      // 1: fully in `motion`
-  float fadeLength = 0.25f;
-
-  void CrossFade(Motion next, float length) {
-    if (next == motion) return;
-    previous = motion;
-    previousTime = time;
-    motion = next;
-    time = 0.0f;
-    fade = 0.0f;
-    fadeLength = std::max(length, 1e-3f);
-  }
-  void Advance(float dt, float rate) {
-    time += dt * rate;
-    previousTime += dt * rate;
-    fade = std::min(1.0f, fade + dt / fadeLength);
-  }
-  std::vector<glm::mat4> Joints(const Rig& rig) const {
-    Pose now = HumanoidPose(rig, motion, time);
-    if (fade < 1.0f) now = BlendPoses(HumanoidPose(rig, previous, previousTime), now, fade);
-    return JointMatrices(rig, now);
-  }
-};
-
-void AddPosedBody(RenderScene& scene, MeshLibrary& meshes, const std::string& key, const glm::vec3& pos,
-                  float yaw, const Body& body, const char* weapon = nullptr) {
-  const Model* m = meshes.Get(key);
-  if (m == nullptr) return;
-  const glm::mat4 world = WorldMatrix(pos, EulerRotation(0.0f, yaw, 0.0f));
-  const std::vector<glm::mat4> joints = body.Joints(m->rig);
-  scene.AddPosed(m, world, joints);
-  if (weapon != nullptr && m->handJoint >= 0) {
-    const Model* w = meshes.Get(weapon);
-    // The weapon hangs from the hand and points where the forearm points.
-    const glm::mat4 grip = world * joints[static_cast<size_t>(m->handJoint)] *
-                           glm::translate(glm::mat4(1.0f), m->gripOffset) *
-                           glm::mat4_cast(EulerRotation(90.0f, 0.0f, 0.0f));
-    if (w != nullptr) scene.Add(w, grip);
-  }
 }
 
 void AddHud(DrawList& ui, const UiCanvas& canvas, float time, float health, int combo, const std::string& message) {
@@ -150,25 +109,49 @@ class TestScene : public DemoScene {
   float m_fTime = 0.0f;
 };
 
+// The busy street: the game's own zombie and survivor prefabs in an engine world
+// of the scene's own, posed by their animators and drawn through the adapter just
+// as a game scene draws them (their model files, skinned, the gun in the hand).
+// Their actors are switched off: where they walk and what they play is the scene's.
 class StreetScene : public DemoScene {
  public:
   enum class Mood { e_DAY, e_NIGHT, e_DAY_OVER };
-  StreetScene(int zombies, Mood look) : m_eLook(look) {
+  StreetScene(GameSession& session, int zombies, Mood look) : m_eLook(look) {
+    m_World = std::make_unique<World>();
+    m_World->MakeCurrent();
+    session.Lend(*m_World);
+    content::RegisterContentPrefabs();
+    const std::vector<std::string> ordinary = content::OrdinaryZombieKeys();
     // Zombies start on rings around the player, mostly in front of the camera.
     for (int i = 0; i < zombies; ++i) {
       Zombie z;
       const float ring = 3.0f + static_cast<float>(i % 6) * 1.7f;
       const float angle = static_cast<float>(i) * 2.39996f;  // golden angle spreads them evenly
       z.position = glm::vec3(-2.5f - std::fabs(std::cos(angle)) * ring, 0.0f, std::sin(angle) * ring * 1.1f);
-      z.variant = i % 8;
-      z.kind = i % 30 == 7 ? 1 : (i % 30 == 19 ? 2 : 0);
-      z.body.motion = Motion::e_WALK;
-      z.body.time = static_cast<float>(i) * 0.137f;
       z.speed = 0.35f + 0.05f * static_cast<float>(i % 5);
-      m_Zombies.push_back(z);
+      // Every ordinary model in every colour (8 steps through the 21 keys visit them
+      // all, neighbours differing in both), a boomer and a tank in every thirty.
+      const std::string key = i % 30 == 7    ? "Monster/SimpleZombies_Boomer"
+                              : i % 30 == 19 ? "Monster/SimpleZombies_Tank"
+                                             : ordinary[static_cast<size_t>(i * 8) % ordinary.size()];
+      z.object = Pose(m_World->Instantiate(key));
+      if (Animator* a = z.animator()) {
+        a->Play("Zombie_Walk");
+        a->Advance(static_cast<float>(i) * 0.137f);  // out of step with each other
+      }
+      m_Zombies.push_back(std::move(z));
     }
+    // Mina, with the AK-style rifle in her hand.
+    m_Character = Pose(m_World->Instantiate(content::CharacterResource(1)));
+    if (GameObject* c = m_Character.get()) {
+      if (Transform* guns = c->transform().Find("SimpleMilitary_Characters/Body/ArmR/Weapons_Root_jnt")) {
+        for (Transform* gun : guns->children()) gun->gameObject().SetActive(gun->gameObject().name() == "Weapon_AssultRifle01");
+      }
+    }
+    Place();
   }
   void Update(float dt, const InputFrame& input) override {
+    m_World->MakeCurrent();
     m_fTime += dt;
     const glm::vec3 move = MoveFromStick(input.sticks[0]);
     const bool moving = glm::length(move) > 0.01f;
@@ -176,22 +159,25 @@ class StreetScene : public DemoScene {
       m_Player += glm::normalize(move) * 4.0f * dt;
       m_fPlayerYaw = glm::degrees(std::atan2(move.x, move.z));
     }
-    m_PlayerBody.CrossFade(input.Held(GameAction::e_FIRE) ? Motion::e_SHOOT : moving ? Motion::e_RUN : Motion::e_IDLE,
-                           0.2f);
-    m_PlayerBody.Advance(dt, 1.2f);
+    if (Animator* a = AnimatorOf(m_Character)) {
+      a->CrossFade(moving ? "Walk 0" : "Idle", 0.3f);
+      const bool firing = input.Held(GameAction::e_FIRE);
+      if (firing) a->CrossFade("AK47_Auto_FullAuto_Shoot", 0.2f, Animator::kUpperBodyLayer);
+      a->SetLayerWeight(Animator::kUpperBodyLayer, firing ? 1.0f : 0.0f);
+    }
     for (Zombie& z : m_Zombies) {
       const glm::vec3 d = m_Player - z.position;
       const float dist = glm::length(glm::vec2(d.x, d.z));
-      if (dist > 1.6f) {
-        z.position += d / std::max(dist, 1e-3f) * z.speed * dt;
-        z.body.CrossFade(Motion::e_WALK, 0.3f);
-      } else {
-        z.body.CrossFade(Motion::e_ATTACK, 0.25f);
-      }
-      z.body.Advance(dt, 0.9f);
+      const bool close = dist <= 1.6f;
+      if (!close) z.position += d / std::max(dist, 1e-3f) * z.speed * dt;
+      if (Animator* a = z.animator()) a->CrossFade(close ? "Attack_01" : "Zombie_Walk", 0.3f);
     }
+    Place();
+    m_World->Step(dt);
   }
   void Build(RenderScene& scene, DrawList& ui, MeshLibrary& meshes, const UiCanvas& canvas) override {
+    m_World->MakeCurrent();
+    m_Adapter.Collect(*m_World, scene);
     RenderEnvironment& env = scene.environment;
     if (m_eLook == Mood::e_NIGHT) {
       env.tint = glm::vec3(0.42f, 0.48f, 0.78f);
@@ -200,6 +186,8 @@ class StreetScene : public DemoScene {
     } else if (m_eLook == Mood::e_DAY_OVER) {
       env.overlay = glm::vec4(0.0f, 0.0f, 0.0f, 0.55f);
     }
+    env.hasFocus = true;
+    env.focus = m_Player;
     scene.Add(meshes.Get("Ground"), WorldMatrix(glm::vec3(m_Player.x - std::fmod(m_Player.x, 16.0f), 0.0f,
                                                           m_Player.z - std::fmod(m_Player.z, 16.0f)),
                                                 glm::quat(1, 0, 0, 0)));
@@ -216,11 +204,6 @@ class StreetScene : public DemoScene {
     }
     scene.Add(meshes.Get("Pickup/AmmoBox"), WorldMatrix({-6.0f, 0, 4.0f}, EulerRotation(0, 30, 0)));
     scene.Add(meshes.Get("Pickup/Gold"), WorldMatrix({-4.0f, 0.4f, -3.0f}, EulerRotation(0, m_fTime * 180.0f, 0)));
-    for (const Zombie& z : m_Zombies) {
-      const std::string key = z.kind == 1 ? "Zombie/Boomer" : z.kind == 2 ? "Zombie/Tank" : "Zombie/" + std::to_string(z.variant);
-      AddPosedBody(scene, meshes, key, z.position, YawToward(z.position, m_Player), z.body);
-    }
-    AddPosedBody(scene, meshes, "Character/1", m_Player, m_fPlayerYaw, m_PlayerBody, "Weapon/Rifle");
     // Bullets in flight from the player.
     for (int i = 0; i < 4; ++i) {
       const float t = std::fmod(m_fTime * 3.0f + static_cast<float>(i) * 0.25f, 1.0f);
@@ -251,23 +234,52 @@ class StreetScene : public DemoScene {
   }
   glm::vec3 PlayerPosition() const override { return m_Player; }
   int ZombieCount() const override { return static_cast<int>(m_Zombies.size()); }
+  std::vector<std::unique_ptr<Model>> RetiredModels() override { return m_Adapter.TakeRetired(); }
 
  private:
   struct Zombie {
+    GameObjectRef object;
     glm::vec3 position{0.0f};
-    int variant = 0;
-    int kind = 0;  // 0 common, 1 boomer, 2 tank
     float speed = 0.4f;
-    Body body;
+    Animator* animator() const { return AnimatorOf(object); }
   };
+  static Animator* AnimatorOf(const GameObjectRef& figure) {
+    GameObject* o = figure.get();
+    return o != nullptr ? o->GetComponentInChildren<Animator>() : nullptr;
+  }
+  // A figure that only poses: its actor and the rest of its behaviours off, its body
+  // carried where the scene puts it.
+  static GameObjectRef Pose(GameObjectRef figure) {
+    if (GameObject* o = figure.get()) {
+      for (Behaviour* b : o->GetComponents<Behaviour>()) {
+        if (dynamic_cast<Animator*>(b) == nullptr) b->SetEnabled(false);
+      }
+      if (Rigidbody* rb = o->GetComponent<Rigidbody>()) rb->SetIsKinematic(true);
+    }
+    return figure;
+  }
+  // Every figure where the scene has it, facing its way (zombies face the player).
+  void Place() {
+    for (Zombie& z : m_Zombies) {
+      if (GameObject* o = z.object.get()) {
+        o->transform().SetPosition(z.position);
+        o->transform().SetEulerAngles(Vector3(0.0f, YawToward(z.position, m_Player), 0.0f));
+      }
+    }
+    if (GameObject* c = m_Character.get()) {
+      c->transform().SetPosition(m_Player);
+      c->transform().SetEulerAngles(Vector3(0.0f, m_fPlayerYaw, 0.0f));
+    }
+  }
   Mood m_eLook;
+  std::unique_ptr<World> m_World;
+  SceneGraphAdapter m_Adapter;
   std::vector<Zombie> m_Zombies;
+  GameObjectRef m_Character;
   glm::vec3 m_Player{0.0f};
   float m_fPlayerYaw = 270.0f;
-  Body m_PlayerBody;
   float m_fTime = 0.0f;
 };
-
 class UiScene : public DemoScene {
  public:
   void Update(float dt, const InputFrame& input) override {
@@ -352,9 +364,11 @@ RenderCamera FollowCamera(const glm::vec3& target, const glm::vec3& offset) {
 
 std::unique_ptr<DemoScene> MakeDemoScene(std::string_view name, GameSession* session) {
   if (name == "test") return std::make_unique<TestScene>();
-  if (name == "street") return std::make_unique<StreetScene>(90, StreetScene::Mood::e_DAY);
-  if (name == "night") return std::make_unique<StreetScene>(90, StreetScene::Mood::e_NIGHT);
-  if (name == "dayover") return std::make_unique<StreetScene>(40, StreetScene::Mood::e_DAY_OVER);
+  if (session != nullptr) {
+    if (name == "street") return std::make_unique<StreetScene>(*session, 90, StreetScene::Mood::e_DAY);
+    if (name == "night") return std::make_unique<StreetScene>(*session, 90, StreetScene::Mood::e_NIGHT);
+    if (name == "dayover") return std::make_unique<StreetScene>(*session, 40, StreetScene::Mood::e_DAY_OVER);
+  }
   if (name == "ui") return std::make_unique<UiScene>();
   if (name == "runway") return std::make_unique<RunwayScene>();
   if (name == "engine") return session != nullptr ? MakeEngineTestScene(*session) : nullptr;

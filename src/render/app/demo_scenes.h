@@ -1,9 +1,8 @@
 #pragma once
 // Scenes the desktop shows on its own: a test scene of boxes and capsules, a
-// busy street of zombies (the benchmark), its night and day-over looks, a UI
-// sampler and the runway. They exercise every part of the renderer until the
-// game's scenes draw through the engine, and they serve the screenshot and
-// benchmark modes and the tests.
+// busy street of the game's own zombies (the benchmark), its night and day-over
+// looks, a UI sampler and the runway. They serve the screenshot and benchmark
+// modes and the tests.
 #include "render/app/desktop_controls.h"
 #include "render/input/input_state.h"
 #include "content/mesh/mesh_library.h"
@@ -76,8 +75,8 @@ class DemoScene {
   std::string status;
 };
 
-// nullptr for an unknown name, and for the scenes of the engine ("engine", "cast") without
-// the session their world is lent.
+// nullptr for an unknown name, and for the scenes on an engine world ("street", "night",
+// "dayover", "engine", "cast") without the session their world is lent.
 std::unique_ptr<DemoScene> MakeDemoScene(std::string_view name, GameSession* session = nullptr);
 std::vector<std::string> DemoSceneNames();
 

@@ -16,16 +16,11 @@ namespace gw::render {
 
 // The models themselves are made in the content layer (no GL there); the
 // renderer draws them under the same names.
-using content::BlendPoses;
-using content::BodyShape;
 using content::CoarseRigMesh;
-using content::HumanoidPose;
 using content::Joint;
 using content::JointMatrices;
-using content::JointPart;
 using content::JointPose;
 using content::kMaxJoints;
-using content::MakeHumanoidRig;
 using content::MeshBuilder;
 using content::MeshLibrary;
 using content::MeshVertex;
@@ -36,7 +31,6 @@ using content::Pose;
 using content::RestPositions;
 using content::Rig;
 using content::RigMesh;
-using content::SplitByJoint;
 using content::ToEngineMesh;
 
 struct RenderItem {
