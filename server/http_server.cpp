@@ -1,5 +1,6 @@
 #include "server/http_server.h"
 
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
@@ -145,7 +146,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     m_bCounted = true;
     Service::Done done = [self = shared_from_this()](Outcome outcome) {
       // The store may answer from its own thread: hop back onto this connection's strand.
-      net::post(self->m_stream.get_executor(),
+      // An answer given at once, on the strand already (a read, an error), is sent there
+      // and then, without a trip through the scheduler.
+      net::dispatch(self->m_stream.get_executor(),
                 [self, outcome = std::move(outcome)]() mutable { self->Send(std::move(outcome)); });
     };
     if (m_server.m_web && m_server.m_web->Serve({target, req[http::field::if_none_match], m_strRemote}, done)) return;
