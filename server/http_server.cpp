@@ -1,5 +1,6 @@
 #include "server/http_server.h"
 
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <optional>
 #include <stdexcept>
 
@@ -80,7 +83,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       return;
     }
     SetDeadline(m_bFirst ? m_server.m_limits.firstRequestTimeout : m_server.m_limits.idleTimeout);
-    m_stream.async_read_some(m_buffer.prepare(4096),
+    m_stream.socket().async_read_some(m_buffer.prepare(4096),
                              [self = shared_from_this()](beast::error_code ec, std::size_t n) {
                                if (ec) return self->Close();
                                self->m_buffer.commit(n);
@@ -143,7 +146,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     m_bCounted = true;
     Service::Done done = [self = shared_from_this()](Outcome outcome) {
       // The store may answer from its own thread: hop back onto this connection's strand.
-      net::post(self->m_stream.get_executor(),
+      // An answer given at once, on the strand already (a read, an error), is sent there
+      // and then, without a trip through the scheduler.
+      net::dispatch(self->m_stream.get_executor(),
                 [self, outcome = std::move(outcome)]() mutable { self->Send(std::move(outcome)); });
     };
     if (m_server.m_web && m_server.m_web->Serve({target, req[http::field::if_none_match], m_strRemote}, done)) return;
@@ -160,21 +165,12 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   }
 
   void Send(Outcome outcome) {
-    auto res = std::make_shared<http::response<http::string_body>>(
-        static_cast<http::status>(outcome.nStatus), 11);
-    res->set(http::field::server, "gravewick-server");
-    res->set(http::field::content_type, outcome.strContentType);
-    res->set(http::field::cache_control, "no-store");
-    for (auto& [name, value] : outcome.headers) res->set(name, value);
-    res->keep_alive(m_bKeepAlive);
-    if (outcome.nStatus == 405) res->set(http::field::allow, m_bWrites ? "GET" : "GET, HEAD");
-    std::size_t bytes = outcome.strBody.size();
-    if (m_bHead) {
-      res->content_length(bytes);
-    } else {
-      res->body() = std::move(outcome.strBody);
-      res->prepare_payload();
-    }
+    // The reply is written into buffers the connection keeps, header and body side by
+    // side in one gathered write: no message object, no header list, no serializer.
+    m_body = std::move(outcome.strBody);
+    const std::size_t bytes = m_body.size();
+    if (m_bHead) m_body.clear();
+    FormatHead(outcome, bytes);
     std::int64_t micros = SteadyMicros() - m_tStart;
     m_server.m_metrics.Record(outcome.eEndpoint, outcome.nStatus, micros);
     m_server.m_log.Write(AccessRecord{m_strRemote, m_strMethod, m_strPath, outcome.nStatus, bytes, micros,
@@ -184,7 +180,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       m_server.m_nInFlight.fetch_sub(1);
     }
     SetDeadline(m_server.m_limits.writeTimeout);
-    http::async_write(m_stream, *res, [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
+    const std::array<net::const_buffer, 2> buffers{net::buffer(m_head), net::buffer(m_body)};
+    net::async_write(m_stream.socket(), buffers, [self = shared_from_this()](beast::error_code ec, std::size_t) {
       if (ec || !self->m_bKeepAlive) return self->Close();
       self->m_strPath.clear();
       self->m_strMethod.clear();
@@ -192,6 +189,50 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       self->m_bWrites = false;
       self->WaitForRequest();
     });
+  }
+
+  // Status line and header fields as HTTP/1.1 (a HEAD reply announces the length of
+  // the body it leaves out): the fixed ones, then the outcome's
+  // own (one of the same name replaces a fixed one and moves to the end), then the
+  // connection's and the length.
+  void FormatHead(const Outcome& outcome, std::size_t nLength) {
+    struct Field {
+      std::string_view name, value;
+    };
+    std::array<Field, 16> fields{};
+    std::size_t n = 0;
+    auto set = [&](std::string_view name, std::string_view value) {
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!beast::iequals(fields[i].name, name)) fields[kept++] = fields[i];
+      }
+      n = kept;
+      if (n < fields.size()) fields[n++] = {name, value};
+    };
+    set("Server", "gravewick-server");
+    set("Content-Type", outcome.strContentType.empty() ? std::string_view("text/plain; charset=utf-8")
+                                                     : std::string_view(outcome.strContentType));
+    set("Cache-Control", "no-store");
+    for (const auto& [name, value] : outcome.headers) set(name, value);
+    if (!m_bKeepAlive) set("Connection", "close");
+    if (outcome.nStatus == 405) set("Allow", m_bWrites ? "GET" : "GET, HEAD");
+    char length[24];
+    auto [end, ec] = std::to_chars(length, length + sizeof length, nLength);
+    (void)ec;
+    set("Content-Length", std::string_view(length, static_cast<std::size_t>(end - length)));
+    m_head.clear();
+    m_head += "HTTP/1.1 ";
+    m_head += std::to_string(outcome.nStatus);
+    m_head += ' ';
+    m_head += http::obsolete_reason(static_cast<http::status>(outcome.nStatus));
+    m_head += "\r\n";
+    for (std::size_t i = 0; i < n; ++i) {
+      m_head += fields[i].name;
+      m_head += ": ";
+      m_head += fields[i].value;
+      m_head += "\r\n";
+    }
+    m_head += "\r\n";
   }
 
   void Close() {
@@ -215,6 +256,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   bool m_bCounted = false;
   bool m_bFirst = true;
   std::int64_t m_tStart = 0;
+  std::string m_head;  // the reply's status line and fields, kept from reply to reply
+  std::string m_body;
   std::atomic<std::int64_t> m_tDeadline{INT64_MAX};
 };
 

@@ -1,5 +1,6 @@
 #include "server/service.h"
 
+#include <charconv>
 #include <utility>
 
 #include "server/clock.h"
@@ -25,9 +26,25 @@ Outcome Error(int nStatus, Endpoint e, std::string_view why) {
 
 Outcome Reply(Endpoint e, int nId, std::string_view payload = {}) {
   Outcome o;
-  o.strBody = std::to_string(nId) + "|" + std::string(payload);
+  char id[16];
+  auto [end, ec] = std::to_chars(id, id + sizeof id, nId);
+  (void)ec;
+  o.strBody.reserve(static_cast<std::size_t>(end - id) + 1 + payload.size());
+  o.strBody.append(id, end);
+  o.strBody += '|';
+  o.strBody += payload;
   o.eEndpoint = e;
   return o;
+}
+
+// The store's answer to a write: ok once it is committed, 503 otherwise. Everything
+// is moved in and out once, since the answer comes exactly once.
+Store::Ack StoredOr503(Endpoint e, std::string strHash, Service::Done done, Outcome ok) {
+  return [e, hash = std::move(strHash), done = std::move(done), ok = std::move(ok)](bool bStored) mutable {
+    Outcome o = bStored ? std::move(ok) : Error(503, e, "not stored");
+    o.strPlayerHash = std::move(hash);
+    done(std::move(o));
+  };
 }
 
 ReportKind KindOf(Endpoint e) {
@@ -128,27 +145,21 @@ void Service::HandleGame(Endpoint e, std::string_view strQuery, const std::strin
   const std::string& deviceId = params->strText[0];
   std::string player = PlayerKey(deviceId);
   std::string logHash = LogHash(deviceId);
-  auto withHash = [logHash](Outcome o) {
-    o.strPlayerHash = logHash;
-    return o;
-  };
   if (!m_idLimit.Allow(player, now) ||
       (e == Endpoint::e_UPDATE_NAME && (!m_nameLimit.Allow(player, now) || !m_nameLimit.Allow(strRemote, now)))) {
-    done(withHash(Error(429, e, "too many requests")));
+    Outcome o = Error(429, e, "too many requests");
+    o.strPlayerHash = std::move(logHash);
+    done(std::move(o));
     return;
   }
-  auto storedOr503 = [e, withHash, done](Outcome ok) {
-    return [e, withHash, done, ok = std::move(ok)](bool bStored) {
-      done(withHash(bStored ? ok : Error(503, e, "not stored")));
-    };
-  };
   const auto& n = params->nNumber;
   switch (e) {
     case Endpoint::e_LOGIN_ACCOUNT: {
       bool outdated = CompareVersions(*ParseVersion(params->strText[1]), m_config.minVersion) < 0;
       ReportRow row{player, ReportKind::e_LOGIN, 0, 0, params->strText[1] + " " + params->strText[2], now};
       m_store.AddReport(std::move(row),
-                        storedOr503(outdated ? Reply(e, reply::RECV_OK, reply::OUTDATED_CLIENT) : Reply(e, reply::RECV_OK)));
+                        StoredOr503(e, std::move(logHash), std::move(done),
+                                    outdated ? Reply(e, reply::RECV_OK, reply::OUTDATED_CLIENT) : Reply(e, reply::RECV_OK)));
       return;
     }
     case Endpoint::e_UPDATE_RANK: {
@@ -159,35 +170,42 @@ void Service::HandleGame(Endpoint e, std::string_view strQuery, const std::strin
       u.result.nCharacter = n[3];
       u.result.nValue = {n[4], n[5], n[6]};
       u.result.tAt = {now, now, now};
-      m_store.UpdateRank(std::move(u), storedOr503(Reply(e, reply::RECV_RANK_UPDATE_ACK)));
+      m_store.UpdateRank(std::move(u),
+                         StoredOr503(e, std::move(logHash), std::move(done), Reply(e, reply::RECV_RANK_UPDATE_ACK)));
       return;
     }
     case Endpoint::e_READ_RANK_LIST: {
       RankQuery query{player, LocalDay(now), static_cast<int>(n[1]), MAX_RANK};
-      m_store.ReadRankList(std::move(query), [e, withHash, done](std::optional<std::string> lines) {
-        done(withHash(lines ? Reply(e, reply::RECV_RANK_ACK, *lines) : Error(503, e, "board unavailable")));
+      m_store.ReadRankList(std::move(query), [e, hash = std::move(logHash), done = std::move(done)](
+                                                 std::optional<std::string> lines) mutable {
+        Outcome o = lines ? Reply(e, reply::RECV_RANK_ACK, *lines) : Error(503, e, "board unavailable");
+        o.strPlayerHash = std::move(hash);
+        done(std::move(o));
       });
       return;
     }
     case Endpoint::e_UPDATE_NAME: {
       auto name = CheckRankingName(params->strText[1]);
       if (!name) {
-        done(withHash(Reply(e, reply::RECV_RANK_REGISTRATION_NAK)));
+        Outcome o = Reply(e, reply::RECV_RANK_REGISTRATION_NAK);
+        o.strPlayerHash = std::move(logHash);
+        done(std::move(o));
         return;
       }
-      m_store.UpdateName(NameUpdate{player, std::move(*name), now}, [e, withHash, done](NameOutcome outcome) {
-        switch (outcome) {
-          case NameOutcome::e_ACCEPTED: done(withHash(Reply(e, reply::RECV_RANK_REGISTRATION_ACK))); break;
-          case NameOutcome::e_TAKEN: done(withHash(Reply(e, reply::RECV_RANK_REGISTRATION_NAK))); break;
-          case NameOutcome::e_FAILED: done(withHash(Error(503, e, "not stored"))); break;
-        }
-      });
+      m_store.UpdateName(NameUpdate{player, std::move(*name), now},
+                         [e, hash = std::move(logHash), done = std::move(done)](NameOutcome outcome) mutable {
+                           Outcome o = outcome == NameOutcome::e_ACCEPTED ? Reply(e, reply::RECV_RANK_REGISTRATION_ACK)
+                                       : outcome == NameOutcome::e_TAKEN  ? Reply(e, reply::RECV_RANK_REGISTRATION_NAK)
+                                                                          : Error(503, e, "not stored");
+                           o.strPlayerHash = std::move(hash);
+                           done(std::move(o));
+                         });
       return;
     }
     default: {
       // The plain reports: the keys after the identifier are type and value, where given.
       ReportRow row{player, KindOf(e), n[1], n[2], {}, now};
-      m_store.AddReport(std::move(row), storedOr503(Reply(e, reply::RECV_OK)));
+      m_store.AddReport(std::move(row), StoredOr503(e, std::move(logHash), std::move(done), Reply(e, reply::RECV_OK)));
       return;
     }
   }

@@ -29,7 +29,7 @@ struct ServiceConfig {
 struct Outcome {
   int nStatus = 200;
   std::string strBody;
-  std::string strContentType = "text/plain; charset=utf-8";
+  std::string strContentType;  // empty for "text/plain; charset=utf-8", the game's replies
   Endpoint eEndpoint = Endpoint::e_UNKNOWN;
   std::string strPlayerHash;  // short log hash of the requesting device, if any
   std::vector<std::pair<std::string, std::string>> headers;  // extra or replaced response headers

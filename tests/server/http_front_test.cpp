@@ -50,6 +50,18 @@ TEST_F(HttpFront, KeepsTheConnectionForSeveralRequests) {
   EXPECT_NE(reply.find("\r\n\r\n1001|0!!0!0!0!0!0\n"), std::string::npos);
 }
 
+// The replies' exact bytes, which clients and proxies parse: status line, fields in
+// order, the length, and a closing reply saying so. Three requests in one write.
+TEST_F(HttpFront, RepliesKeepTheirExactBytes) {
+  const std::string head = "Server: gravewick-server\r\nContent-Type: text/plain; charset=utf-8\r\nCache-Control: no-store\r\n";
+  EXPECT_EQ(Raw("GET /gravewick/updateAttendance.php?id=a HTTP/1.1\r\nHost: x\r\n\r\n"
+                "HEAD /gravewick/updateAttendance.php?id=a HTTP/1.1\r\nHost: x\r\n\r\n"
+                "GET /gravewick/readRankList.php?id=a&option=0 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"),
+            "HTTP/1.1 200 OK\r\n" + head + "Content-Length: 2\r\n\r\n0|" +
+                "HTTP/1.1 405 Method Not Allowed\r\n" + head + "Allow: GET\r\nContent-Length: 42\r\n\r\n" +
+                "HTTP/1.1 200 OK\r\n" + head + "Connection: close\r\nContent-Length: 18\r\n\r\n1001|0!!0!0!0!0!0\n");
+}
+
 // A client that keeps its connection open while the service shuts down: the
 // connection is dropped with the io_context, after the HTTP front is gone.
 TEST_F(HttpFront, ShutsDownWhileAKeepAliveClientIsConnected) {
