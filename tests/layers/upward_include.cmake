@@ -13,8 +13,10 @@ get_filename_component(name "${SOURCE}" NAME)
 if(BESIDE)
   # The copy sits beside the file as the build compiles it (BESIDE: a bare include is
   # looked up there first) and goes again afterwards.
+  # Named after the header too: cases on one file run in parallel beside it.
   get_filename_component(SCRATCH "${SOURCE}" DIRECTORY)
-  set(name "scratch_${name}")
+  string(MAKE_C_IDENTIFIER "${HEADER}" header_id)
+  set(name "scratch_${header_id}_${name}")
 else()
   # The copy sits in a scratch folder, so only the layer's include path can find headers.
   file(MAKE_DIRECTORY "${SCRATCH}")
