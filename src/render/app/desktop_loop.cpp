@@ -98,7 +98,6 @@ struct DesktopLoop::Parts {
   RenderScene renderScene;
   DrawList ui;
   MeshLibrary meshes;
-  float renderScale = 1.0f;
   PictureSettings picture;
   SceneStats lastStats;
   int lastUiDraws = 0;
@@ -253,7 +252,7 @@ int DesktopLoop::Run() {
     view.glErrors = GlErrorCount();
     view.stats = p.lastStats;
     view.uiDrawCalls = p.lastUiDraws;
-    view.renderScale = p.renderScale;
+    view.renderScale = p.picture.scale;
     for (FrameObserver* o : m_Observers) o->Finished(view);
     std::fflush(stdout);
     for (FrameObserver* o : m_Observers) exitCode = std::max(exitCode, o->ExitCode());
@@ -364,7 +363,6 @@ void DesktopLoop::Picture() {
       for (float& cull : cam.layerCull) cull *= cost.drawDistance;
     }
   }
-  p.renderScale = cost.renderScale;
   p.picture = PictureSettings{cost.renderScale, cost.smoothScaleUp, cost.antiAlias};
 }
 
@@ -399,7 +397,7 @@ void DesktopLoop::Present(int frame) {
   view.height = p.canvas.pixelHeight;
   view.scene = m_Scene.get();
   view.shots = &p.shots;
-  view.renderScale = p.renderScale;
+  view.renderScale = p.picture.scale;
   for (FrameObserver* o : m_Observers) o->Drawn(view);
   p.shots.clear();
   if (p.gpu->offscreen.Width() > 0) p.gpu->offscreen.BlitToWindow(p.window.DrawableWidth(), p.window.DrawableHeight());

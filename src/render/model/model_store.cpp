@@ -35,6 +35,7 @@ std::unique_ptr<LoadedModel> PrepareModel(ModelSource source, const std::string&
   }
   m.hand = s.FindNode("Hand");
   m.grip = s.FindNode("Grip");
+  if (m.grip >= 0) m.fromGrip = glm::inverse(rest[static_cast<size_t>(m.grip)]);
   // A palette entry per vertex: its joint, or a blend of its two strongest.
   const int real = std::max<int>(1, static_cast<int>(s.skinJoints.size()));
   std::vector<float> entry(s.positions.size(), 0.0f);

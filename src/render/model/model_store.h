@@ -34,6 +34,7 @@ struct LoadedModel {
   std::vector<Blend> blends;       // palette entries after the skin's joints
   std::vector<std::string> paths;  // per node: its path below the root ("Body/ArmL")
   int hand = -1, grip = -1;        // nodes: where a figure holds a gun, where a gun is held
+  glm::mat4 fromGrip{1.0f};        // a gun: model space as seen from its grip (inverse of the grip's rest)
   const Model* Variant(std::string_view name) const;
 };
 

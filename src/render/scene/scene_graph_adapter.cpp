@@ -107,8 +107,7 @@ bool SceneGraphAdapter::AddFromModel(const GameObject& object, const Dressing& d
   const LoadedModel* figure = m_Dresser.FigureModel(*root);
   if (figure == nullptr || figure->hand < 0 || d.gun->grip < 0) return false;
   const FramePose& p = PoseOf(*figure, *humanoid);
-  const glm::mat4 grip = RestMatrices(d.gun->source)[static_cast<size_t>(d.gun->grip)];
-  item = out.Add(d.model, p.world * p.nodes[static_cast<size_t>(figure->hand)] * glm::inverse(grip), glm::vec4(1.0f), object.layer());
+  item = out.Add(d.model, p.world * p.nodes[static_cast<size_t>(figure->hand)] * d.gun->fromGrip, glm::vec4(1.0f), object.layer());
   return true;
 }
 
