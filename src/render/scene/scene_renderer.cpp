@@ -363,6 +363,7 @@ void SceneRenderer::DrawPass(const RenderScene& scene, const RenderCamera* camer
       const auto count = static_cast<GLsizei>(last - first);
       glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
       ++m_Stats.drawCalls;
+      HandOver(mesh->indexCount / 3 * count);
       if (!shadowPass) {
         m_Stats.itemsDrawn += count;
         m_Stats.triangles += mesh->indexCount / 3 * count;
@@ -376,6 +377,19 @@ void SceneRenderer::DrawPass(const RenderScene& scene, const RenderCamera* camer
     glDepthMask(GL_TRUE);
   }
   glBindVertexArray(0);
+}
+
+void SceneRenderer::HandOver(int triangles, bool now) {
+  // A software renderer shades a frame's triangles only once it is told to, and until
+  // then its raster threads wait while this thread sets up the rest; told every few
+  // thousand triangles, they draw one batch while the next is set up. A smaller batch
+  // costs more in each batch's own overhead than it gains. To a GPU it is a cheap submit.
+  constexpr int kBatchTriangles = 10000;
+  m_nTrianglesQueued += triangles;
+  if (now || m_nTrianglesQueued >= kBatchTriangles) {
+    glFlush();
+    m_nTrianglesQueued = 0;
+  }
 }
 
 void SceneRenderer::DrawOverlay(const glm::vec4& colour) {
@@ -455,6 +469,8 @@ void SceneRenderer::DrawWorld(const RenderScene& scene, int fbw, int fbh) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    // The shadow map is drawn while the main view is set up.
+    HandOver(0, true);
     GlCheck("shadow pass");
   }
 

@@ -107,6 +107,9 @@ class SceneRenderer {
                 bool shadowPass, bool mainCamera, float coarseBeyond);
   glm::mat4 LightMatrix(const RenderScene& scene, const RenderCamera& main) const;
   void DrawOverlay(const glm::vec4& colour);
+  // Counts the triangles of a draw and, every few thousand, lets the driver start
+  // drawing what it has (now, when `now` is set).
+  void HandOver(int triangles, bool now = false);
   // Marks the items that stand between the main camera and the player.
   void MarkOccluders(const RenderScene& scene, const RenderCamera& main);
   // The multisampled picture the world is drawn into, sized to the frame; false when it cannot be made.
@@ -161,6 +164,8 @@ class SceneRenderer {
   glm::mat4 m_ShadowVp{1.0f};
   bool m_bShadowValid = false;
   int m_nShadowAge = 0;
+  // Triangles sent since the driver was last told to start on them (see HandOver).
+  int m_nTrianglesQueued = 0;
   // Uniform locations, looked up once.
   int m_uDepthViewProj = -1, m_uDepthPalette = -1;
   int m_uOverlayColour = -1;
