@@ -103,9 +103,10 @@ class DesktopBinary : public testing::Test {
   }
   void SetUp() override {
     if (s_Server == nullptr) GTEST_SKIP() << "no X server for the window tests: " << s_strSkip;
-    m_Dir = fs::temp_directory_path() /
-            ("gw_desktop_" + std::to_string(getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised case is named "Case/3": one folder, not a folder left behind per case.
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    m_Dir = fs::temp_directory_path() / ("gw_desktop_" + std::to_string(getpid()) + "_" + name);
     fs::remove_all(m_Dir);
     fs::create_directories(m_Dir);
   }

@@ -2,6 +2,7 @@
 
 #include "render/gl/gl_check.h"
 #include "render/scene/camera_math.h"
+#include "render/scene/flat_face_weld.h"
 #include "render/scene/scene_shaders.h"
 
 #include <epoxy/gl.h>
@@ -166,8 +167,8 @@ const SceneRenderer::GpuMesh* SceneRenderer::Upload(const Model& model) {
   if (it != m_Meshes.end()) return &it->second;
   if (model.mesh.Empty()) return nullptr;
   GpuMesh g;
-  g.full = UploadBuffers(model.mesh);
-  g.coarse = UploadBuffers(CoarseRigMesh(model.mesh, model.rig.Count()));
+  g.full = UploadBuffers(WeldFlatFaces(model.mesh));
+  g.coarse = UploadBuffers(WeldFlatFaces(CoarseRigMesh(model.mesh, model.rig.Count())));
   return &m_Meshes.emplace(&model, g).first->second;
 }
 

@@ -37,7 +37,8 @@ flat out vec3 vBase;    // ambient, glow and rim
 flat out vec3 vDirect;  // sunlit part, scaled by the shadow test
 flat out float vFade;
 out float vFog;         // share of the fog colour
-out vec3 vShadow;       // shadow-map coordinate and biased depth
+out vec3 vShadow;       // shadow-map coordinate and depth
+flat out float vBias;   // the face's depth bias: more on faces turned from the light
 #ifdef GW_LIGHTS
 flat out vec3 vAlbedo;  // for the point lights
 flat out vec3 vNormal;
@@ -85,7 +86,8 @@ void main() {
 #endif
   vec4 l = uLightViewProj * world;
   vShadow = l.xyz / l.w * 0.5 + 0.5;
-  vShadow.z = min(vShadow.z - (0.0015 + 0.003 * (1.0 - diffuse)), 1.0);
+  // Flat like the light: a face's corners may be shared with faces turned another way.
+  vBias = 0.0015 + 0.003 * (1.0 - diffuse);
   gl_Position = uViewProj * world;
 }
 )";
@@ -98,6 +100,7 @@ void main() {
   "flat in float vFade;\n" \
   "in float vFog;\n" \
   "in vec3 vShadow;\n" \
+  "flat in float vBias;\n" \
   "uniform vec3 uFogColour;\n" \
   "layout(location = 0) out vec4 fragColour;\n" \
   "float Opacity() { return vFade > 0.5 ? 0.3 : 1.0; }\n" \
@@ -133,7 +136,7 @@ void main() {
   float lit = 1.0;
   // Deep in the fog the sunlit part is nearly gone: no lookup there.
   if (vDirect.r + vDirect.g + vDirect.b > 0.0 && vFog < 0.85) {
-    lit = texture(uShadow, vShadow);
+    lit = texture(uShadow, vec3(vShadow.xy, min(vShadow.z - vBias, 1.0)));
   }
   vec3 lights = PointLights();
   fragColour = vec4(mix(vBase + vDirect * lit + lights, uFogColour, vFog), Opacity());
