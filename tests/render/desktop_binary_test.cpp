@@ -166,10 +166,11 @@ TEST_F(DesktopBinary, GameHudAndMinimapAreDrawnOverTheStreet) {
   const Image img = Shot("street");
   EXPECT_GT(Look(img, 124, 62, 280, 78, Red).share, 0.8) << "health bar";
   EXPECT_GT(Look(img, 30, 30, 105, 105).lumaSpread, 15.0) << "portrait";
-  // The minimap has its own camera in the corner: its frame differs from the view beside it.
+  // The minimap has its own camera in the corner, showing the street's plan and a
+  // mark for each zombie around the player, as the game's does.
   const Region map = Look(img, 1030, 28, 1250, 210);
-  const Region beside = Look(img, 800, 28, 1010, 210);
-  EXPECT_GT(std::fabs(map.mean.r - beside.mean.r) + std::fabs(map.mean.g - beside.mean.g), 8.0);
+  EXPECT_GT(map.lumaSpread, 15.0) << "the plan: street, buildings, ground";
+  EXPECT_GT(Look(img, 1030, 28, 1250, 210, Red).share, 0.01) << "zombie marks";
   // The world itself: many zombie-coloured bodies, not an empty street.
   EXPECT_GT(Look(img, 300, 60, 1000, 330).lumaSpread, 20.0);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
 #include "render/scene/camera_math.h"
+#include "render/scene/scene_dressing.h"
 #include "render/scene/scene_graph_adapter.h"
 #include "session/game_session.h"
 
@@ -212,8 +213,8 @@ class StreetScene : public DemoScene {
     }
     RenderCamera main = FollowCamera(m_Player, glm::vec3(9.0f, 10.0f, 0.0f));
     scene.cameras.push_back(main);
-    // Minimap in the top-right corner: straight down over the player, culling
-    // at 8 units like the game's minimap camera, so it shows the close ring.
+    // Minimap in the top-right corner, as the game's: straight down over the
+    // player, showing the street's plan and a mark for every figure and pickup.
     RenderCamera map;
     map.position = m_Player + glm::vec3(0.0f, 6.0f, 0.0f);
     map.rotation = EulerRotation(90.0f, 270.0f, 0.0f);
@@ -224,7 +225,9 @@ class StreetScene : public DemoScene {
     map.depth = 1;
     map.fog = false;
     map.background = glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
+    map.minimap = true;
     scene.cameras.push_back(map);
+    AddMinimap(scene, map, meshes);
     const glm::vec2 size = canvas.Size();
     const std::string message = m_eLook == Mood::e_DAY_OVER ? "[ff6060]날이 저물었습니다![-] Reach the exit!" : "";
     if (m_eLook == Mood::e_NIGHT) ui.AddText("NIGHT 03", {size.x * 0.5f - 100, 74}, {200, 30}, 24.0f,
@@ -258,6 +261,28 @@ class StreetScene : public DemoScene {
     }
     return figure;
   }
+  void AddMinimap(RenderScene& scene, const RenderCamera& map, MeshLibrary& meshes) {
+    if (m_MapPlan == nullptr) {
+      MinimapPlan plan;
+      plan.ground = {-80.0f, -40.0f, 70.0f, 40.0f};
+      plan.roads.push_back({-80.0f, -7.0f, 70.0f, 7.0f});
+      for (int i = 0; i < 10; ++i) {
+        const float x = -60.0f + static_cast<float>(i) * 12.0f;
+        for (const float z : {-18.0f, 18.0f}) {
+          const Model* b = meshes.Get("Building/" + std::to_string((z < 0.0f ? i : i + 2) % 5));
+          plan.buildings.push_back({x + b->boundsLo.x, z + b->boundsLo.z, x + b->boundsHi.x, z + b->boundsHi.z});
+        }
+      }
+      m_MapPlan = MinimapPlanModel(plan);
+      m_MapMark = MinimapMarkModel();
+    }
+    std::vector<MinimapMark> marks;
+    for (const Zombie& z : m_Zombies) marks.push_back({Dressing::Mark::e_ZOMBIE, z.position});
+    marks.push_back({Dressing::Mark::e_PICKUP, glm::vec3(-6.0f, 0.0f, 4.0f)});
+    marks.push_back({Dressing::Mark::e_PICKUP, glm::vec3(-4.0f, 0.0f, -3.0f)});
+    marks.push_back({Dressing::Mark::e_PLAYER, m_Player});
+    AddMinimapView(scene, map, *m_MapPlan, *m_MapMark, marks);
+  }
   // Every figure where the scene has it, facing its way (zombies face the player).
   void Place() {
     for (Zombie& z : m_Zombies) {
@@ -274,6 +299,7 @@ class StreetScene : public DemoScene {
   Mood m_eLook;
   std::unique_ptr<World> m_World;
   SceneGraphAdapter m_Adapter;
+  std::unique_ptr<Model> m_MapPlan, m_MapMark;
   std::vector<Zombie> m_Zombies;
   GameObjectRef m_Character;
   glm::vec3 m_Player{0.0f};

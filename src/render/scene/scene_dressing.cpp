@@ -393,9 +393,8 @@ void SceneDresser::Survey(World& world) {
     RigMesh arrow;
     content::BuildExitArrow(arrow);
     m_pArrow = Keep(std::move(arrow), false);
-    RigMesh mark;
-    content::MeshBuilder(mark).AddGroundQuad(-0.5f, -0.5f, 0.5f, 0.5f, 0.0f, glm::vec4(1.0f));
-    m_pMark = Keep(std::move(mark), false);
+    m_Owned.push_back(MinimapMarkModel());
+    m_pMark = m_Owned.back().get();
   }
 }
 
@@ -758,34 +757,32 @@ void SceneDresser::PlaceProps() {
   if (m_bHasExit) m_StaticLights.push_back({m_vExit + glm::vec3(0, 3.0f, 0), glm::vec3(1.0f, 0.7f, 0.3f) * 2.0f, 12.0f});
 }
 
-void SceneDresser::BuildMinimapLayout() {
-  // The map's plan, flat: ground, streets, buildings and the exit.
+std::unique_ptr<Model> MinimapPlanModel(const MinimapPlan& plan) {
   RigMesh mesh;
   content::MeshBuilder mb(mesh);
-  const glm::vec4 ground = m_Kit.stage == Stage::e_BEACH ? Hex(0x8a7a50) : Hex(0x2e3a2a);
-  mb.AddGroundQuad(m_GroundRect.x0, m_GroundRect.z0, m_GroundRect.x1, m_GroundRect.z1, 0.0f, ground);
-  for (const auto* list : {&m_RoadsX, &m_RoadsZ}) {
-    for (const GroundRect& r : *list) mb.AddGroundQuad(r.x0, r.z0, r.x1, r.z1, 0.01f, Hex(0x6a6e74));
+  mb.AddGroundQuad(plan.ground.x0, plan.ground.z0, plan.ground.x1, plan.ground.z1, 0.0f, plan.groundColour);
+  for (const GroundRect& r : plan.roads) mb.AddGroundQuad(r.x0, r.z0, r.x1, r.z1, 0.01f, Hex(0x6a6e74));
+  for (const GroundRect& r : plan.buildings) mb.AddGroundQuad(r.x0, r.z0, r.x1, r.z1, 0.02f, Hex(0xc8c0b0));
+  for (const GroundRect& r : plan.blocked) mb.AddGroundQuad(r.x0, r.z0, r.x1, r.z1, 0.015f, Hex(0x8a8578));
+  if (plan.hasExit) {
+    mb.AddGroundQuad(plan.exit.x - 4.0f, plan.exit.z - 4.0f, plan.exit.x + 4.0f, plan.exit.z + 4.0f, 0.03f, Hex(0xe8a33d));
   }
-  for (const GroundRect& r : m_Buildings) mb.AddGroundQuad(r.x0, r.z0, r.x1, r.z1, 0.02f, Hex(0xc8c0b0));
-  for (const GroundRect& r : m_Blocked) mb.AddGroundQuad(r.x0, r.z0, r.x1, r.z1, 0.015f, Hex(0x8a8578));
-  if (m_bHasExit) {
-    mb.AddGroundQuad(m_vExit.x - 4.0f, m_vExit.z - 4.0f, m_vExit.x + 4.0f, m_vExit.z + 4.0f, 0.03f, Hex(0xe8a33d));
-  }
-  m_pMinimapLayout = Keep(std::move(mesh), false);
+  return MakeModel(std::move(mesh), false);
 }
 
-void SceneDresser::NoteMark(Dressing::Mark mark, const glm::vec3& position) { m_Marks.push_back({mark, position}); }
-
-void SceneDresser::NoteLight(const glm::vec3& position, const glm::vec3& colour, float range) {
-  m_FrameLights.push_back({position, colour, range});
+std::unique_ptr<Model> MinimapMarkModel() {
+  RigMesh mark;
+  content::MeshBuilder(mark).AddGroundQuad(-0.5f, -0.5f, 0.5f, 0.5f, 0.0f, glm::vec4(1.0f));
+  return MakeModel(std::move(mark), false);
 }
 
-void SceneDresser::AddMinimap(RenderScene& out, const RenderCamera& camera) {
-  // The neighbourhood in miniature just below the minimap camera, inside its
-  // short cull distance: about 40 units around the player fill the view.
+void AddMinimapView(RenderScene& out, const RenderCamera& camera, const Model& plan, const Model& markModel,
+                    const std::vector<MinimapMark>& marks) {
+  // About 40 units around the player fill the view.
   const float depth = 6.0f;
-  const float scale = depth * std::tan(glm::radians(camera.fieldOfView * 0.5f)) / 40.0f;
+  const float halfView =
+      camera.orthographic ? camera.orthographicSize : depth * std::tan(glm::radians(camera.fieldOfView * 0.5f));
+  const float scale = halfView / 40.0f;
   const glm::vec3 c = camera.position;
   const glm::mat4 shrink = glm::translate(glm::mat4(1.0f), glm::vec3(c.x, c.y - depth, c.z)) *
                            glm::scale(glm::mat4(1.0f), glm::vec3(scale, 1.0f, scale)) *
@@ -795,8 +792,8 @@ void SceneDresser::AddMinimap(RenderScene& out, const RenderCamera& camera) {
     out.items[i].flags = kItemMinimap;
     out.items[i].castShadow = false;
   };
-  add(m_pMinimapLayout, shrink, glm::vec4(1.0f));
-  for (const Seen& s : m_Marks) {
+  add(&plan, shrink, glm::vec4(1.0f));
+  for (const MinimapMark& s : marks) {
     const float size = s.mark == Dressing::Mark::e_PLAYER ? 2.6f : 1.6f;
     const float lift = s.mark == Dressing::Mark::e_PLAYER ? 0.06f : 0.05f;
     const glm::vec4 colour = s.mark == Dressing::Mark::e_PLAYER   ? glm::vec4(1.0f, 1.0f, 1.0f, 1.0f)
@@ -805,8 +802,28 @@ void SceneDresser::AddMinimap(RenderScene& out, const RenderCamera& camera) {
     const glm::mat4 at = glm::translate(glm::mat4(1.0f), glm::vec3(s.position.x, lift, s.position.z)) *
                          glm::rotate(glm::mat4(1.0f), glm::radians(45.0f), glm::vec3(0, 1, 0)) *
                          glm::scale(glm::mat4(1.0f), glm::vec3(size, 1.0f, size));
-    add(m_pMark, shrink * at, colour);
+    add(&markModel, shrink * at, colour);
   }
+}
+
+void SceneDresser::BuildMinimapLayout() {
+  MinimapPlan plan;
+  plan.ground = m_GroundRect;
+  plan.groundColour = m_Kit.stage == Stage::e_BEACH ? Hex(0x8a7a50) : Hex(0x2e3a2a);
+  plan.roads = m_RoadsX;
+  plan.roads.insert(plan.roads.end(), m_RoadsZ.begin(), m_RoadsZ.end());
+  plan.buildings = m_Buildings;
+  plan.blocked = m_Blocked;
+  plan.hasExit = m_bHasExit;
+  plan.exit = m_vExit;
+  m_Owned.push_back(MinimapPlanModel(plan));
+  m_pMinimapLayout = m_Owned.back().get();
+}
+
+void SceneDresser::NoteMark(Dressing::Mark mark, const glm::vec3& position) { m_Marks.push_back({mark, position}); }
+
+void SceneDresser::NoteLight(const glm::vec3& position, const glm::vec3& colour, float range) {
+  m_FrameLights.push_back({position, colour, range});
 }
 
 void SceneDresser::Finish(RenderScene& out) {
@@ -879,7 +896,7 @@ void SceneDresser::Finish(RenderScene& out) {
   }
   for (const RenderCamera& c : out.cameras) {
     if (c.minimap && m_pMinimapLayout != nullptr) {
-      AddMinimap(out, c);
+      AddMinimapView(out, c, *m_pMinimapLayout, *m_pMark, m_Marks);
       break;
     }
   }

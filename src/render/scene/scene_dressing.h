@@ -60,6 +60,28 @@ struct MapPieceInputs {
 // The kit for a map piece (a building, street, wall, ...); false for other names.
 bool BuildMapPiece(const MapPieceInputs& in, content::RigMesh& out, bool& fades);
 
+// The minimap's plan of a map, flat: the ground, streets, buildings, blocked
+// places and the exit as seen from above.
+struct MinimapPlan {
+  content::GroundRect ground;
+  glm::vec4 groundColour{0.18f, 0.23f, 0.16f, 1.0f};
+  std::vector<content::GroundRect> roads, buildings, blocked;
+  bool hasExit = false;
+  glm::vec3 exit{0.0f};
+};
+std::unique_ptr<Model> MinimapPlanModel(const MinimapPlan& plan);
+// A mark's shape: a unit quad, turned and coloured per mark.
+std::unique_ptr<Model> MinimapMarkModel();
+struct MinimapMark {
+  Dressing::Mark mark;
+  glm::vec3 position;
+};
+// The neighbourhood in miniature just below a minimap camera (inside its short
+// cull distance): the plan and a mark for each figure and pickup, drawn by that
+// camera alone.
+void AddMinimapView(RenderScene& out, const RenderCamera& camera, const Model& plan, const Model& mark,
+                    const std::vector<MinimapMark>& marks);
+
 class SceneDresser {
  public:
   SceneDresser();
@@ -119,7 +141,6 @@ class SceneDresser {
   // none of those, or when its file could not be read (`missing`).
   bool FromModel(const GameObject& object, const GameObject& root, Dressing& d, bool& missing);
   void BuildMinimapLayout();
-  void AddMinimap(RenderScene& out, const RenderCamera& camera);
 
   std::string m_strScene;
   bool m_bSurveyed = false;
@@ -140,11 +161,7 @@ class SceneDresser {
   const Model* m_pArrow = nullptr;
   const Model* m_pMinimapLayout = nullptr;
   const Model* m_pMark = nullptr;
-  struct Seen {
-    Dressing::Mark mark;
-    glm::vec3 position;
-  };
-  std::vector<Seen> m_Marks;
+  std::vector<MinimapMark> m_Marks;
   // Blood left on the ground by kills and hits: it shrinks away after a while.
   struct Decal {
     glm::vec3 position;
