@@ -92,6 +92,11 @@ struct DesktopLoop::Parts {
   std::chrono::steady_clock::time_point start, last;
   size_t nextScripted = 0;
   std::vector<std::string> shots;  // the script's shots of this frame
+  // The next frame's steps 1 to 5 have run; the size and scale of the frame last drawn.
+  bool prepared = false;
+  int drawnWidth = 0, drawnHeight = 0;
+  float drawnScale = 1.0f;
+  double preparedMs = 0.0, drawnWorkMs = 0.0;
   UiCanvas canvas;
   InputFrame in;
   float step = 0.0f;
@@ -262,14 +267,29 @@ int DesktopLoop::Run() {
 }
 
 bool DesktopLoop::Frame(int frame) {
+  Parts& p = *m_Parts;
+  if (!p.prepared && !Prepare(frame)) return false;
+  const auto drawStart = std::chrono::steady_clock::now();
+  Draw();
+  p.drawnWorkMs = p.preparedMs + std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
+  Show(frame);
+  p.window.Flush();
+  p.prepared = false;
+  const bool next = m_Mode.frames < 0 || frame + 1 < m_Mode.frames;
+  const bool open = !next || Prepare(frame + 1);
+  p.prepared = next && open;
+  Present(frame);
+  return open;
+}
+
+bool DesktopLoop::Prepare(int frame) {
   m_Parts->start = std::chrono::steady_clock::now();
   if (!Events()) return false;
   Script(frame);
   Input();
   Update();
   Picture();
-  Draw();
-  Present(frame);
+  m_Parts->preparedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_Parts->start).count();
   return true;
 }
 
@@ -388,20 +408,35 @@ void DesktopLoop::Draw() {
   for (const std::unique_ptr<Model>& gone : m_Scene->RetiredModels()) gpu.scene.Forget(gone.get());
 }
 
-void DesktopLoop::Present(int frame) {
+FrameView DesktopLoop::ViewOf(int frame) {
   Parts& p = *m_Parts;
   FrameView view;
   view.frame = frame;
   view.last = m_Mode.frames > 0 && frame == m_Mode.frames - 1;
-  view.width = p.canvas.pixelWidth;
-  view.height = p.canvas.pixelHeight;
+  view.width = p.drawnWidth;
+  view.height = p.drawnHeight;
   view.scene = m_Scene.get();
   view.shots = &p.shots;
-  view.renderScale = p.picture.scale;
+  view.renderScale = p.drawnScale;
+  view.workMs = p.drawnWorkMs;
+  return view;
+}
+
+void DesktopLoop::Show(int frame) {
+  Parts& p = *m_Parts;
+  p.drawnWidth = p.canvas.pixelWidth;
+  p.drawnHeight = p.canvas.pixelHeight;
+  p.drawnScale = p.picture.scale;
+  const FrameView view = ViewOf(frame);
   for (FrameObserver* o : m_Observers) o->Drawn(view);
   p.shots.clear();
   if (p.gpu->offscreen.Width() > 0) p.gpu->offscreen.BlitToWindow(p.window.DrawableWidth(), p.window.DrawableHeight());
+}
+
+void DesktopLoop::Present(int frame) {
+  Parts& p = *m_Parts;
   p.window.SwapBuffers();
+  const FrameView view = ViewOf(frame);
   for (FrameObserver* o : m_Observers) o->Presented(view);
 }
 

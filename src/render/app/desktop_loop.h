@@ -16,6 +16,10 @@
 //               window (from the offscreen target in a screenshot run), and
 //               observers hear that it was presented
 //
+// Steps 1 to 5 of the next frame run between the observers seeing a frame and
+// its picture going to the window: a software renderer is still drawing it then,
+// and the game's thread would otherwise wait for it with nothing to do.
+//
 // Screenshots and the benchmark are observers of these steps (frame_observers.h);
 // the loop itself knows nothing of either.
 #include "render/app/demo_scenes.h"
@@ -41,6 +45,9 @@ struct FrameView {
   DemoScene* scene = nullptr;
   const std::vector<std::string>* shots = nullptr;  // the script's shots of this frame
   float renderScale = 1.0f;
+  // The frame's own steps up to its draw, in milliseconds: without the wait in the
+  // swap before (the previous frame's) or after.
+  double workMs = 0.0;
 };
 
 // What observers see when the run is over.
@@ -97,13 +104,16 @@ class DesktopLoop {
   struct Parts;  // what exists only while the window is open
   bool Open();
   bool Frame(int frame);   // false: the window was closed
+  bool Prepare(int frame);  // steps 1 to 5; false: the window was closed
   bool Events();  // false: the window was closed
   void Script(int frame);
   void Input();
   void Update();
   void Picture();
   void Draw();
-  void Present(int frame);
+  void Show(int frame);     // observers see the drawn frame
+  void Present(int frame);  // to the window
+  FrameView ViewOf(int frame);
   void FollowSoundOptions();
   void OnLifecycle(Lifecycle change);
 

@@ -49,13 +49,19 @@ BenchmarkObserver::BenchmarkObserver(std::string sceneName, int frames)
   m_WorkMs.reserve(static_cast<size_t>(std::max(frames, 0)));
 }
 
-void BenchmarkObserver::Drawn(const FrameView&) { m_Drawn = std::chrono::steady_clock::now(); }
+void BenchmarkObserver::Drawn(const FrameView& frame) {
+  // A scene change happens inside a frame's update, and that frame draws the new
+  // scene. (By the time a frame is presented, the next one has updated.)
+  const std::string shown = SceneOf(*frame.scene);
+  if (frame.frame > 0 && shown != m_strShown) m_Changes.push_back({frame.frame, m_strShown, shown});
+  m_strShown = shown;
+}
 
 void BenchmarkObserver::Presented(const FrameView& frame) {
   const auto now = std::chrono::steady_clock::now();
   if (frame.frame > 0) {
     m_FrameMs.push_back(std::chrono::duration<double, std::milli>(now - m_Last).count());
-    m_WorkMs.push_back(std::chrono::duration<double, std::milli>(m_Drawn - m_Last).count());
+    m_WorkMs.push_back(frame.workMs);
   }
   m_Last = now;
   if (frame.frame % 60 == 0 && !m_FrameMs.empty()) {
@@ -63,10 +69,6 @@ void BenchmarkObserver::Presented(const FrameView& frame) {
     std::snprintf(line, sizeof line, "frame %d  %.1f ms", frame.frame, m_FrameMs.back());
     frame.scene->status = line;
   }
-  // A scene change happens inside a frame's update, and that frame draws the new scene.
-  const std::string shown = SceneOf(*frame.scene);
-  if (frame.frame > 0 && shown != m_strShown) m_Changes.push_back({frame.frame, m_strShown, shown});
-  m_strShown = shown;
 }
 
 void BenchmarkObserver::Finished(const RunView& run) {

@@ -148,6 +148,10 @@ bool Window::PumpEvents(const std::function<void(const SDL_Event&)>& onEvent) {
   return !m_bQuit;
 }
 
+void Window::Flush() {
+  if (m_pWindow != nullptr) glFlush();
+}
+
 void Window::SwapBuffers() {
   if (m_pWindow != nullptr) SDL_GL_SwapWindow(m_pWindow);
 }

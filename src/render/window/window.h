@@ -42,6 +42,8 @@ class Window {
   // The window-level part of event handling, exposed so tests can feed events.
   void HandleWindowEvent(const SDL_Event& event);
 
+  // Lets the driver start on what has been drawn, without waiting for it.
+  void Flush();
   void SwapBuffers();
   void SetFullscreen(bool on);
   bool IsFullscreen() const { return m_bFullscreen; }
