@@ -181,12 +181,15 @@ if [ "$only" != "sqlite" ]; then
     # Redis alone: the rank of a member of today's score board, the least a read asks of it.
     # The member sits in the middle: the first member's rank is found at the list's head,
     # cheaper than any typical player's.
-    local day member rps before after n=2000000
+    local day board member rps before after n=2000000
     day="$(date +%Y%m%d)"
-    member="$(redis-cli -h 127.0.0.1 -p "${GW_TEST_REDIS##*:}" zrange "gw:board:$day:0" $((players / 2)) $((players / 2)))"
+    # (gw:board is where earlier servers kept the board.)
+    board="gw:rank:$day:0"
+    [ "$(redis-cli -p "${GW_TEST_REDIS##*:}" exists "$board")" = 1 ] || board="gw:board:$day:0"
+    member="$(redis-cli -h 127.0.0.1 -p "${GW_TEST_REDIS##*:}" zrange "$board" $((players / 2)) $((players / 2)))"
     before="$(ticks "$redis_pid")"
     rps="$(redis-benchmark -h 127.0.0.1 -p "${GW_TEST_REDIS##*:}" -c "$conns" -n "$n" --threads "$wthreads" -q \
-      ZREVRANK "gw:board:$day:0" "$member" | tr '\r' '\n' | sed -n 's/.*: \([0-9.]*\) requests per second.*/\1/p' | tail -1)"
+      ZREVRANK "$board" "$member" | tr '\r' '\n' | sed -n 's/.*: \([0-9.]*\) requests per second.*/\1/p' | tail -1)"
     after="$(ticks "$redis_pid")"
     summary+=("$(printf '%-34s %12s req/s   (redis-benchmark -c %s --threads %s)   CPU µs/req: redis %s' \
       "redis-server ZREVRANK alone" "$rps" "$conns" "$wthreads" \

@@ -113,8 +113,10 @@ done
 # Redis alone: the rank of a member of today's score board, as the read needs it (one from
 # the middle: the first member's rank is found at the list's head, cheaper than a typical one).
 day="$(date +%Y%m%d)"
-member="$(redis-cli -p "$redis_port" zrange "gw:board:$day:0" $((players / 2)) $((players / 2)))"
-zrank="$(redis-benchmark -p "$redis_port" -c 128 -n 1000000 -q ZREVRANK "gw:board:$day:0" "$member" | tr '\r' '\n' |
+board="gw:rank:$day:0"  # gw:board with earlier servers
+[ "$(redis-cli -p "$redis_port" exists "$board")" = 1 ] || board="gw:board:$day:0"
+member="$(redis-cli -p "$redis_port" zrange "$board" $((players / 2)) $((players / 2)))"
+zrank="$(redis-benchmark -p "$redis_port" -c 128 -n 1000000 -q ZREVRANK "$board" "$member" | tr '\r' '\n' |
   sed -n 's/.*: \([0-9.]*\) requests per second.*/\1/p' | tail -1)"
 summary+=("redis-server ZREVRANK alone: $zrank req/s")
 
