@@ -449,7 +449,10 @@ PgRedisStore::PgRedisStore(const StoreOptions& options, const Clock& clock) : m_
     m_writers.push_back(Connect());
     PrepareStatements(*m_writers.back()->pg);
   }
-  for (auto& w : m_writers) w->thread = std::thread([this, p = w.get()] { WriterLoop(*p); });
+  for (auto& w : m_writers) {
+    w->thread = std::thread([this, p = w.get()] { WriterLoop(*p); });
+    w->publisher = std::thread([this, p = w.get()] { PublishLoop(*p); });
+  }
   boost::asio::io_context* ioc = m_options.pIoc;
   if (!ioc) {
     m_ownIoc = std::make_unique<boost::asio::io_context>();
@@ -642,6 +645,7 @@ void PgRedisStore::Shutdown() {
   }
   for (auto& w : m_writers) {
     if (w->thread.joinable()) w->thread.join();
+    if (w->publisher.joinable()) w->publisher.join();
   }
 }
 
@@ -657,8 +661,32 @@ void PgRedisStore::WriterLoop(Worker& w) {
         m_writes.jobs.pop_front();
       }
     }
-    if (jobs.empty()) return;  // stopping, and nothing left to commit
-    CommitGroup(w, jobs);
+    Committed group;
+    if (!jobs.empty()) group = CommitGroup(w, std::move(jobs));
+    std::unique_lock lock(w.mutex);
+    if (group.jobs.empty()) {  // stopping, and nothing left to commit
+      w.bDone = true;
+      w.cv.notify_all();
+      return;
+    }
+    w.cv.wait(lock, [&w] { return w.committed.size() < MAX_COMMITTED_AHEAD; });
+    w.committed.push_back(std::move(group));
+    w.cv.notify_all();
+  }
+}
+
+void PgRedisStore::PublishLoop(Worker& w) {
+  for (;;) {
+    Committed group;
+    {
+      std::unique_lock lock(w.mutex);
+      w.cv.wait(lock, [&w] { return w.bDone || !w.committed.empty(); });
+      if (w.committed.empty()) return;  // the thread stopped and everything went out
+      group = std::move(w.committed.front());
+      w.committed.pop_front();
+      w.cv.notify_all();
+    }
+    PublishGroup(w, group);
   }
 }
 
@@ -902,7 +930,7 @@ bool PgRedisStore::Transact(PgConnection& pg, std::size_t nWrites, const std::fu
   }
 }
 
-void PgRedisStore::CommitGroup(Worker& w, std::vector<Job>& jobs) {
+PgRedisStore::Committed PgRedisStore::CommitGroup(Worker& w, std::vector<Job> jobs) {
   PgConnection& pg = *w.pg;
   GroupResult result;
   std::size_t nNames = 0;
@@ -928,6 +956,19 @@ void PgRedisStore::CommitGroup(Worker& w, std::vector<Job>& jobs) {
       result.outcomes[i] = outcome;
     }
   }
+  Committed group;
+  group.jobs = std::move(jobs);
+  group.result = std::move(result);
+  group.bCommitted = committed;
+  group.nameFailed = std::move(nameFailed);
+  return group;
+}
+
+void PgRedisStore::PublishGroup(Worker& w, Committed& group) {
+  std::vector<Job>& jobs = group.jobs;
+  GroupResult& result = group.result;
+  const bool committed = group.bCommitted;
+  const std::vector<bool>& nameFailed = group.nameFailed;
   const auto& outcomes = result.outcomes;
   bool namesStored = true;
   for (std::size_t i = 0; i < jobs.size(); ++i) namesStored = namesStored && !nameFailed[i];

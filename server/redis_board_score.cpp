@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 
 #include "server/clock.h"
 
@@ -46,9 +46,11 @@ double BoardScore(int nDay, std::int64_t nValue, std::int64_t tAt) {
 }
 
 std::string BoardScoreText(double score) {
+  // The shortest text that reads back as the same double: Redis and the scripts parse
+  // every score they are sent, and short ones parse fastest.
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.17g", score);
-  return buf;
+  const auto end = std::to_chars(buf, buf + sizeof buf, score).ptr;
+  return std::string(buf, end);
 }
 
 }  // namespace gw::server

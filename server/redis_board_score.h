@@ -15,7 +15,7 @@ namespace gw::server {
 // start with the full time, so the order is the same as by value and time alone.
 // nDay is the board's day as yyyymmdd.
 double BoardScore(int nDay, std::int64_t nValue, std::int64_t tAt);
-// The score as ZADD takes it, exactly (17 significant digits).
+// The score as ZADD takes it: the shortest text that reads back as exactly this score.
 std::string BoardScoreText(double score);
 
 }  // namespace gw::server
