@@ -558,8 +558,9 @@ void PgRedisStore::RefillDay(Worker& w, int nDay) {
   const std::string filled = DayKey("gw:refilled:", nDay);
   if (w.redis->Command({"EXISTS", filled})->integer != 0) return;
   // The day as earlier servers kept it, if they did: this one reads none of it, so it
-  // goes, and the day is made again from PostgreSQL.
-  std::vector<std::string> drop = {"DEL", DayKey("gw:line:", nDay), DayKey("gw:filled:", nDay)};
+  // goes, and the day is made again from PostgreSQL. Unlinked, not deleted: Redis frees
+  // boards of a million entries in the background instead of stopping for seconds.
+  std::vector<std::string> drop = {"UNLINK", DayKey("gw:line:", nDay), DayKey("gw:filled:", nDay)};
   for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
     drop.push_back(TypeKey("gw:board:", nDay, t));
     drop.push_back(TypeKey("gw:member:", nDay, t));
