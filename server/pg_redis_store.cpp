@@ -14,6 +14,7 @@
 #include "server/clock.h"
 #include "server/pg_connection.h"
 #include "server/query.h"
+#include "server/redis_board_score.h"
 #include "server/redis_connection.h"
 
 namespace gw::server {
@@ -77,11 +78,14 @@ void RekeyNames(PgConnection& pg) {
 // What Redis holds, so that a read needs nothing else:
 //   gw:player          hash  player key -> player id
 //   gw:names           hash  player id -> ranking name
-//   gw:line:DAY        hash  player id -> "VERSION|TIME0|TIME1|TIME2|level!character!score!kills!time"
-//   gw:board:DAY:TYPE  sorted set of members "TIME:ID", score = -value (best first)
+//   gw:lines:DAY       hash  player id -> "VERSION|TIME0|TIME1|TIME2|level!character!score!kills!time"
+//   gw:rank:DAY:TYPE   sorted set of members "TIME:ID", scored by value and time (BoardScore, best first)
 //   gw:gen:DAY:TYPE    the board's version: changes whenever a write reaches its cached top
 //   gw:gen:names       changes with every rename
-//   gw:filled:...      set once the refill from PostgreSQL of that part has finished
+//   gw:filled:players, gw:refilled:DAY  set once the refill from PostgreSQL of that part has finished
+// Earlier servers kept a day under gw:line:DAY and gw:board:DAY:TYPE, scored by the
+// value alone (and before that with a member hash, gw:member:DAY:TYPE); such a day is
+// built again under the keys above when a server starts.
 //
 // The results of one day as PostgreSQL stored them, one script call for many. A line
 // is replaced only by one of a higher row version, so copies applied out of order by
@@ -193,10 +197,10 @@ const char* const NAMES_GENERATION_KEY = "gw:gen:names";
 const char* const PLAYERS_FILLED_KEY = "gw:filled:players";
 
 std::string DayKey(const char* prefix, int day) { return std::string(prefix) + std::to_string(day); }
-std::string BoardKey(int day, int type) { return "gw:board:" + std::to_string(day) + ":" + std::to_string(type); }
-// Where an earlier server kept each player's board member; its boards are rebuilt.
-std::string MemberKey(int day, int type) { return "gw:member:" + std::to_string(day) + ":" + std::to_string(type); }
-std::string GenerationKey(int day, int type) { return "gw:gen:" + std::to_string(day) + ":" + std::to_string(type); }
+std::string TypeKey(const char* prefix, int day, int type) { return DayKey(prefix, day) + ":" + std::to_string(type); }
+std::string LinesKey(int day) { return DayKey("gw:lines:", day); }
+std::string BoardKey(int day, int type) { return TypeKey("gw:rank:", day, type); }
+std::string GenerationKey(int day, int type) { return TypeKey("gw:gen:", day, type); }
 // A result's time as board members start with it: zero-padded, so members sort by it.
 std::string PaddedTime(std::int64_t at) {
   char buf[32];
@@ -215,7 +219,7 @@ std::string FreshGeneration() {
 // day, not by every result.
 void AppendExpiries(std::vector<std::vector<std::string>>& commands, int day) {
   const std::string ttl = std::to_string(PgRedisStore::BOARD_TTL_SECONDS);
-  commands.push_back({"EXPIRE", DayKey("gw:line:", day), ttl});
+  commands.push_back({"EXPIRE", LinesKey(day), ttl});
   for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
     for (const std::string& key : {BoardKey(day, t), GenerationKey(day, t)}) {
       commands.push_back({"EXPIRE", key, ttl});
@@ -246,7 +250,7 @@ void AppendResults(std::vector<std::vector<std::string>>& commands, const std::s
       const std::size_t n = std::min(RESULTS_PER_CALL, rows.size() - first);
       std::vector<std::string>& c = commands.emplace_back();
       c.reserve(3 + 1 + 2 * RANK_TYPE_COUNT + 2 + 9 * n);
-      c = {"EVALSHA", sha, "7", DayKey("gw:line:", day)};
+      c = {"EVALSHA", sha, "7", LinesKey(day)};
       for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(BoardKey(day, t));
       for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(GenerationKey(day, t));
       c.push_back(std::to_string(PgRedisStore::CACHED_TOP));
@@ -271,7 +275,7 @@ void AppendResults(std::vector<std::vector<std::string>>& commands, const std::s
           line += std::to_string(v);
         }
         c.push_back(std::move(line));
-        for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(std::to_string(-r.nValue[t]));
+        for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(BoardScoreText(BoardScore(day, r.nValue[t], r.tAt[t])));
         for (int t = 0; t < RANK_TYPE_COUNT; ++t) c.push_back(PaddedTime(r.tAt[t]) + ":" + id);
       }
     }
@@ -445,7 +449,10 @@ PgRedisStore::PgRedisStore(const StoreOptions& options, const Clock& clock) : m_
     m_writers.push_back(Connect());
     PrepareStatements(*m_writers.back()->pg);
   }
-  for (auto& w : m_writers) w->thread = std::thread([this, p = w.get()] { WriterLoop(*p); });
+  for (auto& w : m_writers) {
+    w->thread = std::thread([this, p = w.get()] { WriterLoop(*p); });
+    w->publisher = std::thread([this, p = w.get()] { PublishLoop(*p); });
+  }
   boost::asio::io_context* ioc = m_options.pIoc;
   if (!ioc) {
     m_ownIoc = std::make_unique<boost::asio::io_context>();
@@ -548,17 +555,17 @@ void PgRedisStore::RefillPlayers(Worker& w) {
 }
 
 void PgRedisStore::RefillDay(Worker& w, int nDay) {
-  const std::string filled = DayKey("gw:filled:", nDay);
+  const std::string filled = DayKey("gw:refilled:", nDay);
   if (w.redis->Command({"EXISTS", filled})->integer != 0) return;
-  if (w.redis->Command({"EXISTS", MemberKey(nDay, 0)})->integer != 0) {
-    // Boards an earlier server wrote, whose members this one cannot find: made again,
-    // with the lines they must agree with.
-    std::vector<std::vector<std::string>> drop = {{"DEL", DayKey("gw:line:", nDay)}};
-    for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
-      drop.push_back({"DEL", BoardKey(nDay, t), MemberKey(nDay, t), GenerationKey(nDay, t)});
-    }
-    w.redis->Pipeline(drop);
+  // The day as earlier servers kept it, if they did: this one reads none of it, so it
+  // goes, and the day is made again from PostgreSQL. Unlinked, not deleted: Redis frees
+  // boards of a million entries in the background instead of stopping for seconds.
+  std::vector<std::string> drop = {"UNLINK", DayKey("gw:line:", nDay), DayKey("gw:filled:", nDay)};
+  for (int t = 0; t < RANK_TYPE_COUNT; ++t) {
+    drop.push_back(TypeKey("gw:board:", nDay, t));
+    drop.push_back(TypeKey("gw:member:", nDay, t));
   }
+  w.redis->Command(drop);
   std::size_t count = 0;
   for (std::string after = "0";;) {
     PgResult rows = w.pg->Run("day_rows", {std::to_string(nDay), after});
@@ -639,6 +646,7 @@ void PgRedisStore::Shutdown() {
   }
   for (auto& w : m_writers) {
     if (w->thread.joinable()) w->thread.join();
+    if (w->publisher.joinable()) w->publisher.join();
   }
 }
 
@@ -654,8 +662,32 @@ void PgRedisStore::WriterLoop(Worker& w) {
         m_writes.jobs.pop_front();
       }
     }
-    if (jobs.empty()) return;  // stopping, and nothing left to commit
-    CommitGroup(w, jobs);
+    Committed group;
+    if (!jobs.empty()) group = CommitGroup(w, std::move(jobs));
+    std::unique_lock lock(w.mutex);
+    if (group.jobs.empty()) {  // stopping, and nothing left to commit
+      w.bDone = true;
+      w.cv.notify_all();
+      return;
+    }
+    w.cv.wait(lock, [&w] { return w.committed.size() < MAX_COMMITTED_AHEAD; });
+    w.committed.push_back(std::move(group));
+    w.cv.notify_all();
+  }
+}
+
+void PgRedisStore::PublishLoop(Worker& w) {
+  for (;;) {
+    Committed group;
+    {
+      std::unique_lock lock(w.mutex);
+      w.cv.wait(lock, [&w] { return w.bDone || !w.committed.empty(); });
+      if (w.committed.empty()) return;  // the thread stopped and everything went out
+      group = std::move(w.committed.front());
+      w.committed.pop_front();
+      w.cv.notify_all();
+    }
+    PublishGroup(w, group);
   }
 }
 
@@ -899,7 +931,7 @@ bool PgRedisStore::Transact(PgConnection& pg, std::size_t nWrites, const std::fu
   }
 }
 
-void PgRedisStore::CommitGroup(Worker& w, std::vector<Job>& jobs) {
+PgRedisStore::Committed PgRedisStore::CommitGroup(Worker& w, std::vector<Job> jobs) {
   PgConnection& pg = *w.pg;
   GroupResult result;
   std::size_t nNames = 0;
@@ -925,6 +957,19 @@ void PgRedisStore::CommitGroup(Worker& w, std::vector<Job>& jobs) {
       result.outcomes[i] = outcome;
     }
   }
+  Committed group;
+  group.jobs = std::move(jobs);
+  group.result = std::move(result);
+  group.bCommitted = committed;
+  group.nameFailed = std::move(nameFailed);
+  return group;
+}
+
+void PgRedisStore::PublishGroup(Worker& w, Committed& group) {
+  std::vector<Job>& jobs = group.jobs;
+  GroupResult& result = group.result;
+  const bool committed = group.bCommitted;
+  const std::vector<bool>& nameFailed = group.nameFailed;
   const auto& outcomes = result.outcomes;
   bool namesStored = true;
   for (std::size_t i = 0; i < jobs.size(); ++i) namesStored = namesStored && !nameFailed[i];
@@ -1029,7 +1074,7 @@ void PgRedisStore::SendRead(std::shared_ptr<Read> read) {
 void PgRedisStore::ReadLine(std::shared_ptr<Read> read) {
   const RankQuery& q = read->query;
   NextPipeline().CallAll(
-      {{"HGET", DayKey("gw:line:", q.nDay), read->strId}, {"HGET", NAMES_KEY, read->strId}},
+      {{"HGET", LinesKey(q.nDay), read->strId}, {"HGET", NAMES_KEY, read->strId}},
       [this, read](std::vector<RedisReply> replies, const std::string& strError) {
         if (replies.empty()) return RetryRead(read, strError);
         for (const RedisReply& r : replies) {
@@ -1102,7 +1147,7 @@ void PgRedisStore::ReadByScript(std::shared_ptr<Read> read) {
   // "-" matches no version the script reads, so the top comes back.
   const std::vector<std::string> command = {
       "EVALSHA", m_strReadScript, "6", PLAYERS_KEY, BoardKey(q.nDay, q.nType), GenerationKey(q.nDay, q.nType),
-      NAMES_GENERATION_KEY, DayKey("gw:line:", q.nDay), NAMES_KEY, q.strPlayer, std::to_string(depth),
+      NAMES_GENERATION_KEY, LinesKey(q.nDay), NAMES_KEY, q.strPlayer, std::to_string(depth),
       read->cached ? read->cached->strBoardGeneration : "-", read->cached ? read->cached->strNamesGeneration : "-",
       std::to_string(q.nType + 1)};
   NextPipeline().Call(command, [this, read](RedisReply reply, const std::string& strError) {

@@ -55,11 +55,34 @@ class PgRedisStore final : public Store {
     Ack ack;
     NameAck nameAck;
   };
+  // What one attempt at a group produced; used only once it committed.
+  struct GroupResult {
+    std::unordered_map<std::string, std::int64_t> pending;  // players resolved, by key
+    std::vector<int> outcomes;                              // 1: name refused as taken
+    std::vector<std::pair<std::int64_t, std::string>> names; // accepted: player id, name
+    std::vector<std::vector<std::string>> redisWrites;     // the group's results, for Redis
+  };
+  // A group PostgreSQL has answered for, on its way to Redis and then to its callers.
+  struct Committed {
+    std::vector<Job> jobs;
+    GroupResult result;
+    bool bCommitted = true;        // the group's reports and results
+    std::vector<bool> nameFailed;  // per job
+  };
+  // One PostgreSQL connection and one Redis connection. While the publisher puts a
+  // committed group into Redis and acknowledges it, the thread already commits the
+  // next: the instance's commits do not wait on Redis's replies.
   struct Worker {
     std::unique_ptr<PgConnection> pg;
     std::unique_ptr<RedisConnection> redis;
     std::thread thread;
+    std::thread publisher;
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::deque<Committed> committed;  // oldest first, at most MAX_COMMITTED_AHEAD
+    bool bDone = false;               // the thread has stopped
   };
+  static constexpr std::size_t MAX_COMMITTED_AHEAD = 2;
   struct Queue {
     std::mutex mutex;
     std::condition_variable cv;
@@ -77,14 +100,10 @@ class PgRedisStore final : public Store {
   void LoadScripts(RedisConnection& redis);
   void Enqueue(Queue& q, Job job);
   void WriterLoop(Worker& w);
-  // What one attempt at a group produced; used only once it committed.
-  struct GroupResult {
-    std::unordered_map<std::string, std::int64_t> pending;  // players resolved, by key
-    std::vector<int> outcomes;                              // 1: name refused as taken
-    std::vector<std::pair<std::int64_t, std::string>> names; // accepted: player id, name
-    std::vector<std::vector<std::string>> redisWrites;     // the group's results, for Redis
-  };
-  void CommitGroup(Worker& w, std::vector<Job>& jobs);
+  void PublishLoop(Worker& w);
+  Committed CommitGroup(Worker& w, std::vector<Job> jobs);
+  // Puts what a read needs of the group into Redis, then answers its callers.
+  void PublishGroup(Worker& w, Committed& group);
   // One transaction for the group; throws when it did not commit.
   void WriteGroup(PgConnection& pg, std::vector<Job>& jobs, GroupResult& out);
   // One name in a transaction of its own; 0 accepted, 1 taken by another player.

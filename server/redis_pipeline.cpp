@@ -23,6 +23,7 @@ struct RedisPipeline::Link {
   std::string outgoing;  // gathered while a write is under way
   std::string writing;   // the buffer of the write under way
   bool bWriting = false;
+  bool bFlushPosted = false;  // a write is due once the threads are done with what they run now
   bool bFailed = false;
   struct Waiter {
     std::size_t nReplies = 1;
@@ -112,7 +113,16 @@ void RedisPipeline::CallAll(const std::vector<std::vector<std::string>>& command
   m_link->waiting.push_back({commands.size(), {}, std::move(done)});
   m_link->waiting.back().replies.reserve(commands.size());
   if (!m_link->bWatching) WatchReplies(m_link);
-  if (!m_link->bWriting) StartWrite();
+  if (m_link->bWriting || m_link->bFlushPosted) return;
+  // Not written at once: the commands other requests add meanwhile (the replies of one
+  // read from Redis send the next commands of many requests) leave in the same write,
+  // so Redis and this instance spend one system call on all of them.
+  m_link->bFlushPosted = true;
+  net::post(m_ioc, [this, link = m_link] {
+    std::lock_guard lock(m_mutex);
+    link->bFlushPosted = false;
+    if (link == m_link && !link->bFailed && !link->bWriting && !link->outgoing.empty()) StartWrite();
+  });
 }
 
 void RedisPipeline::StartWrite() {

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# Two builds of gravewick-server on the same PostgreSQL + Redis store, in turns (run by
-# hand, not in the suite): on a machine whose load changes by the minute, only figures
+# Two or more builds of gravewick-server on the same PostgreSQL + Redis store, in turns
+# (run by hand, not in the suite): on a machine whose load changes by the minute, only figures
 # taken side by side compare. One durable cluster (fsync=on, synchronous_commit=on) and
 # one redis-server, PLAYERS players seeded once; then ROUNDS times, each build in turn:
 # readRankList and updateRank with wrk, each row with the CPU time per answered request
 # of the server, of PostgreSQL and of Redis, Redis's own time per command during the
-# reads, and the load average.
-#   bench/server/compare.sh BUILD_A BUILD_B
+# reads, and the load average; then Redis's own ZREVRANK of a member in the middle of
+# the score board, the rate a read is measured against.
+#   bench/server/compare.sh BUILD_A BUILD_B [BUILD_C...]
 #   PLAYERS=1000000 ROUNDS=2 DURATION=8s CONNECTIONS=256 SERVER_THREADS=5 PG_CONNECTIONS=8
 #   SERVER_CPUS=5-9 WRK_CPUS=10-11 STORE_CPUS=12-14
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-[ $# -eq 2 ] || { echo "usage: $0 BUILD_A BUILD_B" >&2; exit 2; }
-builds=("$(cd "$1" && pwd)" "$(cd "$2" && pwd)")
+[ $# -ge 2 ] || { echo "usage: $0 BUILD_A BUILD_B [BUILD_C...]" >&2; exit 2; }
+builds=()
+for b in "$@"; do builds+=("$(cd "$b" && pwd)"); done
 players="${PLAYERS:-1000000}"
 rounds="${ROUNDS:-2}"
 duration="${DURATION:-8s}"
@@ -35,7 +37,8 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+# Taken again before each start: any outgoing connection may take a port once it is free.
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 
 echo "== a durable PostgreSQL cluster of its own (fsync=on, synchronous_commit=on, full_page_writes=on) and redis-server on CPUs $store_cpus"
 GW_SERVICES_DURABLE=1 taskset -c "$store_cpus" "$root/tests/server/services.sh" start "$tmp/svc"
@@ -69,8 +72,9 @@ measure() {  # label script
 }
 
 for ((r = 1; r <= rounds; r++)); do
-  for i in 0 1; do
+  for i in "${!builds[@]}"; do
     label="$(basename "${builds[i]}")"
+    port="$(free_port)"
     taskset -c "$server_cpus" "${builds[i]}/src/app/gravewick-server/gravewick-server" --listen "127.0.0.1:$port" \
       --threads "$sthreads" --access-log off --rate-ip 0 --rate-id 0 --max-connections-per-address 0 \
       --db "$GW_TEST_PG" --redis "$GW_TEST_REDIS" --pg-connections "$pgconns" >"$tmp/server.log" 2>&1 &
@@ -85,5 +89,15 @@ for ((r = 1; r <= rounds; r++)); do
     wait "$server_pid" || true
     server_pid=""
   done
+  board="gw:rank:$(date +%Y%m%d):0"  # gw:board with earlier servers
+  [ "$(redis-cli -p "$redis_port" exists "$board")" = 1 ] || board="gw:board:$(date +%Y%m%d):0"
+  member="$(redis-cli -p "$redis_port" zrange "$board" $((players / 2)) $((players / 2)))"
+  r0="$(ticks "$redis_pid")"
+  zrank="$(taskset -c "$wrk_cpus" redis-benchmark -p "$redis_port" -c "$conns" -n 1000000 --threads 2 -q ZREVRANK "$board" \
+    "$member" | tr '\r' '\n' | sed -n 's/.*: \([0-9.]*\) requests per second.*/\1/p' | tail -1)"
+  r1="$(ticks "$redis_pid")"
+  printf 'round %d redis-server ZREVRANK alone %9s req/s  CPU µs/req: redis %s  load %s\n' "$r" "$zrank" \
+    "$(awk -v t=$((r1 - r0)) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", t * 1e6 / hz / 1000000 }')" \
+    "$(cut -d' ' -f1 /proc/loadavg)"
 done
 echo "players $players, wrk -t2 -c$conns -d$duration on CPUs $wrk_cpus, server --threads $sthreads on CPUs $server_cpus, $(nproc) cores"

@@ -6,7 +6,8 @@
 # answered request of the server (and of PostgreSQL and Redis), the sturdier figure on a shared machine.
 #   bench/server/load.sh [BUILD_DIR]      (default build/)
 #   PLAYERS=1000000 DURATION=10s CONNECTIONS=256 SERVER_THREADS=8 WRK_THREADS=4 ONLY=sqlite|pg
-#   SERVER_CPUS=10-14 WRK_CPUS=8-9 (taskset lists: the server and nginx, and wrk, on CPUs of their own)
+#   SERVER_CPUS=10-14 WRK_CPUS=8-9 STORE_CPUS=11 (taskset lists: the server and nginx, wrk and redis-benchmark, and
+#   PostgreSQL with Redis, on CPUs of their own)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -20,6 +21,7 @@ only="${ONLY:-}"
 # Without a list, a command runs wherever the whole script may.
 on_server_cpus=(); [ -n "${SERVER_CPUS:-}" ] && on_server_cpus=(taskset -c "$SERVER_CPUS")
 on_wrk_cpus=(); [ -n "${WRK_CPUS:-}" ] && on_wrk_cpus=(taskset -c "$WRK_CPUS")
+on_store_cpus=(); [ -n "${STORE_CPUS:-}" ] && on_store_cpus=(taskset -c "$STORE_CPUS")
 server="$build/src/app/gravewick-server/gravewick-server"
 seed="$build/bench/server/gravewick-server-seed"
 for tool in "$server" "$seed"; do [ -x "$tool" ] || { echo "build $tool first (cmake --build $build)" >&2; exit 1; }; done
@@ -87,6 +89,7 @@ run_wrk() {  # label script|path
   done
   summary+=("$(printf '%-34s %12s req/s   p50 %-9s p90 %-9s p99 %-9s load %-6s CPU µs/req: %s%s' "$label" "$rps" "$p50" \
     "$p90" "$p99" "$load_at" "$cpu" "$errors")")
+  last_rps="$rps" last_p99="$p99" last_errors="${errors:-none}"
 }
 
 start_server() {  # extra args...
@@ -112,6 +115,7 @@ run_reads() {  # label: readRankList at the given connections and at 64
   local saved="$conns"
   echo "== $1: readRankList"
   run_wrk "$1 readRankList" "$here/ranklist.lua"
+  reads_rps="$last_rps" reads_p99="$last_p99" reads_errors="$last_errors"
   echo "== $1: readRankList, 64 connections"
   conns=64
   run_wrk "$1 readRankList (64 conns)" "$here/ranklist.lua"
@@ -152,7 +156,7 @@ fi
 
 if [ "$only" != "sqlite" ]; then
   echo "== a durable PostgreSQL cluster of its own (fsync=on, synchronous_commit=on, full_page_writes=on) and redis-server"
-  GW_SERVICES_DURABLE=1 "$root/tests/server/services.sh" start "$tmp/svc"
+  GW_SERVICES_DURABLE=1 "${on_store_cpus[@]}" "$root/tests/server/services.sh" start "$tmp/svc"
   # shellcheck disable=SC1091
   . "$tmp/svc/services.env"
   postmaster="$(head -n 1 "$GW_TEST_TMP/pg/postmaster.pid")"
@@ -172,6 +176,7 @@ if [ "$only" != "sqlite" ]; then
       awk -F'[:,=]' '/^cmdstat_(zrank|hget|mget|evalsha)/ { printf "%s %s %s; ", substr($1, 9), $3, $7 }')")
     echo "== $label: updateRank"
     run_wrk "$label updateRank" "$here/ranks.lua"
+    local ranks_rps="$last_rps" ranks_p99="$last_p99" ranks_errors="$last_errors"
     echo "== $label: updateMoney"
     run_wrk "$label updateMoney" "$here/money.lua"
     echo "== $label: reports"
@@ -181,16 +186,21 @@ if [ "$only" != "sqlite" ]; then
     # Redis alone: the rank of a member of today's score board, the least a read asks of it.
     # The member sits in the middle: the first member's rank is found at the list's head,
     # cheaper than any typical player's.
-    local day member rps before after n=2000000
+    local day board member rps before after n=2000000
     day="$(date +%Y%m%d)"
-    member="$(redis-cli -h 127.0.0.1 -p "${GW_TEST_REDIS##*:}" zrange "gw:board:$day:0" $((players / 2)) $((players / 2)))"
+    # (gw:board is where earlier servers kept the board.)
+    board="gw:rank:$day:0"
+    [ "$(redis-cli -p "${GW_TEST_REDIS##*:}" exists "$board")" = 1 ] || board="gw:board:$day:0"
+    member="$(redis-cli -h 127.0.0.1 -p "${GW_TEST_REDIS##*:}" zrange "$board" $((players / 2)) $((players / 2)))"
     before="$(ticks "$redis_pid")"
-    rps="$(redis-benchmark -h 127.0.0.1 -p "${GW_TEST_REDIS##*:}" -c "$conns" -n "$n" --threads "$wthreads" -q \
-      ZREVRANK "gw:board:$day:0" "$member" | tr '\r' '\n' | sed -n 's/.*: \([0-9.]*\) requests per second.*/\1/p' | tail -1)"
+    rps="$("${on_wrk_cpus[@]}" redis-benchmark -h 127.0.0.1 -p "${GW_TEST_REDIS##*:}" -c "$conns" -n "$n" --threads "$wthreads" -q \
+      ZREVRANK "$board" "$member" | tr '\r' '\n' | sed -n 's/.*: \([0-9.]*\) requests per second.*/\1/p' | tail -1)"
     after="$(ticks "$redis_pid")"
     summary+=("$(printf '%-34s %12s req/s   (redis-benchmark -c %s --threads %s)   CPU µs/req: redis %s' \
       "redis-server ZREVRANK alone" "$rps" "$conns" "$wthreads" \
       "$(awk -v t=$((after - before)) -v n="$n" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", t * 1e6 / hz / n }')")")
+    summary+=("$(awk -v r="$reads_rps" -v z="$rps" -v p="$reads_p99" -v e="$reads_errors" -v u="$ranks_rps" -v q="$ranks_p99" \
+      -v f="$ranks_errors" 'BEGIN { printf "   against the goals: readRankList %.2f× Redis'"'"'s own ZREVRANK (goal 1×), p99 %s (goal 5 ms), non-2xx %s; durable updateRank %.0f req/s (goal 30000), p99 %s, non-2xx %s", r / (z > 0 ? z : 1), p, e, u, q, f }')")
   }
   bench_store_pg
   store_groups=()

@@ -10,6 +10,8 @@
 # load average when it ended.
 #   bench/server/scaleout.sh [BUILD_DIR]
 #   PLAYERS=1000000 INSTANCES="1 2 4" DURATION=10s CONNECTIONS=128 SERVER_THREADS=4 PG_CONNECTIONS=8
+#   SERVER_CPUS=0-7 WRK_CPUS=8-11 STORE_CPUS=12-14 (taskset lists for the servers, the wrk runs and redis-benchmark,
+#   and PostgreSQL with Redis; unset: anywhere)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -20,6 +22,9 @@ duration="${DURATION:-10s}"
 conns="${CONNECTIONS:-128}"
 sthreads="${SERVER_THREADS:-4}"
 pgconns="${PG_CONNECTIONS:-8}"
+on_server_cpus=(); [ -n "${SERVER_CPUS:-}" ] && on_server_cpus=(taskset -c "$SERVER_CPUS")
+on_wrk_cpus=(); [ -n "${WRK_CPUS:-}" ] && on_wrk_cpus=(taskset -c "$WRK_CPUS")
+on_store_cpus=(); [ -n "${STORE_CPUS:-}" ] && on_store_cpus=(taskset -c "$STORE_CPUS")
 server="$build/src/app/gravewick-server/gravewick-server"
 seed="$build/bench/server/gravewick-server-seed"
 for tool in "$server" "$seed"; do [ -x "$tool" ] || { echo "build $tool first" >&2; exit 1; }; done
@@ -37,7 +42,7 @@ trap cleanup EXIT
 base=18480
 
 echo "== a durable PostgreSQL cluster of its own (fsync=on, synchronous_commit=on, full_page_writes=on) and redis-server"
-GW_SERVICES_DURABLE=1 "$root/tests/server/services.sh" start "$tmp/svc"
+GW_SERVICES_DURABLE=1 "${on_store_cpus[@]}" "$root/tests/server/services.sh" start "$tmp/svc"
 # shellcheck disable=SC1091
 . "$tmp/svc/services.env"
 echo "== seeding $players players"
@@ -57,7 +62,7 @@ drive() {  # count script
   p0="$(tree_ticks "$postmaster")"
   r0="$(ticks "$redis_pid")"
   for ((i = 0; i < n; i++)); do
-    wrk -t2 -c"$conns" -d"$duration" --latency -s "$script" "http://127.0.0.1:$((base + i))" >"$tmp/wrk.$i" &
+    "${on_wrk_cpus[@]}" wrk -t2 -c"$conns" -d"$duration" --latency -s "$script" "http://127.0.0.1:$((base + i))" >"$tmp/wrk.$i" &
     wrks+=($!)
   done
   wait "${wrks[@]}"
@@ -79,7 +84,7 @@ drive() {  # count script
 for n in $instances; do
   pids=()
   for ((i = 0; i < n; i++)); do
-    "$server" --listen "127.0.0.1:$((base + i))" --threads "$sthreads" --access-log off --rate-ip 0 --rate-id 0 \
+    "${on_server_cpus[@]}" "$server" --listen "127.0.0.1:$((base + i))" --threads "$sthreads" --access-log off --rate-ip 0 --rate-id 0 \
       --max-connections-per-address 0 \
       --db "$GW_TEST_PG" --redis "$GW_TEST_REDIS" --pg-connections "$pgconns" >"$tmp/server.$i.log" 2>&1 &
     pids+=($!)
@@ -94,8 +99,10 @@ for n in $instances; do
   read -r rps p99 bad cpu < <(drive "$n" "$here/ranklist.lua")
   summary+=("$n instance(s)  redis per command during the reads (calls, µs each): $(redis-cli -p "$redis_port" info commandstats |
     awk -F'[:,=]' '/^cmdstat_(zrank|hget|mget|evalsha)/ { printf "%s %s %s; ", substr($1, 9), $3, $7 }')")
-  summary+=("$(printf '%d instance(s)  readRankList %10.0f req/s  worst p99 %7.2f ms  non-2xx %s  %s  load %s' "$n" "$rps" \
-    "$p99" "$bad" "${cpu//_/ }" "$(cut -d' ' -f1 /proc/loadavg)")")
+  [ -n "${one_rps:-}" ] || one_rps="$rps"
+  summary+=("$(printf '%d instance(s)  readRankList %10.0f req/s (%.2f× the first count; goal 1.8× at 2, 3.2× at 4)  worst p99 %7.2f ms  non-2xx %s  %s  load %s' \
+    "$n" "$rps" "$(awk -v a="$rps" -v b="$one_rps" 'BEGIN { print a / (b > 0 ? b : 1) }')" "$p99" "$bad" "${cpu//_/ }" \
+    "$(cut -d' ' -f1 /proc/loadavg)")")
   read -r rps p99 bad cpu < <(drive "$n" "$here/ranks.lua")
   summary+=("$(printf '%d instance(s)  updateRank   %10.0f req/s  worst p99 %7.2f ms  non-2xx %s  %s  load %s' "$n" "$rps" \
     "$p99" "$bad" "${cpu//_/ }" "$(cut -d' ' -f1 /proc/loadavg)")")
@@ -113,8 +120,10 @@ done
 # Redis alone: the rank of a member of today's score board, as the read needs it (one from
 # the middle: the first member's rank is found at the list's head, cheaper than a typical one).
 day="$(date +%Y%m%d)"
-member="$(redis-cli -p "$redis_port" zrange "gw:board:$day:0" $((players / 2)) $((players / 2)))"
-zrank="$(redis-benchmark -p "$redis_port" -c 128 -n 1000000 -q ZREVRANK "gw:board:$day:0" "$member" | tr '\r' '\n' |
+board="gw:rank:$day:0"  # gw:board with earlier servers
+[ "$(redis-cli -p "$redis_port" exists "$board")" = 1 ] || board="gw:board:$day:0"
+member="$(redis-cli -p "$redis_port" zrange "$board" $((players / 2)) $((players / 2)))"
+zrank="$("${on_wrk_cpus[@]}" redis-benchmark -p "$redis_port" -c 128 -n 1000000 -q ZREVRANK "$board" "$member" | tr '\r' '\n' |
   sed -n 's/.*: \([0-9.]*\) requests per second.*/\1/p' | tail -1)"
 summary+=("redis-server ZREVRANK alone: $zrank req/s")
 

@@ -239,7 +239,7 @@ TEST_F(PgRedis, ConcurrentResultsFromSeveralInstancesConvergeToTheBest) {
   for (auto& t : clients) t.join();
   EXPECT_EQ(Sql("SELECT count(*) FROM day_results"), 5);
   RedisConnection redis(m_redis);
-  EXPECT_EQ(redis.Command({"ZCARD", "gw:board:20261223:0"})->integer, 5);
+  EXPECT_EQ(redis.Command({"ZCARD", "gw:rank:20261223:0"})->integer, 5);
   std::string list = Call(a, List("p0", 0));
   std::int64_t best = Sql("SELECT max(score) FROM day_results");
   EXPECT_NE(list.find("!" + std::to_string(best) + "!0!0\n"), std::string::npos) << list;
@@ -577,8 +577,9 @@ TEST_F(PgRedis, BoardsChangeAtLocalMidnightAndSurviveALostRedis) {
   EXPECT_EQ(Call(s, List("devA", 0)), "1001|1!Alpha!2!1!5!3!4\n1!Alpha!2!1!5!3!4\n");
 }
 
-// Redis still holds boards an earlier server wrote, with a member hash per board:
-// they are made again from PostgreSQL, with no player on them twice.
+// Redis holds the day only as an earlier server kept it (boards scored by the value
+// alone, once with a member hash per board): it is made again from PostgreSQL, with
+// no player on it twice, and the earlier keys go.
 TEST_F(PgRedis, BoardsOfAnEarlierServerAreMadeAgain) {
   {
     ServerInstance& s = Start();
@@ -588,14 +589,19 @@ TEST_F(PgRedis, BoardsOfAnEarlierServerAreMadeAgain) {
   }
   const std::string id = std::to_string(Sql("SELECT player_id FROM players WHERE player_key = '" + PlayerKey("devA") + "'"));
   RedisConnection redis(m_redis);
-  // As the earlier server left them: another member of devA's, and no sign of a refill.
-  redis.Pipeline({{"DEL", "gw:filled:20261223"},
+  // As the earlier server left the day: its own keys, with another member of devA's.
+  redis.Pipeline({{"DEL", "gw:refilled:20261223", "gw:lines:20261223", "gw:rank:20261223:0", "gw:rank:20261223:1",
+                   "gw:rank:20261223:2"},
+                  {"SET", "gw:filled:20261223", "1"},
+                  {"HSET", "gw:line:20261223", id, "1|00000000000000001|00000000000000001|00000000000000001|2!1!90!3!4"},
                   {"ZADD", "gw:board:20261223:0", "-90", "00000000000000001:" + id},
                   {"HSET", "gw:member:20261223:0", id, "00000000000000001:" + id}});
   ServerInstance& s = Start();
   EXPECT_EQ(Call(s, List("devA", 0)), "1001|2!!2!1!100!3!4\n1!!2!1!200!3!4\n2!!2!1!100!3!4\n");
-  EXPECT_EQ(redis.Command({"ZCARD", "gw:board:20261223:0"})->integer, 2);
-  EXPECT_EQ(redis.Command({"EXISTS", "gw:member:20261223:0"})->integer, 0);
+  EXPECT_EQ(redis.Command({"ZCARD", "gw:rank:20261223:0"})->integer, 2);
+  EXPECT_EQ(redis.Command({"EXISTS", "gw:line:20261223", "gw:board:20261223:0", "gw:member:20261223:0", "gw:filled:20261223"})
+                ->integer,
+            0);
 }
 
 TEST_F(PgRedis, NothingAcknowledgedIsLostWhenAnInstanceDiesUnderLoad) {
