@@ -26,16 +26,24 @@ std::string EscapeForLog(std::string_view strText) {
   return out;
 }
 
-std::string LoggedPath(std::string_view strTarget) {
+void AssignLoggedPath(std::string_view strTarget, std::string& out) {
   std::string_view path = strTarget.substr(0, strTarget.find('?'));
   // An encoded '?' is no query to this server, but whoever reads the log would take
   // what follows it for one: it is left out like a query.
   for (std::size_t i = 0; i + 2 < path.size(); ++i) {
     if (path[i] == '%' && path[i + 1] == '3' && (path[i + 2] == 'F' || path[i + 2] == 'f')) {
-      return std::string(path.substr(0, i)) + "%3F...";
+      out.assign(path.substr(0, i));
+      out += "%3F...";
+      return;
     }
   }
-  return std::string(path);
+  out.assign(path);
+}
+
+std::string LoggedPath(std::string_view strTarget) {
+  std::string out;
+  AssignLoggedPath(strTarget, out);
+  return out;
 }
 
 AccessLog::AccessLog(const std::string& strTarget) {

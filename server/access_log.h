@@ -19,6 +19,8 @@ std::string EscapeForLog(std::string_view strText);
 // The part of a request target that may be logged: the path before the query, and
 // before an encoded '?' (%3F), so an identifier cannot ride in with one.
 std::string LoggedPath(std::string_view strTarget);
+// The same into out, which keeps its storage from request to request.
+void AssignLoggedPath(std::string_view strTarget, std::string& out);
 
 struct AccessRecord {
   std::string_view strRemote;
@@ -35,6 +37,7 @@ class AccessLog {
   // strTarget: "-" for standard output, "off" for none, otherwise a file to append to.
   explicit AccessLog(const std::string& strTarget);
   ~AccessLog();
+  bool Enabled() const { return m_logger != nullptr; }
   void Write(const AccessRecord& record);
   void Flush();
 
