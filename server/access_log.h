@@ -2,13 +2,9 @@
 // One line per answered request. Request text is escaped before it is written,
 // and a player appears only as a short hash of its device identifier.
 #include <cstdint>
-#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
-
-namespace spdlog {
-class logger;
-}
 
 namespace gw::server {
 
@@ -32,17 +28,28 @@ struct AccessRecord {
   std::string_view strPlayerHash;
 };
 
+// Lines are written whole with one system call per batch: a request thread gathers the
+// lines of the requests it answers in one turn of its loop and writes them together
+// (HttpServer), so threads do not take turns on the log for every request.
 class AccessLog {
  public:
-  // strTarget: "-" for standard output, "off" for none, otherwise a file to append to.
+  // strTarget: "-" for standard output, "off" for none, otherwise a file to append to;
+  // throws std::runtime_error when the file cannot be opened.
   explicit AccessLog(const std::string& strTarget);
   ~AccessLog();
-  bool Enabled() const { return m_logger != nullptr; }
+  AccessLog(const AccessLog&) = delete;
+  AccessLog& operator=(const AccessLog&) = delete;
+  bool Enabled() const { return m_fd >= 0; }
+  // Appends the record's line, local time first, to out.
+  static void Format(const AccessRecord& record, std::string& out);
+  // Whole lines, written at once.
+  void WriteLines(std::string_view lines);
   void Write(const AccessRecord& record);
-  void Flush();
 
  private:
-  std::shared_ptr<spdlog::logger> m_logger;
+  int m_fd = -1;
+  bool m_bOwnFd = false;
+  std::mutex m_mutex;  // one batch after another, never two mixed
 };
 
 }  // namespace gw::server

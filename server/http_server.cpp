@@ -53,6 +53,7 @@ struct HttpServer::Worker {
   net::steady_timer acceptRetry;
   std::shared_ptr<SessionTable> sessions = std::make_shared<SessionTable>();
   int nSpareFd = -1;  // given up to accept and refuse a client when descriptors run out
+  std::string logLines;  // access log lines of this turn of the loop, not yet written
   std::chrono::steady_clock::time_point tAcceptWarned{};
   alignas(64) std::atomic<int> nInFlight{0};
 };
@@ -198,8 +199,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     FormatHead(outcome, bytes);
     std::int64_t micros = SteadyMicros() - m_tStart;
     m_server.m_metrics.Record(outcome.eEndpoint, outcome.nStatus, micros);
-    if (m_server.m_log.Enabled()) m_server.m_log.Write(AccessRecord{m_strRemote, m_strMethod, m_strPath, outcome.nStatus, bytes, micros,
-                                      outcome.strPlayerHash});
+    if (m_server.m_log.Enabled()) {
+      m_server.Log(m_worker, AccessRecord{m_strRemote, m_strMethod, m_strPath, outcome.nStatus, bytes, micros,
+                                          outcome.strPlayerHash});
+    }
     if (m_bCounted) {
       m_bCounted = false;
       m_worker.CountInFlight(-1);
@@ -376,11 +379,6 @@ void HttpServer::Listen(const std::string& strAddress, std::uint16_t nPort) {
   }
 }
 
-std::size_t HttpServer::Listeners() const {
-  return static_cast<std::size_t>(
-      std::count_if(m_workers.begin(), m_workers.end(), [](const auto& w) { return w->acceptor.is_open(); }));
-}
-
 int HttpServer::InFlight() const {
   int n = 0;
   for (const auto& w : m_workers) n += w->nInFlight.load(std::memory_order_relaxed);
@@ -403,6 +401,29 @@ void HttpServer::ClientTable::Remove(const std::string& strAddress) {
   std::lock_guard lock(mutex);
   --nOpen;
   if (auto it = perAddress.find(strAddress); it != perAddress.end() && --it->second <= 0) perAddress.erase(it);
+}
+
+void HttpServer::Log(Worker& w, const AccessRecord& record) {
+  const bool bFirst = w.logLines.empty();
+  AccessLog::Format(record, w.logLines);
+  // The lines of every request answered in this turn of the thread's loop go out
+  // together once the handlers already queued have run: at once on a quiet server,
+  // one write for many requests on a busy one.
+  if (w.logLines.size() >= LOG_BATCH_BYTES) {
+    WriteLog(w);
+  } else if (bFirst) {
+    net::post(w.ioc, [this, &w] { WriteLog(w); });
+  }
+}
+
+void HttpServer::WriteLog(Worker& w) {
+  if (w.logLines.empty()) return;
+  m_log.WriteLines(w.logLines);
+  w.logLines.clear();
+}
+
+void HttpServer::WriteLogs() {
+  for (auto& w : m_workers) WriteLog(*w);
 }
 
 void HttpServer::Sweep(Worker& w) {

@@ -17,6 +17,7 @@
 namespace gw::server {
 
 class AccessLog;
+struct AccessRecord;
 class HttpSession;
 class Metrics;
 class Service;
@@ -59,8 +60,8 @@ class HttpServer {
   int InFlight() const;
   // Paths served beside the game's (the leaderboard site); set before Listen.
   void SetWebFront(WebFront* pWeb) { m_web = pWeb; }
-  // Listening sockets: one per thread, or one whose connections are handed round.
-  std::size_t Listeners() const;
+  // Access log lines still gathered; once the threads have stopped.
+  void WriteLogs();
 
  private:
   struct Worker;
@@ -74,6 +75,10 @@ class HttpServer {
   // Answers 503 and closes: over a connection cap, or out of file descriptors.
   void Refuse(boost::asio::ip::tcp::socket socket);
   void RefuseWithoutDescriptors(Worker& w);
+  // On w's thread: the request's access log line joins the thread's batch.
+  void Log(Worker& w, const AccessRecord& record);
+  void WriteLog(Worker& w);
+  static constexpr std::size_t LOG_BATCH_BYTES = 32768;
 
   // The open connections of one thread. Shared with each of them so that one destroyed
   // late (its pending handler dropped by the io_context after this server is gone, as

@@ -161,7 +161,7 @@ void ServerInstance::Stop() {
   for (auto& ioc : m_iocs) ioc->stop();
   for (auto& t : m_threads) t.join();
   m_threads.clear();
-  m_log->Flush();
+  m_http->WriteLogs();
 }
 
 void ServerInstance::RunUntilSignal() {
