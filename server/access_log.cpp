@@ -53,8 +53,16 @@ void AppendLocalTime(std::string& out) {
     localtime_r(&seconds, &local);
     std::strftime(cached.text, sizeof cached.text, "%Y-%m-%dT%H:%M:%S", &local);
     const long offset = local.tm_gmtoff;
-    const long minutes = (offset < 0 ? -offset : offset) / 60;
-    std::snprintf(cached.zone, sizeof cached.zone, "%c%02ld:%02ld", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    const auto minutes = static_cast<int>((offset < 0 ? -offset : offset) / 60 % (100 * 60));
+    const int hours = minutes / 60;
+    const char zone[7] = {offset < 0 ? '-' : '+',
+                          static_cast<char>('0' + hours / 10),
+                          static_cast<char>('0' + hours % 10),
+                          ':',
+                          static_cast<char>('0' + minutes % 60 / 10),
+                          static_cast<char>('0' + minutes % 10),
+                          '\0'};
+    std::memcpy(cached.zone, zone, sizeof zone);
     cached.seconds = seconds;
   }
   out.append(cached.text, 19);

@@ -7,7 +7,8 @@
 # of the server, of PostgreSQL and of Redis, Redis's own time per command during the
 # reads, and the load average.
 # STORE=sqlite: one SQLite file seeded once instead, readRankList and updateMoney per build,
-# and nginx answering a fixed reply on the server's CPUs each round for the ratio.
+# and nginx answering a fixed reply on the server's CPUs each round for the ratio;
+# ACCESS_LOG=FILE writes the access log there meanwhile.
 #   bench/server/compare.sh BUILD_A BUILD_B
 #   PLAYERS=1000000 ROUNDS=2 DURATION=8s CONNECTIONS=256 SERVER_THREADS=5 PG_CONNECTIONS=8
 #   SERVER_CPUS=5-9 WRK_CPUS=10-11 STORE_CPUS=12-14
@@ -26,6 +27,7 @@ server_cpus="${SERVER_CPUS:-5-9}"
 wrk_cpus="${WRK_CPUS:-10-11}"
 store_cpus="${STORE_CPUS:-12-14}"
 store="${STORE:-pg}"
+access_log="${ACCESS_LOG:-off}"  # with STORE=sqlite: off, or a file the access log goes to
 wthreads="${WRK_THREADS:-2}"
 for b in "${builds[@]}"; do
   [ -x "$b/src/app/gravewick-server/gravewick-server" ] || { echo "no server in $b" >&2; exit 1; }
@@ -64,7 +66,7 @@ if [ "$store" = sqlite ]; then
     for i in 0 1; do
       label="$(basename "${builds[i]}")"
       taskset -c "$server_cpus" "${builds[i]}/src/app/gravewick-server/gravewick-server" --listen "127.0.0.1:$port" \
-        --threads "$sthreads" --access-log off --rate-ip 0 --rate-id 0 --max-connections-per-address 0 \
+        --threads "$sthreads" --access-log "$access_log" --rate-ip 0 --rate-id 0 --max-connections-per-address 0 \
         --db "sqlite:$tmp/gw.db" >"$tmp/server.log" 2>&1 &
       server_pid=$!
       until curl -fs "http://127.0.0.1:$port/healthz" >/dev/null 2>&1; do

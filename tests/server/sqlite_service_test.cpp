@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "server/player_key.h"
@@ -300,6 +301,12 @@ TEST_F(SqliteService, AccessLogCarriesAShortHashAndEscapedText) {
   text << in.rdbuf();
   const std::string log = text.str();
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
+  // Every line whole, in the format log readers parse: local time with its offset, then the fields.
+  const std::regex line(
+      R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d access remote=127\.0\.0\.1 method=GET )"
+      R"(path="[^"]*" status=\d+ bytes=\d+ us=\d+ player=([0-9a-f]+|-))");
+  std::istringstream lines(log);
+  for (std::string one; std::getline(lines, one);) EXPECT_TRUE(std::regex_match(one, line)) << one;
   EXPECT_EQ(log.find("secret-device"), std::string::npos);
   EXPECT_NE(log.find("player=" + LogHash("secret-device-123")), std::string::npos);
   EXPECT_NE(log.find("path=\"/gravewick/bad%0Apath\\xc3\\xa9\\x22.php\" status=404"), std::string::npos) << log;
