@@ -71,6 +71,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         m_strRemote(std::move(strRemote)) {
     beast::error_code ec;
     m_stream.socket().set_option(tcp::no_delay(true), ec);
+    m_table->nOpen.fetch_add(1, std::memory_order_relaxed);
     m_server.m_metrics.ConnectionOpened();
   }
   // May run after the server is gone: touches only what outlives it.
@@ -79,6 +80,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       std::lock_guard lock(m_table->mutex);
       m_table->sessions.erase(this);
     }
+    m_table->nOpen.fetch_sub(1, std::memory_order_relaxed);
     m_clients->Remove(m_strRemote);
     m_metrics.ConnectionClosed();
   }
@@ -348,8 +350,8 @@ void HttpServer::Listen(const std::string& strAddress, std::uint16_t nPort) {
   auto fail = [&](const beast::error_code& why) {
     throw std::runtime_error("cannot listen on " + strAddress + ":" + std::to_string(nPort) + ": " + why.message());
   };
-  m_bShared = !m_limits.bSocketPerThread || m_workers.size() == 1;
-  if (!m_bShared) {
+  bool bPerThread = m_limits.bSocketPerThread && m_workers.size() > 1;
+  if (bPerThread) {
     // Sockets sharing a port would as well join another server's on it (one of the same
     // user that shares its port too): a plain socket bound first finds the address taken
     // as a single listener would, and picks the port when none is given.
@@ -365,13 +367,11 @@ void HttpServer::Listen(const std::string& strAddress, std::uint16_t nPort) {
     if (opened < m_workers.size()) {
       // No port sharing here (or it failed half-way): one socket serves every thread.
       spdlog::info("one listening socket for {} threads ({})", m_workers.size(), ec.message());
-      for (std::size_t i = 1; i < opened; ++i) m_workers[i]->acceptor.close(ec);
-      m_bShared = true;
-      if (opened == 0) fail(ec);
+      for (std::size_t i = 0; i < opened; ++i) m_workers[i]->acceptor.close(ec);
+      bPerThread = false;
     }
-  } else if (!Open(m_workers[0]->acceptor, endpoint, false, ec)) {
-    fail(ec);
   }
+  if (!bPerThread && !Open(m_workers[0]->acceptor, endpoint, false, ec)) fail(ec);
   for (auto& w : m_workers) {
     w->nSpareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (w->acceptor.is_open()) net::post(w->ioc, [this, pw = w.get()] { Accept(*pw); });
@@ -495,10 +495,27 @@ void HttpServer::RefuseWithoutDescriptors(Worker& w) {
   w.nSpareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
+HttpServer::Worker& HttpServer::LeastLoaded(Worker& w) {
+  // The kernel spreads connections by a hash of their addresses, which leaves one thread
+  // a tenth or more above the others with a few hundred of them, and that thread's
+  // replies make the slowest percentile; one socket for all would give every
+  // connection to its own thread. A thread at least two above the least busy one hands
+  // the connection over; below that it keeps it.
+  Worker* best = &w;
+  int least = w.sessions->nOpen.load(std::memory_order_relaxed) - 1;
+  for (auto& other : m_workers) {
+    const int n = other->sessions->nOpen.load(std::memory_order_relaxed);
+    if (n < least) {
+      best = other.get();
+      least = n;
+    }
+  }
+  return *best;
+}
+
 void HttpServer::Accept(Worker& w) {
-  // With one socket for all, each connection goes to the next thread in turn, on whose
-  // io_context its socket is opened.
-  Worker& target = m_bShared ? *m_workers[m_nNext.fetch_add(1, std::memory_order_relaxed) % m_workers.size()] : w;
+  // The connection's socket is opened on the io_context of the thread that will serve it.
+  Worker& target = LeastLoaded(w);
   w.acceptor.async_accept(target.ioc, [this, &w, &target](beast::error_code ec, tcp::socket socket) {
     if (ec == net::error::operation_aborted || !w.acceptor.is_open()) return;
     if (!ec) {

@@ -66,6 +66,8 @@ class HttpServer {
  private:
   struct Worker;
   void Accept(Worker& w);
+  // The thread a connection accepted by w's socket goes to.
+  Worker& LeastLoaded(Worker& w);
   // Opens, binds and listens; false with ec set when it cannot.
   bool Open(boost::asio::ip::tcp::acceptor& acceptor, const boost::asio::ip::tcp::endpoint& at, bool bReusePort,
             boost::system::error_code& ec);
@@ -86,6 +88,7 @@ class HttpServer {
   struct SessionTable {
     std::mutex mutex;
     std::unordered_map<HttpSession*, std::weak_ptr<HttpSession>> sessions;
+    std::atomic<int> nOpen{0};  // sessions alive, read by the other threads' acceptors
   };
   // Open connections of every thread, in all and by client address: taken once per
   // connection, never per request.
@@ -109,8 +112,6 @@ class HttpServer {
   std::chrono::milliseconds m_sweepEvery{1000};
   std::shared_ptr<ClientTable> m_clients = std::make_shared<ClientTable>();
   int m_nConnectionCap = 0;  // nMaxConnections, lowered to fit the descriptor limit
-  bool m_bShared = false;    // one listening socket hands its connections round the threads
-  std::atomic<std::size_t> m_nNext{0};
   friend class HttpSession;
 };
 
