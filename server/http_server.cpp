@@ -1,6 +1,5 @@
 #include "server/http_server.h"
 
-#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
@@ -172,12 +171,17 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     if (target.empty() || target[0] != '/') return SendError(400, "malformed request target", false);
     m_worker.CountInFlight(1);
     m_bCounted = true;
-    Service::Done done = [self = shared_from_this()](Outcome outcome) {
-      // The store may answer from its own thread: hop back onto this connection's.
-      // An answer given at once, on that thread already (a read, an error), is sent there
-      // and then, without a trip through the scheduler.
-      net::dispatch(self->m_stream.get_executor(),
-                [self, outcome = std::move(outcome)]() mutable { self->Send(std::move(outcome)); });
+    Service::Done done = [self = shared_from_this()](Outcome outcome) mutable {
+      // An answer given at once, on this connection's thread (a read, an error), is sent
+      // there and then, without a trip through the scheduler; one from the store's own
+      // thread hops back onto it, taking the connection along so that it is released
+      // there too.
+      net::io_context& ioc = self->m_worker.ioc;
+      if (ioc.get_executor().running_in_this_thread()) {
+        self->Send(std::move(outcome));
+        return;
+      }
+      net::post(ioc, [self = std::move(self), outcome = std::move(outcome)]() mutable { self->Send(std::move(outcome)); });
     };
     if (m_server.m_web && m_server.m_web->Serve({target, req[http::field::if_none_match], m_strRemote}, done)) return;
     m_server.m_service.Handle(target, m_strRemote, std::move(done));
