@@ -37,7 +37,7 @@ struct HttpLimits {
   // one carrier's address translation while one address cannot take every slot.
   int nMaxPerAddress = 256;
   // One listening socket per request thread; off (or where the system cannot), one
-  // socket whose connections are handed round the threads.
+  // socket whose connections are each given to the least busy thread.
   bool bSocketPerThread = true;
 };
 
@@ -45,8 +45,8 @@ class HttpServer {
  public:
   // One io_context per request thread, each run by that thread only: every thread
   // has its own listening socket on the same port where the system can share one
-  // (SO_REUSEPORT; the kernel spreads the connections), and a connection stays on the
-  // thread that took it, so nothing of a request passes between threads.
+  // (SO_REUSEPORT; the kernel spreads the connections), and a connection lives on one
+  // thread from its accept to its close, so nothing of a request passes between threads.
   HttpServer(std::vector<boost::asio::io_context*> threads, HttpLimits limits, Service& service, Metrics& metrics,
              AccessLog& log);
   ~HttpServer();
