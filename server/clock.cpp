@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <limits>
 
 namespace gw::server {
 
@@ -21,9 +22,22 @@ std::int64_t FileClock::NowMicros() const {
 int LocalDay(std::int64_t nMicros) {
   std::time_t seconds = static_cast<std::time_t>(nMicros / 1000000);
   if (nMicros < 0 && nMicros % 1000000 != 0) --seconds;
+  // Every request asks, and localtime_r takes the C library's one time-zone lock each
+  // time. Offsets and their changes fall on whole minutes, so the day found for a
+  // minute holds for all of it (in the same zone: tzset() to another one shows in
+  // the standard offset it sets).
+  const std::time_t minute = seconds >= 0 ? seconds / 60 : (seconds - 59) / 60;
+  struct Cached {
+    std::time_t minute;
+    long zone;
+    int day;
+  };
+  thread_local Cached cached{std::numeric_limits<std::time_t>::min(), 0, 0};
+  if (cached.minute == minute && cached.zone == ::timezone) return cached.day;
   std::tm local{};
   localtime_r(&seconds, &local);
-  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+  cached = {minute, ::timezone, (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday};
+  return cached.day;
 }
 
 std::unique_ptr<Clock> MakeClock(const std::string& strTestClockFile) {

@@ -1,7 +1,6 @@
 #include "server/http_server.h"
 
-#include <boost/asio/dispatch.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -40,34 +39,62 @@ std::int64_t SteadyMicros() {
 
 }  // namespace
 
+struct HttpServer::Worker {
+  explicit Worker(net::io_context& context) : ioc(context), acceptor(context), sweeper(context), acceptRetry(context) {}
+  // Changed by this thread only, read by whoever waits for the requests to be answered.
+  void CountInFlight(int nDelta) {
+    nInFlight.store(nInFlight.load(std::memory_order_relaxed) + nDelta, std::memory_order_relaxed);
+  }
+
+  net::io_context& ioc;
+  tcp::acceptor acceptor;
+  net::steady_timer sweeper;
+  net::steady_timer acceptRetry;
+  std::shared_ptr<SessionTable> sessions = std::make_shared<SessionTable>();
+  int nSpareFd = -1;  // given up to accept and refuse a client when descriptors run out
+  std::string logLines;  // access log lines of this turn of the loop, not yet written
+  std::chrono::steady_clock::time_point tAcceptWarned{};
+  alignas(64) std::atomic<int> nInFlight{0};
+};
+
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
   // The caller has admitted strRemote in the session table already.
-  HttpSession(tcp::socket socket, std::string strRemote, HttpServer& server)
+  HttpSession(tcp::socket socket, std::string strRemote, HttpServer& server, HttpServer::Worker& worker)
       : m_stream(std::move(socket)),
         m_server(server),
-        m_table(server.m_sessions),
+        m_worker(worker),
+        m_table(worker.sessions),
+        m_clients(server.m_clients),
         m_metrics(server.m_metrics),
         m_strRemote(std::move(strRemote)) {
     beast::error_code ec;
     m_stream.socket().set_option(tcp::no_delay(true), ec);
+    m_table->nOpen.fetch_add(1, std::memory_order_relaxed);
     m_server.m_metrics.ConnectionOpened();
   }
   // May run after the server is gone: touches only what outlives it.
   ~HttpSession() {
-    m_table->Remove(this, m_strRemote);
+    {
+      std::lock_guard lock(m_table->mutex);
+      m_table->sessions.erase(this);
+    }
+    m_table->nOpen.fetch_sub(1, std::memory_order_relaxed);
+    m_clients->Remove(m_strRemote);
     m_metrics.ConnectionClosed();
   }
 
+  // On the connection's own thread, as everything after.
   void Start() {
-    m_server.Register(shared_from_this());
+    {
+      std::lock_guard lock(m_table->mutex);
+      m_table->sessions.emplace(this, weak_from_this());
+    }
     WaitForRequest();
   }
   std::int64_t Deadline() const { return m_tDeadline.load(std::memory_order_relaxed); }
-  // Called by the sweeper for a connection past its deadline.
-  void Expire() {
-    net::post(m_stream.get_executor(), [self = shared_from_this()] { self->Close(); });
-  }
+  // Called by its thread's sweeper for a connection past its deadline.
+  void Expire() { Close(); }
 
  private:
   void SetDeadline(std::chrono::milliseconds after) {
@@ -130,9 +157,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
     const auto& req = m_parser->get();
     m_bKeepAlive = req.keep_alive() && !m_server.Stopping();
-    m_strMethod = std::string(req.method_string());
+    m_strMethod.assign(req.method_string());
     std::string_view target = req.target();
-    m_strPath = LoggedPath(target);
+    if (m_server.m_log.Enabled()) AssignLoggedPath(target, m_strPath);
     m_bWrites = EndpointWrites(FindEndpoint(target.substr(0, target.find('?'))));
     if (req.method() != http::verb::get && req.method() != http::verb::head) {
       return SendError(405, "only GET is served", m_bKeepAlive);
@@ -142,14 +169,19 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     if (m_bHead && m_bWrites) return SendError(405, "this path stores; only GET is served", m_bKeepAlive);
     if (target.size() > m_server.m_limits.nMaxTargetBytes) return SendError(414, "request target too long", false);
     if (target.empty() || target[0] != '/') return SendError(400, "malformed request target", false);
-    m_server.m_nInFlight.fetch_add(1);
+    m_worker.CountInFlight(1);
     m_bCounted = true;
-    Service::Done done = [self = shared_from_this()](Outcome outcome) {
-      // The store may answer from its own thread: hop back onto this connection's strand.
-      // An answer given at once, on the strand already (a read, an error), is sent there
-      // and then, without a trip through the scheduler.
-      net::dispatch(self->m_stream.get_executor(),
-                [self, outcome = std::move(outcome)]() mutable { self->Send(std::move(outcome)); });
+    Service::Done done = [self = shared_from_this()](Outcome outcome) mutable {
+      // An answer given at once, on this connection's thread (a read, an error), is sent
+      // there and then, without a trip through the scheduler; one from the store's own
+      // thread hops back onto it, taking the connection along so that it is released
+      // there too.
+      net::io_context& ioc = self->m_worker.ioc;
+      if (ioc.get_executor().running_in_this_thread()) {
+        self->Send(std::move(outcome));
+        return;
+      }
+      net::post(ioc, [self = std::move(self), outcome = std::move(outcome)]() mutable { self->Send(std::move(outcome)); });
     };
     if (m_server.m_web && m_server.m_web->Serve({target, req[http::field::if_none_match], m_strRemote}, done)) return;
     m_server.m_service.Handle(target, m_strRemote, std::move(done));
@@ -173,11 +205,13 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     FormatHead(outcome, bytes);
     std::int64_t micros = SteadyMicros() - m_tStart;
     m_server.m_metrics.Record(outcome.eEndpoint, outcome.nStatus, micros);
-    m_server.m_log.Write(AccessRecord{m_strRemote, m_strMethod, m_strPath, outcome.nStatus, bytes, micros,
-                                      outcome.strPlayerHash});
+    if (m_server.m_log.Enabled()) {
+      m_server.Log(m_worker, AccessRecord{m_strRemote, m_strMethod, m_strPath, outcome.nStatus, bytes, micros,
+                                          outcome.strPlayerHash});
+    }
     if (m_bCounted) {
       m_bCounted = false;
-      m_server.m_nInFlight.fetch_sub(1);
+      m_worker.CountInFlight(-1);
     }
     SetDeadline(m_server.m_limits.writeTimeout);
     const std::array<net::const_buffer, 2> buffers{net::buffer(m_head), net::buffer(m_body)};
@@ -243,7 +277,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
   beast::tcp_stream m_stream;
   HttpServer& m_server;
+  HttpServer::Worker& m_worker;
   std::shared_ptr<HttpServer::SessionTable> m_table;
+  std::shared_ptr<HttpServer::ClientTable> m_clients;
   Metrics& m_metrics;
   std::string m_strRemote;
   beast::flat_buffer m_buffer{16384};
@@ -261,15 +297,11 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::atomic<std::int64_t> m_tDeadline{INT64_MAX};
 };
 
-HttpServer::HttpServer(net::io_context& ioc, HttpLimits limits, Service& service, Metrics& metrics, AccessLog& log)
-    : m_ioc(ioc),
-      m_limits(limits),
-      m_service(service),
-      m_metrics(metrics),
-      m_log(log),
-      m_acceptor(net::make_strand(ioc)),
-      m_sweeper(ioc),
-      m_acceptRetry(m_acceptor.get_executor()) {
+HttpServer::HttpServer(std::vector<net::io_context*> threads, HttpLimits limits, Service& service, Metrics& metrics,
+                       AccessLog& log)
+    : m_limits(limits), m_service(service), m_metrics(metrics), m_log(log) {
+  if (threads.empty()) throw std::invalid_argument("HttpServer: no request thread");
+  for (net::io_context* ioc : threads) m_workers.push_back(std::make_unique<Worker>(*ioc));
   auto shortest =
       std::min({limits.firstRequestTimeout, limits.idleTimeout, limits.readTimeout, limits.writeTimeout});
   m_sweepEvery = std::clamp(shortest / 4, std::chrono::milliseconds(20), std::chrono::milliseconds(1000));
@@ -278,8 +310,8 @@ HttpServer::HttpServer(net::io_context& ioc, HttpLimits limits, Service& service
   m_nConnectionCap = limits.nMaxConnections;
   rlimit files{};
   if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
-    constexpr rlim_t RESERVED = 64;
-    const auto fit = static_cast<int>(files.rlim_cur > 2 * RESERVED ? files.rlim_cur - RESERVED : files.rlim_cur / 2);
+    const rlim_t reserved = 64 + 2 * m_workers.size();  // and a listening socket and a spare per thread
+    const auto fit = static_cast<int>(files.rlim_cur > 2 * reserved ? files.rlim_cur - reserved : files.rlim_cur / 2);
     if (fit < m_nConnectionCap) {
       spdlog::warn("--max-connections {} is above what the descriptor limit ({}) allows: at most {} are served "
                    "(raise ulimit -n)",
@@ -287,11 +319,31 @@ HttpServer::HttpServer(net::io_context& ioc, HttpLimits limits, Service& service
       m_nConnectionCap = fit;
     }
   }
-  m_nSpareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
 HttpServer::~HttpServer() {
-  if (m_nSpareFd >= 0) ::close(m_nSpareFd);
+  for (auto& w : m_workers) {
+    if (w->nSpareFd >= 0) ::close(w->nSpareFd);
+  }
+}
+
+bool HttpServer::Open(tcp::acceptor& acceptor, const tcp::endpoint& at, bool bReusePort, beast::error_code& ec) {
+  acceptor.open(at.protocol(), ec);
+  if (!ec) acceptor.set_option(net::socket_base::reuse_address(true), ec);
+  if (!ec && bReusePort) {
+    int one = 1;
+    if (::setsockopt(acceptor.native_handle(), SOL_SOCKET, SO_REUSEPORT, &one, sizeof one) != 0) {
+      ec.assign(errno, boost::system::system_category());
+    }
+  }
+  if (!ec) acceptor.bind(at, ec);
+  if (!ec) acceptor.listen(net::socket_base::max_listen_connections, ec);
+  if (ec) {
+    beast::error_code ignored;
+    acceptor.close(ignored);
+    return false;
+  }
+  return true;
 }
 
 void HttpServer::Listen(const std::string& strAddress, std::uint16_t nPort) {
@@ -299,65 +351,118 @@ void HttpServer::Listen(const std::string& strAddress, std::uint16_t nPort) {
   auto address = net::ip::make_address(strAddress, ec);
   if (ec) throw std::runtime_error("not an IP address: " + strAddress);
   tcp::endpoint endpoint(address, nPort);
-  m_acceptor.open(endpoint.protocol(), ec);
-  if (!ec) m_acceptor.set_option(net::socket_base::reuse_address(true), ec);
-  if (!ec) m_acceptor.bind(endpoint, ec);
-  if (!ec) m_acceptor.listen(net::socket_base::max_listen_connections, ec);
-  if (ec) throw std::runtime_error("cannot listen on " + strAddress + ":" + std::to_string(nPort) + ": " + ec.message());
-  Accept();
-  Sweep();
-}
-
-void HttpServer::Register(const std::shared_ptr<HttpSession>& session) {
-  std::lock_guard lock(m_sessions->mutex);
-  m_sessions->sessions.emplace(session.get(), session);
-}
-
-bool HttpServer::SessionTable::Admit(const std::string& strAddress, int nLimit) {
-  std::lock_guard lock(mutex);
-  int& open = perAddress[strAddress];
-  if (nLimit > 0 && open >= nLimit) {
-    if (open == 0) perAddress.erase(strAddress);
-    return false;
+  auto fail = [&](const beast::error_code& why) {
+    throw std::runtime_error("cannot listen on " + strAddress + ":" + std::to_string(nPort) + ": " + why.message());
+  };
+  bool bPerThread = m_limits.bSocketPerThread && m_workers.size() > 1;
+  if (bPerThread) {
+    // Sockets sharing a port would as well join another server's on it (one of the same
+    // user that shares its port too): a plain socket bound first finds the address taken
+    // as a single listener would, and picks the port when none is given.
+    tcp::acceptor probe(m_workers[0]->ioc);
+    probe.open(endpoint.protocol(), ec);
+    if (!ec) probe.set_option(net::socket_base::reuse_address(true), ec);
+    if (!ec) probe.bind(endpoint, ec);
+    if (ec) fail(ec);
+    endpoint.port(probe.local_endpoint().port());
+    probe.close();
+    std::size_t opened = 0;
+    while (opened < m_workers.size() && Open(m_workers[opened]->acceptor, endpoint, true, ec)) ++opened;
+    if (opened < m_workers.size()) {
+      // No port sharing here (or it failed half-way): one socket serves every thread.
+      spdlog::info("one listening socket for {} threads ({})", m_workers.size(), ec.message());
+      for (std::size_t i = 0; i < opened; ++i) m_workers[i]->acceptor.close(ec);
+      bPerThread = false;
+    }
   }
-  ++open;
+  if (!bPerThread && !Open(m_workers[0]->acceptor, endpoint, false, ec)) fail(ec);
+  for (auto& w : m_workers) {
+    w->nSpareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (w->acceptor.is_open()) net::post(w->ioc, [this, pw = w.get()] { Accept(*pw); });
+    net::post(w->ioc, [this, pw = w.get()] { Sweep(*pw); });
+  }
+}
+
+int HttpServer::InFlight() const {
+  int n = 0;
+  for (const auto& w : m_workers) n += w->nInFlight.load(std::memory_order_relaxed);
+  return n;
+}
+
+bool HttpServer::ClientTable::Admit(const std::string& strAddress, int nPerAddress, int nTotal) {
+  std::lock_guard lock(mutex);
+  if (nTotal > 0 && nOpen >= nTotal) return false;
+  if (nPerAddress > 0) {
+    auto it = perAddress.find(strAddress);
+    if (it != perAddress.end() && it->second >= nPerAddress) return false;
+  }
+  ++perAddress[strAddress];
+  ++nOpen;
   return true;
 }
 
-void HttpServer::SessionTable::Remove(HttpSession* session, const std::string& strAddress) {
+void HttpServer::ClientTable::Remove(const std::string& strAddress) {
   std::lock_guard lock(mutex);
-  sessions.erase(session);
+  --nOpen;
   if (auto it = perAddress.find(strAddress); it != perAddress.end() && --it->second <= 0) perAddress.erase(it);
 }
 
-void HttpServer::Sweep() {
+void HttpServer::Log(Worker& w, const AccessRecord& record) {
+  const bool bFirst = w.logLines.empty();
+  AccessLog::Format(record, w.logLines);
+  // The lines of every request answered in this turn of the thread's loop go out
+  // together once the handlers already queued have run: at once on a quiet server,
+  // one write for many requests on a busy one.
+  if (w.logLines.size() >= LOG_BATCH_BYTES) {
+    WriteLog(w);
+  } else if (bFirst) {
+    net::post(w.ioc, [this, &w] { WriteLog(w); });
+  }
+}
+
+void HttpServer::WriteLog(Worker& w) {
+  if (w.logLines.empty()) return;
+  m_log.WriteLines(w.logLines);
+  w.logLines.clear();
+}
+
+void HttpServer::WriteLogs() {
+  for (auto& w : m_workers) WriteLog(*w);
+}
+
+void HttpServer::Sweep(Worker& w) {
   std::vector<std::shared_ptr<HttpSession>> expired;
   {
     const std::int64_t now = SteadyMicros();
-    std::lock_guard lock(m_sessions->mutex);
-    for (auto& [raw, weak] : m_sessions->sessions) {
+    std::lock_guard lock(w.sessions->mutex);
+    for (auto& [raw, weak] : w.sessions->sessions) {
       if (raw->Deadline() >= now) continue;
       if (auto session = weak.lock()) expired.push_back(std::move(session));
     }
   }
   for (auto& session : expired) session->Expire();
-  m_sweeper.expires_after(m_sweepEvery);
-  m_sweeper.async_wait([this](beast::error_code ec) {
-    if (!ec) Sweep();
+  w.sweeper.expires_after(m_sweepEvery);
+  w.sweeper.async_wait([this, &w](beast::error_code ec) {
+    if (!ec) Sweep(w);
   });
 }
 
 std::uint16_t HttpServer::Port() const {
   beast::error_code ec;
-  return m_acceptor.local_endpoint(ec).port();
+  for (const auto& w : m_workers) {
+    if (w->acceptor.is_open()) return w->acceptor.local_endpoint(ec).port();
+  }
+  return 0;
 }
 
 void HttpServer::StopAccepting() {
   m_bStopping = true;
-  net::post(m_acceptor.get_executor(), [this] {
-    beast::error_code ec;
-    m_acceptor.close(ec);
-  });
+  for (auto& w : m_workers) {
+    net::post(w->ioc, [pw = w.get()] {
+      beast::error_code ec;
+      pw->acceptor.close(ec);
+    });
+  }
 }
 
 namespace {
@@ -376,52 +481,75 @@ void HttpServer::Refuse(tcp::socket socket) {
   });
 }
 
-void HttpServer::RefuseWithoutDescriptors() {
+void HttpServer::RefuseWithoutDescriptors(Worker& w) {
   // The spare descriptor makes room to take each waiting client off the backlog and
   // tell it at once, instead of leaving it to time out.
-  if (m_nSpareFd >= 0) {
-    ::close(m_nSpareFd);
-    m_nSpareFd = -1;
+  if (w.nSpareFd >= 0) {
+    ::close(w.nSpareFd);
+    w.nSpareFd = -1;
   }
   for (int i = 0; i < 256; ++i) {
-    int fd = ::accept4(m_acceptor.native_handle(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    int fd = ::accept4(w.acceptor.native_handle(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) break;
     m_metrics.ConnectionRefused();
     (void)::send(fd, BUSY_REPLY.data(), BUSY_REPLY.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
   }
-  m_nSpareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  w.nSpareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 }
 
-void HttpServer::Accept() {
-  m_acceptor.async_accept(net::make_strand(m_ioc), [this](beast::error_code ec, tcp::socket socket) {
-    if (ec == net::error::operation_aborted || !m_acceptor.is_open()) return;
+HttpServer::Worker& HttpServer::LeastLoaded(Worker& w) {
+  // The kernel spreads connections by a hash of their addresses, which leaves one thread
+  // a tenth or more above the others with a few hundred of them, and that thread's
+  // replies make the slowest percentile; one socket for all would give every
+  // connection to its own thread. A thread at least two above the least busy one hands
+  // the connection over; below that it keeps it.
+  Worker* best = &w;
+  int least = w.sessions->nOpen.load(std::memory_order_relaxed) - 1;
+  for (auto& other : m_workers) {
+    const int n = other->sessions->nOpen.load(std::memory_order_relaxed);
+    if (n < least) {
+      best = other.get();
+      least = n;
+    }
+  }
+  return *best;
+}
+
+void HttpServer::Accept(Worker& w) {
+  // The connection's socket is opened on the io_context of the thread that will serve it.
+  Worker& target = LeastLoaded(w);
+  w.acceptor.async_accept(target.ioc, [this, &w, &target](beast::error_code ec, tcp::socket socket) {
+    if (ec == net::error::operation_aborted || !w.acceptor.is_open()) return;
     if (!ec) {
       beast::error_code ignored;
       auto remote = socket.remote_endpoint(ignored);
       std::string address = ignored ? std::string("unknown") : remote.address().to_string();
-      if (m_metrics.Connections() >= m_nConnectionCap) {
-        Refuse(std::move(socket));
-      } else if (!m_sessions->Admit(address, m_limits.nMaxPerAddress)) {
+      if (!m_clients->Admit(address, m_limits.nMaxPerAddress, m_nConnectionCap)) {
         Refuse(std::move(socket));
       } else {
-        std::make_shared<HttpSession>(std::move(socket), std::move(address), *this)->Start();
+        auto session = std::make_shared<HttpSession>(std::move(socket), std::move(address), *this, target);
+        if (&target == &w) {
+          session->Start();
+        } else {
+          net::post(target.ioc, [session] { session->Start(); });
+        }
       }
-    } else if ((ec == net::error::no_descriptors || ec == net::error::no_buffer_space) && m_nSpareFd >= 0) {
-      if (auto now = std::chrono::steady_clock::now(); now - m_tAcceptWarned > std::chrono::seconds(10)) {
-        m_tAcceptWarned = now;
+    } else if ((ec == net::error::no_descriptors || ec == net::error::no_buffer_space) && w.nSpareFd >= 0) {
+      if (auto now = std::chrono::steady_clock::now(); now - w.tAcceptWarned > std::chrono::seconds(10)) {
+        w.tAcceptWarned = now;
         spdlog::warn("accept failed: {}; waiting clients are answered 503 (raise ulimit -n)", ec.message());
       }
-      RefuseWithoutDescriptors();
+      RefuseWithoutDescriptors(w);
     } else {
       // Out of file descriptors with no spare, most likely: wait a little instead of spinning.
       spdlog::warn("accept failed: {}", ec.message());
-      m_acceptRetry.expires_after(std::chrono::milliseconds(100));
-      m_acceptRetry.async_wait([this](beast::error_code) { Accept(); });
+      w.acceptRetry.expires_after(std::chrono::milliseconds(100));
+      w.acceptRetry.async_wait([this, &w](beast::error_code) { Accept(w); });
       return;
     }
-    Accept();
+    Accept(w);
   });
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "server/request_rules.h"
@@ -25,9 +26,16 @@ class Metrics {
 
  private:
   using Counter = std::atomic<std::uint64_t>;
-  std::array<std::array<Counter, STATUSES.size()>, ENDPOINT_COUNT> m_requests{};
-  std::array<std::array<Counter, BUCKETS.size() + 1>, ENDPOINT_COUNT> m_buckets{};
-  std::array<Counter, ENDPOINT_COUNT> m_sumMicros{};
+  // Each thread counts into a shard of its own (threads beyond SHARDS share), so the
+  // request threads never write to one another's cache lines; Render adds them up.
+  struct alignas(64) Shard {
+    std::array<std::array<Counter, STATUSES.size()>, ENDPOINT_COUNT> requests{};
+    std::array<std::array<Counter, BUCKETS.size() + 1>, ENDPOINT_COUNT> buckets{};
+    std::array<Counter, ENDPOINT_COUNT> sumMicros{};
+  };
+  static constexpr std::size_t SHARDS = 16;
+  static std::size_t ShardOfThisThread();
+  std::unique_ptr<std::array<Shard, SHARDS>> m_shards = std::make_unique<std::array<Shard, SHARDS>>();
   std::atomic<std::int64_t> m_nConnections{0};
   Counter m_nRefused{0};
 };

@@ -108,23 +108,32 @@ ServerInstance::ServerInstance(const ServerOptions& options, const Clock* pClock
     m_ownClock = MakeClock(options.strTestClock);
     m_clock = m_ownClock.get();
   }
+  m_nThreads = options.nThreads > 0 ? options.nThreads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<boost::asio::io_context*> threads;
+  for (int i = 0; i < m_nThreads; ++i) {
+    // Run by one thread: Asio then keeps handlers posted from that thread in a queue of
+    // its own, without the lock, which stays for posts from other threads.
+    m_iocs.push_back(std::make_unique<boost::asio::io_context>(1));
+    threads.push_back(m_iocs.back().get());
+  }
   m_metrics = std::make_unique<Metrics>();
   m_log = std::make_unique<AccessLog>(options.strAccessLog);
   // libpq takes the password from its environment, so it never travels in --db.
   if (!options.secrets.strDbPassword.empty()) setenv("PGPASSWORD", options.secrets.strDbPassword.c_str(), 1);
+  // The store runs its own thread for what it waits on: its answers are handed to the
+  // connection's thread as those of the SQLite writer are.
   StoreOptions so{options.strDb, WithRedisPassword(options.strRedis, options.secrets.strRedisPassword),
-                  options.nPgConnections, &m_ioc};
+                  options.nPgConnections, nullptr};
   m_store = OpenStore(so, *m_clock);
   ServiceConfig config = options.service;
   config.minVersion = *minVersion;
   config.strStoreUrl = options.strStoreUrl;
   m_service = std::make_unique<Service>(config, *m_store, *m_clock, *m_metrics);
-  m_http = std::make_unique<HttpServer>(m_ioc, options.limits, *m_service, *m_metrics, *m_log);
+  m_http = std::make_unique<HttpServer>(threads, options.limits, *m_service, *m_metrics, *m_log);
   m_web = std::make_unique<WebFront>(*m_store, *m_clock, *m_service);
   m_http->SetWebFront(m_web.get());
   auto [host, port] = SplitListen(options.strListen);
   m_http->Listen(host, port);
-  m_nThreads = options.nThreads > 0 ? options.nThreads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 ServerInstance::~ServerInstance() { Stop(); }
@@ -132,8 +141,10 @@ ServerInstance::~ServerInstance() { Stop(); }
 void ServerInstance::Start() {
   // Keeps the threads running while a request waits on the store and no socket
   // operation is pending, which is the case once the acceptor has closed.
-  m_work.emplace(m_ioc.get_executor());
-  for (int i = 0; i < m_nThreads; ++i) m_threads.emplace_back([this] { m_ioc.run(); });
+  for (auto& ioc : m_iocs) {
+    m_work.push_back(boost::asio::make_work_guard(*ioc));
+    m_threads.emplace_back([pIoc = ioc.get()] { pIoc->run(); });
+  }
 }
 
 void ServerInstance::Stop() {
@@ -146,16 +157,16 @@ void ServerInstance::Stop() {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   m_store->Shutdown();
-  m_work.reset();
-  m_ioc.stop();
+  m_work.clear();
+  for (auto& ioc : m_iocs) ioc->stop();
   for (auto& t : m_threads) t.join();
   m_threads.clear();
-  m_log->Flush();
+  m_http->WriteLogs();
 }
 
 void ServerInstance::RunUntilSignal() {
   std::promise<int> signalled;
-  boost::asio::signal_set signals(m_ioc, SIGTERM, SIGINT);
+  boost::asio::signal_set signals(*m_iocs.front(), SIGTERM, SIGINT);
   signals.async_wait([&signalled](const boost::system::error_code& ec, int signal) {
     if (!ec) signalled.set_value(signal);
   });

@@ -1,7 +1,6 @@
 #pragma once
 // One running service: store, handlers, HTTP front and its threads.
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,12 +58,13 @@ class ServerInstance {
   const Clock* m_clock = nullptr;
   std::unique_ptr<Metrics> m_metrics;
   std::unique_ptr<AccessLog> m_log;
-  // Before the store, which may keep sockets on it: destroyed after it.
-  boost::asio::io_context m_ioc;
+  // One per request thread, each run by its thread alone. Before the store and the
+  // HTTP front, whose sockets and timers live on them: destroyed after both.
+  std::vector<std::unique_ptr<boost::asio::io_context>> m_iocs;
   std::unique_ptr<Store> m_store;
   std::unique_ptr<Service> m_service;
   std::unique_ptr<WebFront> m_web;
-  std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> m_work;
+  std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> m_work;
   std::unique_ptr<HttpServer> m_http;
   std::vector<std::thread> m_threads;
   int m_nThreads = 1;

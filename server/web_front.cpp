@@ -95,7 +95,7 @@ bool WebFront::Serve(const WebRequest& request, const Service::Done& done) {
   std::string_view query = q == std::string_view::npos ? std::string_view() : target.substr(q + 1);
   constexpr std::string_view API = "/api/v1/boards/";
   const bool api = path.starts_with(API);
-  auto file = m_files.find(std::string(path));
+  auto file = m_files.find(path);
   if (!api && file == m_files.end()) return false;
   if (!m_service.AllowAddress(request.strRemote)) {
     Outcome o = JsonError(429, "too many requests");

@@ -3,6 +3,7 @@
 // static files under /static/, and the boards as JSON under /api/v1/boards/.
 // Every reply carries a strict Content-Security-Policy and nosniff, and a validator
 // so that a browser or a cache asks again cheaply (304).
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,7 +41,12 @@ class WebFront {
 
   Service& m_service;
   LeaderboardApi m_api;
-  std::unordered_map<std::string, StaticFile> m_files;  // by request path
+  // Looked up by the request's own bytes: every request asks, most for no file.
+  struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>()(path); }
+  };
+  std::unordered_map<std::string, StaticFile, PathHash, std::equal_to<>> m_files;  // by request path
 };
 
 // Outcome of a body with its validator: 304 without the body when the client

@@ -189,6 +189,58 @@ TEST_F(HttpFront, OneAddressCannotLockOthersOut) {
   EXPECT_EQ(GetFrom("127.0.0.2", m_server->Port(), "/healthz").nStatus, 200);
 }
 
+// Whichever kind of listener (a socket per thread, or one handing its connections
+// round), the caps count the connections of every thread together, a connection is
+// served on whichever thread takes it, and a second server cannot share the port.
+TEST_F(HttpFront, ThreadsShareTheCapsAndThePort) {
+  for (bool bPerThread : {true, false}) {
+    SCOPED_TRACE(bPerThread ? "a socket per thread" : "one socket");
+    m_options.nThreads = 4;
+    m_options.limits.bSocketPerThread = bPerThread;
+    m_options.limits.nMaxPerAddress = 6;
+    m_options.limits.nMaxConnections = 16;
+    Restart();
+    const std::uint16_t port = m_server->Port();
+    ServerOptions second = m_options;
+    second.strListen = "127.0.0.1:" + std::to_string(port);
+    second.strDb = "sqlite:" + (m_dir / "second.db").string();
+    for (bool bSecondPerThread : {true, false}) {
+      second.limits.bSocketPerThread = bSecondPerThread;
+      EXPECT_THROW(ServerInstance(second, &m_clock), std::runtime_error) << bSecondPerThread;
+    }
+
+    // Three addresses open ten each: six of the first two are held, and four of the
+    // third before the total is reached.
+    boost::asio::io_context ioc;
+    std::vector<boost::asio::ip::tcp::socket> idle;
+    for (const char* from : {"127.0.0.2", "127.0.0.4", "127.0.0.5"}) {
+      for (int i = 0; i < 10; ++i) idle.push_back(OpenFrom(ioc, from, port));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));  // in this order
+    }
+    std::vector<int> held(3, 0), refused(3, 0);
+    for (int tries = 0; tries < 50 && refused[0] + refused[1] + refused[2] < 14; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      for (std::size_t i = 0; i < idle.size(); ++i) {
+        bool closed = false;
+        std::string got = Pending(idle[i], closed);
+        if (StatusLine(got) == "HTTP/1.1 503 Service Unavailable") ++refused[i / 10];
+      }
+    }
+    for (std::size_t i = 0; i < idle.size(); ++i) {
+      bool closed = false;
+      if (Pending(idle[i], closed).empty() && !closed) ++held[i / 10];
+    }
+    EXPECT_EQ(held, (std::vector<int>{6, 6, 4}));
+    EXPECT_EQ(refused, (std::vector<int>{4, 4, 6}));
+    EXPECT_EQ(StatusLine(SendRaw(port, "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n", 1500)),
+              "HTTP/1.1 503 Service Unavailable");
+    // Slots freed on any thread are given again, to connections landing on every thread.
+    idle.clear();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(GetFrom("127.0.0.3", port, "/healthz").nStatus, 200) << i;
+  }
+}
+
 TEST_F(HttpFront, RefusesConnectionsOverTheCap) {
   m_options.limits.nMaxConnections = 2;
   StartServer();

@@ -1,8 +1,12 @@
 // The service end to end over HTTP on a real SQLite file.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <regex>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "server/player_key.h"
 #include "server_fixture.h"
@@ -288,6 +292,22 @@ TEST_F(SqliteService, OperatorsSeeHealthAndMetricsWithoutDeviceIdentifiers) {
   EXPECT_EQ(metrics.find("secret-device"), std::string::npos);
 }
 
+// Every line whole, in the format log readers parse: local time with its offset, then the fields.
+void ExpectWholeAccessLines(const std::string& log) {
+  const std::regex line(
+      R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d access remote=127\.0\.0\.1 method=GET )"
+      R"(path="[^"]*" status=\d+ bytes=\d+ us=\d+ player=([0-9a-f]+|-))");
+  std::istringstream lines(log);
+  for (std::string one; std::getline(lines, one);) EXPECT_TRUE(std::regex_match(one, line)) << one;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 TEST_F(SqliteService, AccessLogCarriesAShortHashAndEscapedText) {
   m_options.strAccessLog = (m_dir / "access.log").string();
   Call("/gravewick/updateAttendance.php?id=secret-device-123");
@@ -300,11 +320,35 @@ TEST_F(SqliteService, AccessLogCarriesAShortHashAndEscapedText) {
   text << in.rdbuf();
   const std::string log = text.str();
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
+  ExpectWholeAccessLines(log);
   EXPECT_EQ(log.find("secret-device"), std::string::npos);
   EXPECT_NE(log.find("player=" + LogHash("secret-device-123")), std::string::npos);
   EXPECT_NE(log.find("path=\"/gravewick/bad%0Apath\\xc3\\xa9\\x22.php\" status=404"), std::string::npos) << log;
   EXPECT_NE(log.find("path=\"/gravewick/updateAttendance.php%3F...\" status=404"), std::string::npos) << log;
   EXPECT_NE(log.find("path=\"/gravewick/bad\\xff\\xfe.php\" status=404"), std::string::npos) << log;
+}
+
+// Request threads write their lines in batches: with several answering at once no line
+// is cut into or lost, those still gathered at shutdown included.
+TEST_F(SqliteService, AccessLogKeepsEveryLineOfBusyThreads) {
+  m_options.strAccessLog = (m_dir / "access.log").string();
+  m_options.nThreads = 4;
+  StartServer();
+  std::vector<std::thread> clients;
+  std::atomic<int> answered{0};
+  for (int c = 0; c < 4; ++c) {
+    clients.emplace_back([&, c] {
+      for (int i = 0; i < 50; ++i) {
+        if (Get(m_server->Port(), List("dev" + std::to_string(c), i % 3)).nStatus == 200) ++answered;
+      }
+    });
+  }
+  for (auto& t : clients) t.join();
+  m_server->Stop();
+  const std::string log = ReadFile(m_dir / "access.log");
+  EXPECT_EQ(answered.load(), 200);
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 200);
+  ExpectWholeAccessLines(log);
 }
 
 TEST_F(SqliteService, RateLimitsAnswer429AndAreStricterOnNames) {
