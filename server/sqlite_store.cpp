@@ -544,29 +544,37 @@ void SqliteStore::CopierLoop() {
     lock.unlock();
     // PASSIVE: takes no lock the writer needs; each pass copies what the log holds as
     // it starts, so passes follow each other until what came meanwhile is little (or a
-    // writer faster than the copy has had a few passes, or the log is at its bound: the
+    // writer faster than the copy has had many passes, or the log is at its bound: the
     // restart then copies more).
-    for (int nPass = 0; nPass < 8; ++nPass) {
+    auto tSynced = std::chrono::steady_clock::now();
+    for (int nPass = 0; nPass < COPY_PASSES; ++nPass) {
       int nLog = 0, nCopied = 0;
       if (sqlite3_wal_checkpoint_v2(m_copierDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, &nLog, &nCopied) != SQLITE_OK) {
         spdlog::warn("sqlite background checkpoint failed: {}", sqlite3_errmsg(m_copierDb));
         break;
       }
-      // SQLite flushes the file only after a pass that reached the end of the log,
-      // which a pass beside a busy writer never does: the writer's restart would then
-      // flush everything the copier wrote. Flushing here leaves it only its own pages.
-      sqlite3_file* file = nullptr;
-      if (sqlite3_file_control(m_copierDb, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
-          file->pMethods && file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
-        spdlog::warn("sqlite background checkpoint could not flush the file");
-        break;
-      }
-      m_nCopiedPages = nCopied;
       const int nPages = m_nWalPages.load();
       // A log at its bound is the writer's to restart now, without waiting for more passes.
-      if (nPages - nCopied <= LEFT_PAGES || static_cast<std::int64_t>(nPages) * m_nPageSize >= WAL_FORCE_BYTES) {
-        break;
+      const bool bLast = nPages - nCopied <= LEFT_PAGES ||
+                         static_cast<std::int64_t>(nPages) * m_nPageSize >= WAL_FORCE_BYTES || nPass + 1 == COPY_PASSES;
+      // SQLite flushes the file only after a pass that reached the end of the log,
+      // which a pass beside a busy writer never does: the writer's restart would then
+      // flush everything the copier wrote. The copier flushes it before it hands back,
+      // and now and then on the way; not after every pass, since a page that several
+      // passes copied is then written to the disk once (the flush, not the copy, was
+      // most of a pass, and passes fell behind the log).
+      const auto now = std::chrono::steady_clock::now();
+      if (bLast || now - tSynced >= COPY_SYNC_INTERVAL) {
+        tSynced = now;
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(m_copierDb, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+            file->pMethods && file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+          spdlog::warn("sqlite background checkpoint could not flush the file");
+          break;
+        }
       }
+      m_nCopiedPages = nCopied;
+      if (bLast) break;
     }
     lock.lock();
     m_bCopying = false;

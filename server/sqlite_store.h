@@ -53,6 +53,9 @@ class SqliteStore final : public Store {
   // when at most that many are left for it to copy itself.
   static constexpr int COPY_PAGES = 1024;
   static constexpr int LEFT_PAGES = COPY_PAGES / 4;
+  static constexpr int COPY_PASSES = 32;  // at most, before the copier hands back to the writer
+  // The copier flushes the file at least this often while it copies.
+  static constexpr std::chrono::milliseconds COPY_SYNC_INTERVAL{250};
   static constexpr std::int64_t WAL_SIZE_LIMIT = std::int64_t{64} << 20;  // the file is cut back to this
 
  private:

@@ -6,7 +6,9 @@
 # readRankList and updateRank with wrk, each row with the CPU time per answered request
 # of the server, of PostgreSQL and of Redis, Redis's own time per command during the
 # reads, and the load average.
-# STORE=sqlite instead seeds one SQLite file and gives each run a fresh copy of it:
+# STORE=sqlite instead seeds one SQLite file per build, with that build's own seeder
+# (the same players and results; the file laid out as that build makes new ones), and
+# gives each run a fresh copy of it:
 # updateMoney, updateRank and readRankList per build, then nginx's fixed reply on the
 # same CPUs with as many workers, each row with the server's CPU per request.
 #   bench/server/compare.sh BUILD_A BUILD_B
@@ -45,9 +47,11 @@ port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0))
 . "$here/cpu.sh"
 
 if [ "$store" = sqlite ]; then
-  start_sqlite() {  # build
+  start_sqlite() {  # build index
     rm -f "$tmp"/run.db*
-    cp "$tmp/seeded.db" "$tmp/run.db"
+    cp "$tmp/seeded-$2.db" "$tmp/run.db"
+    # On the disk before the server starts: its first flush would write the whole copy.
+    sync "$tmp/run.db"
     taskset -c "$server_cpus" "$1/src/app/gravewick-server/gravewick-server" --listen "127.0.0.1:$port" \
       --threads "$sthreads" --access-log off --rate-ip 0 --rate-id 0 --max-connections-per-address 0 \
       --db "sqlite:$tmp/run.db" >"$tmp/server.log" 2>&1 &
@@ -72,16 +76,18 @@ if [ "$store" = sqlite ]; then
       "$(awk -v t=$((t1 - t0)) -v n="$n" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", t * 1e6 / hz / n }')" \
       "$load_at" "$(echo "$out" | grep -E 'Non-2xx|Socket errors' | tr -s ' ' | paste -sd ';' || true)"
   }
-  echo "== seeding $players players into one SQLite file"
-  taskset -c "$server_cpus" "${builds[0]}/bench/server/gravewick-server-seed" --db "sqlite:$tmp/seeded.db" \
-    --players "$players" --direct | tail -n 1
+  for i in 0 1; do
+    echo "== seeding $players players into a SQLite file of $(basename "${builds[i]}")"
+    taskset -c "$server_cpus" "${builds[i]}/bench/server/gravewick-server-seed" --db "sqlite:$tmp/seeded-$i.db" \
+      --players "$players" --direct | tail -n 1
+  done
   mkdir -p "$tmp/nginx"
   sed -e "s/18475/$port/" -e "s/worker_processes [0-9]*/worker_processes $sthreads/" "$here/nginx.conf" >"$tmp/nginx/nginx.conf"
   for ((r = 1; r <= rounds; r++)); do
     for i in 0 1; do
       label="$(basename "${builds[i]}")"
       for script in money ranks ranklist; do
-        start_sqlite "${builds[i]}"
+        start_sqlite "${builds[i]}" "$i"
         measure_one "round $r $label $script" "$here/$script.lua" "$server_pid"
         kill -TERM "$server_pid"
         wait "$server_pid" || true
