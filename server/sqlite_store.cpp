@@ -516,6 +516,14 @@ void SqliteStore::CheckpointIfDue() {
       m_bCopying = true;
       m_copyCv.notify_all();
     }
+    if (m_bCopying && (nLeft > LAG_PAGES || bDue)) {
+      // The copier shares the CPUs with the request threads and this one, and may fall
+      // behind; a log that reaches its bound then holds the writer up for the whole copy
+      // at once (a tenth of a second and more, measured). While a restart waits for the
+      // copier, or the copier is far behind, a short pause per group gives it room
+      // instead, and slows the writes a little while the delay is still small.
+      m_copyCv.wait_for(lock, LAG_PAUSE, [this] { return !m_bCopying; });
+    }
     if (!bDue) return;
     if (m_bCopying) {
       // Restart at a later gap, once the copier has caught up; only a log at its bound
@@ -555,7 +563,9 @@ void SqliteStore::CopierLoop() {
       }
       const int nPages = m_nWalPages.load();
       // A log at its bound is the writer's to restart now, without waiting for more passes.
-      const bool bLast = nPages - nCopied <= LEFT_PAGES ||
+      // The writer's restart copies and flushes what is left, a few milliseconds per
+      // hundred pages on a busy disk; the last short passes here take that off it.
+      const bool bLast = nPages - nCopied <= DONE_PAGES ||
                          static_cast<std::int64_t>(nPages) * m_nPageSize >= WAL_FORCE_BYTES || nPass + 1 == COPY_PASSES;
       // SQLite flushes the file only after a pass that reached the end of the log,
       // which a pass beside a busy writer never does: the writer's restart would then

@@ -49,13 +49,18 @@ class SqliteStore final : public Store {
   // so the file stays bounded whatever the write rate.
   static constexpr std::int64_t WAL_FORCE_BYTES = std::int64_t{48} << 20;
   // The copier is asked to copy once this many pages of the log wait; it goes on until
-  // at most LEFT_PAGES came during its last pass, and the writer restarts the log only
-  // when at most that many are left for it to copy itself.
+  // at most DONE_PAGES came during its last pass, and the writer restarts the log only
+  // when at most LEFT_PAGES are left for it to copy itself.
   static constexpr int COPY_PAGES = 1024;
   static constexpr int LEFT_PAGES = COPY_PAGES / 4;
+  static constexpr int DONE_PAGES = LEFT_PAGES / 8;  // what the copier aims to leave
   static constexpr int COPY_PASSES = 32;  // at most, before the copier hands back to the writer
   // The copier flushes the file at least this often while it copies.
   static constexpr std::chrono::milliseconds COPY_SYNC_INTERVAL{250};
+  // Past this many pages left to copy, or with a restart due, the writer pauses up to
+  // LAG_PAUSE between groups while the copier works.
+  static constexpr int LAG_PAGES = 4 * COPY_PAGES;
+  static constexpr std::chrono::milliseconds LAG_PAUSE{1};
   static constexpr std::int64_t WAL_SIZE_LIMIT = std::int64_t{64} << 20;  // the file is cut back to this
 
  private:
