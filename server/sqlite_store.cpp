@@ -6,6 +6,7 @@
 #include <malloc.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <stdexcept>
@@ -522,7 +523,9 @@ void SqliteStore::CheckpointIfDue() {
       // at once (a tenth of a second and more, measured). While a restart waits for the
       // copier, or the copier is far behind, a short pause per group gives it room
       // instead, and slows the writes a little while the delay is still small.
-      m_copyCv.wait_for(lock, LAG_PAUSE, [this] { return !m_bCopying; });
+      // The further behind, the longer, so the writes settle at the copier's pace.
+      const int nPauses = std::clamp(nLeft / LAG_PAGES, 1, MAX_LAG_PAUSES);
+      m_copyCv.wait_for(lock, nPauses * LAG_PAUSE, [this] { return !m_bCopying; });
     }
     if (!bDue) return;
     if (m_bCopying) {

@@ -60,7 +60,8 @@ class SqliteStore final : public Store {
   // Past this many pages left to copy, or with a restart due, the writer pauses up to
   // LAG_PAUSE between groups while the copier works.
   static constexpr int LAG_PAGES = 4 * COPY_PAGES;
-  static constexpr std::chrono::milliseconds LAG_PAUSE{1};
+  static constexpr std::chrono::milliseconds LAG_PAUSE{1};  // for each LAG_PAGES left
+  static constexpr int MAX_LAG_PAUSES = 8;
   static constexpr std::int64_t WAL_SIZE_LIMIT = std::int64_t{64} << 20;  // the file is cut back to this
 
  private:
