@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -82,22 +83,26 @@ TEST(SqliteStoreWrites, WritesRacingTheShutdownAreEachAnsweredOnceAndThoseAccept
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "gravewick.db").string();
   ManualClock clock(NOON);
-  std::atomic<int> stored{0}, refused{0}, answers{0};
+  std::atomic<int> stored{0}, refused{0}, answers{0}, sent{0};
   constexpr int THREADS = 4;
-  constexpr int EACH = 3000;
+  constexpr int MOST = 200000;  // each, should the stop never come
   {
     SqliteStore store(path, clock);
     std::atomic<int> started{0};
+    std::array<std::atomic<bool>, THREADS> refusedTo{};
     std::vector<std::thread> writers;
     for (int t = 0; t < THREADS; ++t) {
       writers.emplace_back([&, t] {
         const std::string player = PlayerKey("dev" + std::to_string(t));
-        ++started;
-        for (int i = 0; i < EACH; ++i) {
+        // A refusal is answered at once, so each thread writes right up to the stop.
+        for (int i = 0; i < MOST && !refusedTo[static_cast<std::size_t>(t)]; ++i) {
+          ++sent;
           store.AddReport(ReportRow{player, ReportKind::e_MONEY, 0, i, {}, NOON}, [&](bool bStored) {
             ++answers;
             ++(bStored ? stored : refused);
+            if (!bStored) refusedTo[static_cast<std::size_t>(t)] = true;
           });
+          if (i == 100) ++started;
         }
       });
     }
@@ -105,7 +110,8 @@ TEST(SqliteStoreWrites, WritesRacingTheShutdownAreEachAnsweredOnceAndThoseAccept
     store.Shutdown();
     for (auto& w : writers) w.join();
     // Every write accepted before the stop was committed and answered before Shutdown returned.
-    EXPECT_EQ(answers.load(), THREADS * EACH);
+    EXPECT_EQ(answers.load(), sent.load());
+    EXPECT_GT(refused.load(), 0);
     EXPECT_FALSE(store.Healthy());
   }
   sqlite3* db = nullptr;
@@ -116,7 +122,7 @@ TEST(SqliteStoreWrites, WritesRacingTheShutdownAreEachAnsweredOnceAndThoseAccept
   EXPECT_EQ(sqlite3_column_int(st, 0), stored.load());
   sqlite3_finalize(st);
   sqlite3_close(db);
-  EXPECT_EQ(stored.load() + refused.load(), THREADS * EACH);
+  EXPECT_EQ(stored.load() + refused.load(), sent.load());
   std::filesystem::remove_all(dir);
 }
 
