@@ -6,6 +6,7 @@
 #include <malloc.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <stdexcept>
@@ -81,6 +82,10 @@ SqliteStore::SqliteStore(const std::string& strPath, const Clock& clock) : m_clo
   }
   try {
     sqlite3_busy_timeout(m_db, 5000);
+    // A result update changes one row of a leaf page, and the log takes the whole page:
+    // small pages make the log, its writes and its checkpoints a quarter of what 4 KiB
+    // pages cost. Only a new file takes it; an existing one keeps its size.
+    Exec(("PRAGMA page_size=" + std::to_string(PAGE_SIZE)).c_str());
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=NORMAL");
     // The writer resolves or creates every player before it writes rows that name
@@ -360,70 +365,58 @@ void SqliteStore::Rebuild() {
                Seconds(playersLoaded - started).count(), results, Seconds(done - playersLoaded).count());
 }
 
-void SqliteStore::Enqueue(Job job) {
-  {
-    std::lock_guard lock(m_queueMutex);
-    if (!m_bStopping) {
-      m_queue.push_back(std::move(job));
-      m_queueCv.notify_one();
-      return;
-    }
+void SqliteStore::Enqueue(std::unique_ptr<Job> job) {
+  m_nEnqueuing.fetch_add(1, std::memory_order_seq_cst);
+  if (!m_bStopping.load(std::memory_order_seq_cst)) {
+    m_nQueued.fetch_add(1, std::memory_order_relaxed);
+    m_queue.Push(std::move(job));
+    m_nEnqueuing.fetch_sub(1, std::memory_order_seq_cst);
+    return;
   }
+  m_nEnqueuing.fetch_sub(1, std::memory_order_seq_cst);
   // Shut down: nothing more is stored, and the caller hears so.
-  if (job.eKind == Job::Kind::e_NAME) {
-    job.nameAck(NameOutcome::e_FAILED);
+  if (job->eKind == Job::Kind::e_NAME) {
+    job->nameAck(NameOutcome::e_FAILED);
   } else {
-    job.ack(false);
+    job->ack(false);
   }
 }
 
 void SqliteStore::AddReport(ReportRow row, Ack done) {
-  Job job;
-  job.eKind = Job::Kind::e_REPORT;
-  job.report = std::move(row);
-  job.ack = std::move(done);
+  auto job = std::make_unique<Job>();
+  job->eKind = Job::Kind::e_REPORT;
+  job->report = std::move(row);
+  job->ack = std::move(done);
   Enqueue(std::move(job));
 }
 
 void SqliteStore::UpdateRank(RankUpdate update, Ack done) {
-  Job job;
-  job.eKind = Job::Kind::e_RANK;
-  job.rank = std::move(update);
-  job.ack = std::move(done);
+  auto job = std::make_unique<Job>();
+  job->eKind = Job::Kind::e_RANK;
+  job->rank = std::move(update);
+  job->ack = std::move(done);
   Enqueue(std::move(job));
 }
 
 void SqliteStore::UpdateName(NameUpdate update, NameAck done) {
-  Job job;
-  job.eKind = Job::Kind::e_NAME;
-  job.name = std::move(update);
-  job.nameAck = std::move(done);
+  auto job = std::make_unique<Job>();
+  job->eKind = Job::Kind::e_NAME;
+  job->name = std::move(update);
+  job->nameAck = std::move(done);
   Enqueue(std::move(job));
 }
 
-std::size_t SqliteStore::QueueDepth() const {
-  std::lock_guard lock(m_queueMutex);
-  return m_queue.size();
-}
+std::size_t SqliteStore::QueueDepth() const { return m_nQueued.load(std::memory_order_relaxed); }
 
-bool SqliteStore::Healthy() const {
-  std::lock_guard lock(m_queueMutex);
-  return m_bHealthy && !m_bStopping;
-}
+bool SqliteStore::Healthy() const { return m_bHealthy.load() && !m_bStopping.load(); }
 
 void SqliteStore::Shutdown() {
-  {
-    std::lock_guard lock(m_queueMutex);
-    if (m_bStopping && !m_writer.joinable()) return;
-    m_bStopping = true;
-    m_queueCv.notify_all();
-  }
+  std::lock_guard shutdown(m_shutdownMutex);
+  if (m_bStopping.exchange(true) && !m_writer.joinable()) return;
+  m_queue.Wake();
   if (m_writer.joinable()) m_writer.join();
-  {
-    std::lock_guard lock(m_answerMutex);
-    m_bAnswererStopping = true;
-    m_answerCv.notify_all();
-  }
+  m_bAnswererStopping = true;
+  m_answers.Wake();
   if (m_answerer.joinable()) m_answerer.join();
   {
     std::lock_guard lock(m_copyMutex);
@@ -439,42 +432,43 @@ void SqliteStore::Shutdown() {
 
 void SqliteStore::WriterLoop() {
   pthread_setname_np(pthread_self(), "gw-writer");
+  // What was taken from the queue beyond a group's size waits here, oldest first.
+  std::vector<std::unique_ptr<Job>> backlog;
+  const auto stopping = [this] { return m_bStopping.load(); };
   for (;;) {
-    std::vector<Job> jobs;
-    {
-      std::unique_lock lock(m_queueMutex);
-      auto ready = [this] { return m_bStopping || !m_queue.empty(); };
-      if (m_bWrittenSinceCheckpoint) {
+    m_queue.TakeAll(backlog);
+    if (backlog.empty()) {
+      if (m_bStopping.load()) {
+        // Stopping, and nothing left to commit once no request thread is still pushing.
+        if (m_nEnqueuing.load() == 0 && m_queue.Empty()) break;
+        std::this_thread::yield();
+      } else if (!m_bWrittenSinceCheckpoint) {
+        m_queue.WaitFor(std::chrono::hours(1), stopping);
+      } else if (!m_queue.WaitFor(std::chrono::seconds(1), stopping) && !m_bStopping.load()) {
         // A quiet moment after writes: the log is flushed and restarted within a second.
-        if (!m_queueCv.wait_for(lock, std::chrono::seconds(1), ready)) {
-          lock.unlock();
-          CheckpointIfDue();
-          continue;
-        }
-      } else {
-        m_queueCv.wait(lock, ready);
+        CheckpointIfDue();
       }
-      std::size_t n = std::min(m_queue.size(), MAX_GROUP);
-      jobs.reserve(n);
-      for (std::size_t i = 0; i < n; ++i) {
-        jobs.push_back(std::move(m_queue.front()));
-        m_queue.pop_front();
-      }
-      if (jobs.empty()) break;  // stopping, and nothing left to commit
+      continue;
     }
+    std::vector<std::unique_ptr<Job>> jobs;
+    if (backlog.size() <= MAX_GROUP) {
+      jobs.swap(backlog);
+    } else {
+      const auto end = backlog.begin() + static_cast<std::ptrdiff_t>(MAX_GROUP);
+      jobs.assign(std::make_move_iterator(backlog.begin()), std::make_move_iterator(end));
+      backlog.erase(backlog.begin(), end);
+    }
+    m_nQueued.fetch_sub(jobs.size(), std::memory_order_relaxed);
     std::vector<int> outcomes(jobs.size(), 0);
     Pending pending;
     bool committed = CommitGroup(jobs, outcomes, pending);
-    {
-      std::lock_guard lock(m_queueMutex);
-      m_bHealthy = committed;
-    }
+    m_bHealthy = committed;
     m_bWrittenSinceCheckpoint = m_bWrittenSinceCheckpoint || committed;
-    {
-      std::lock_guard lock(m_answerMutex);
-      m_answers.push_back(Answers{std::move(jobs), std::move(outcomes), committed});
-      m_answerCv.notify_one();
-    }
+    auto answers = std::make_unique<Answers>();
+    answers->jobs = std::move(jobs);
+    answers->outcomes = std::move(outcomes);
+    answers->bCommitted = committed;
+    m_answers.Push(std::move(answers));
     // Between groups, so a checkpoint never holds up the group it follows.
     CheckpointIfDue();
   }
@@ -482,24 +476,31 @@ void SqliteStore::WriterLoop() {
 
 void SqliteStore::AnswerLoop() {
   pthread_setname_np(pthread_self(), "gw-answer");
-  std::unique_lock lock(m_answerMutex);
+  std::vector<std::unique_ptr<Answers>> groups;
   for (;;) {
-    m_answerCv.wait(lock, [this] { return m_bAnswererStopping || !m_answers.empty(); });
-    if (m_answers.empty()) return;  // stopping, and every group answered
-    Answers group = std::move(m_answers.front());
-    m_answers.pop_front();
-    lock.unlock();
-    for (std::size_t i = 0; i < group.jobs.size(); ++i) {
-      Job& job = group.jobs[i];
-      if (job.eKind == Job::Kind::e_NAME) {
-        job.nameAck(!group.bCommitted ? NameOutcome::e_FAILED
-                                      : (group.outcomes[i] == 0 ? NameOutcome::e_ACCEPTED : NameOutcome::e_TAKEN));
-      } else {
-        job.ack(group.bCommitted);
+    m_answers.TakeAll(groups);
+    if (groups.empty()) {
+      // The writer has stopped before this is set, so nothing comes after it; what it
+      // pushed just before is seen now.
+      if (m_bAnswererStopping.load()) {
+        if (m_answers.Empty()) return;
+        continue;
+      }
+      m_answers.WaitFor(std::chrono::hours(1), [this] { return m_bAnswererStopping.load(); });
+      continue;
+    }
+    for (const auto& group : groups) {
+      for (std::size_t i = 0; i < group->jobs.size(); ++i) {
+        Job& job = *group->jobs[i];
+        if (job.eKind == Job::Kind::e_NAME) {
+          job.nameAck(!group->bCommitted ? NameOutcome::e_FAILED
+                                         : (group->outcomes[i] == 0 ? NameOutcome::e_ACCEPTED : NameOutcome::e_TAKEN));
+        } else {
+          job.ack(group->bCommitted);
+        }
       }
     }
-    group = Answers{};  // the requests' data is freed here too, not on the writer
-    lock.lock();
+    groups.clear();  // the requests' data is freed here too, not on the writer
   }
 }
 
@@ -515,6 +516,16 @@ void SqliteStore::CheckpointIfDue() {
     if (!m_bCopying && (nLeft >= COPY_PAGES || (bDue && nLeft > LEFT_PAGES))) {
       m_bCopying = true;
       m_copyCv.notify_all();
+    }
+    if (m_bCopying && (nLeft > LAG_PAGES || bDue)) {
+      // The copier shares the CPUs with the request threads and this one, and may fall
+      // behind; a log that reaches its bound then holds the writer up for the whole copy
+      // at once (a tenth of a second and more, measured). While a restart waits for the
+      // copier, or the copier is far behind, a short pause per group gives it room
+      // instead, and slows the writes a little while the delay is still small.
+      // The further behind, the longer, so the writes settle at the copier's pace.
+      const int nPauses = std::clamp(nLeft / LAG_PAGES, 1, MAX_LAG_PAUSES);
+      m_copyCv.wait_for(lock, nPauses * LAG_PAUSE, [this] { return !m_bCopying; });
     }
     if (!bDue) return;
     if (m_bCopying) {
@@ -544,29 +555,39 @@ void SqliteStore::CopierLoop() {
     lock.unlock();
     // PASSIVE: takes no lock the writer needs; each pass copies what the log holds as
     // it starts, so passes follow each other until what came meanwhile is little (or a
-    // writer faster than the copy has had a few passes, or the log is at its bound: the
+    // writer faster than the copy has had many passes, or the log is at its bound: the
     // restart then copies more).
-    for (int nPass = 0; nPass < 8; ++nPass) {
+    auto tSynced = std::chrono::steady_clock::now();
+    for (int nPass = 0; nPass < COPY_PASSES; ++nPass) {
       int nLog = 0, nCopied = 0;
       if (sqlite3_wal_checkpoint_v2(m_copierDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, &nLog, &nCopied) != SQLITE_OK) {
         spdlog::warn("sqlite background checkpoint failed: {}", sqlite3_errmsg(m_copierDb));
         break;
       }
-      // SQLite flushes the file only after a pass that reached the end of the log,
-      // which a pass beside a busy writer never does: the writer's restart would then
-      // flush everything the copier wrote. Flushing here leaves it only its own pages.
-      sqlite3_file* file = nullptr;
-      if (sqlite3_file_control(m_copierDb, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
-          file->pMethods && file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
-        spdlog::warn("sqlite background checkpoint could not flush the file");
-        break;
-      }
-      m_nCopiedPages = nCopied;
       const int nPages = m_nWalPages.load();
       // A log at its bound is the writer's to restart now, without waiting for more passes.
-      if (nPages - nCopied <= LEFT_PAGES || static_cast<std::int64_t>(nPages) * m_nPageSize >= WAL_FORCE_BYTES) {
-        break;
+      // The writer's restart copies and flushes what is left, a few milliseconds per
+      // hundred pages on a busy disk; the last short passes here take that off it.
+      const bool bLast = nPages - nCopied <= DONE_PAGES ||
+                         static_cast<std::int64_t>(nPages) * m_nPageSize >= WAL_FORCE_BYTES || nPass + 1 == COPY_PASSES;
+      // SQLite flushes the file only after a pass that reached the end of the log,
+      // which a pass beside a busy writer never does: the writer's restart would then
+      // flush everything the copier wrote. The copier flushes it before it hands back,
+      // and now and then on the way; not after every pass, since a page that several
+      // passes copied is then written to the disk once (the flush, not the copy, was
+      // most of a pass, and passes fell behind the log).
+      const auto now = std::chrono::steady_clock::now();
+      if (bLast || now - tSynced >= COPY_SYNC_INTERVAL) {
+        tSynced = now;
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(m_copierDb, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+            file->pMethods && file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+          spdlog::warn("sqlite background checkpoint could not flush the file");
+          break;
+        }
       }
+      m_nCopiedPages = nCopied;
+      if (bLast) break;
     }
     lock.lock();
     m_bCopying = false;
@@ -598,14 +619,14 @@ SqliteStore::Resolved SqliteStore::ResolvePlayer(const std::string& strKey, std:
   return resolved;
 }
 
-bool SqliteStore::CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes, Pending& pending) {
+bool SqliteStore::CommitGroup(std::vector<std::unique_ptr<Job>>& jobs, std::vector<int>& outcomes, Pending& pending) {
   auto step = [this](sqlite3_stmt* st, const char* what) {
     if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(SqliteError(m_db, what));
   };
   try {
     Exec("BEGIN IMMEDIATE");
     for (std::size_t i = 0; i < jobs.size(); ++i) {
-      Job& job = jobs[i];
+      Job& job = *jobs[i];
       if (job.eKind == Job::Kind::e_REPORT) {
         const ReportRow& r = job.report;
         std::int64_t player = ResolvePlayer(r.strPlayer, r.tAt, pending).nId;

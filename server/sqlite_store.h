@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "server/player_table.h"
+#include "server/sqlite_hand_over.h"
 #include "server/store.h"
 
 struct sqlite3;
@@ -40,6 +41,7 @@ class SqliteStore final : public Store {
   static constexpr int SCHEMA_VERSION = 2;
   static constexpr std::size_t MAX_GROUP = 4096;  // writes per transaction at most
   static constexpr int BOARD_DAYS = 2;            // today and the day before stay in memory
+  static constexpr int PAGE_SIZE = 1024;          // of a new file
   // The log is restarted once it holds this many bytes of pages, or a second after
   // the last checkpoint (which also bounds what a power cut can take with synchronous=NORMAL).
   static constexpr std::int64_t WAL_RESTART_BYTES = std::int64_t{32} << 20;
@@ -47,10 +49,19 @@ class SqliteStore final : public Store {
   // so the file stays bounded whatever the write rate.
   static constexpr std::int64_t WAL_FORCE_BYTES = std::int64_t{48} << 20;
   // The copier is asked to copy once this many pages of the log wait; it goes on until
-  // at most LEFT_PAGES came during its last pass, and the writer restarts the log only
-  // when at most that many are left for it to copy itself.
+  // at most DONE_PAGES came during its last pass, and the writer restarts the log only
+  // when at most LEFT_PAGES are left for it to copy itself.
   static constexpr int COPY_PAGES = 1024;
   static constexpr int LEFT_PAGES = COPY_PAGES / 4;
+  static constexpr int DONE_PAGES = LEFT_PAGES / 8;  // what the copier aims to leave
+  static constexpr int COPY_PASSES = 32;  // at most, before the copier hands back to the writer
+  // The copier flushes the file at least this often while it copies.
+  static constexpr std::chrono::milliseconds COPY_SYNC_INTERVAL{250};
+  // Past this many pages left to copy, or with a restart due, the writer pauses up to
+  // LAG_PAUSE between groups while the copier works.
+  static constexpr int LAG_PAGES = 4 * COPY_PAGES;
+  static constexpr std::chrono::milliseconds LAG_PAUSE{1};  // for each LAG_PAGES left
+  static constexpr int MAX_LAG_PAUSES = 8;
   static constexpr std::int64_t WAL_SIZE_LIMIT = std::int64_t{64} << 20;  // the file is cut back to this
 
  private:
@@ -61,14 +72,16 @@ class SqliteStore final : public Store {
     NameUpdate name;
     Ack ack;
     NameAck nameAck;
+    Job* pNext = nullptr;
   };
   // What one group of writes changes in memory; applied only after its commit.
   struct Pending;
   // A committed (or failed) group whose requests are still to be answered.
   struct Answers {
-    std::vector<Job> jobs;
+    std::vector<std::unique_ptr<Job>> jobs;
     std::vector<int> outcomes;
     bool bCommitted = false;
+    Answers* pNext = nullptr;
   };
 
   void Migrate();
@@ -77,9 +90,9 @@ class SqliteStore final : public Store {
   void Rebuild();
   struct DayScan;
   void ScanDays(DayScan& scan) const;
-  void Enqueue(Job job);
+  void Enqueue(std::unique_ptr<Job> job);
   void WriterLoop();
-  bool CommitGroup(std::vector<Job>& jobs, std::vector<int>& outcomes, Pending& pending);
+  bool CommitGroup(std::vector<std::unique_ptr<Job>>& jobs, std::vector<int>& outcomes, Pending& pending);
   struct Resolved {
     std::uint32_t nPlayer;  // number in the player table
     std::int64_t nId;       // row id in the file
@@ -110,16 +123,17 @@ class SqliteStore final : public Store {
   sqlite3_stmt* m_updateResult = nullptr;
   sqlite3_stmt* m_nameOwner = nullptr;
 
-  mutable std::mutex m_queueMutex;
-  std::condition_variable m_queueCv;
-  std::deque<Job> m_queue;
-  bool m_bStopping = false;
-  bool m_bHealthy = true;
+  HandOver<Job> m_queue;
+  std::atomic<std::size_t> m_nQueued{0};
+  // Request threads between their look at m_bStopping and their push: the writer
+  // stops only once none is, so no write accepted before the stop goes unanswered.
+  std::atomic<int> m_nEnqueuing{0};
+  std::atomic<bool> m_bStopping{false};
+  std::atomic<bool> m_bHealthy{true};
+  std::mutex m_shutdownMutex;
   std::thread m_writer;
-  std::mutex m_answerMutex;
-  std::condition_variable m_answerCv;
-  std::deque<Answers> m_answers;
-  bool m_bAnswererStopping = false;
+  HandOver<Answers> m_answers;
+  std::atomic<bool> m_bAnswererStopping{false};
   std::thread m_answerer;
   std::string m_strPath;
   // Pages in the log after the last commit (set by SQLite's WAL hook on the writer thread).
