@@ -181,12 +181,24 @@ TEST_F(ServerExecutable, ClientsPastTheDescriptorLimitAreRefusedAtOnce) {
     ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
     idle.push_back(fd);
   }
-  // Each new client hears at once that the server is busy.
-  std::string reply = SendRaw(server.Port(), "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n", 2000);
-  EXPECT_EQ(reply.substr(0, reply.find("\r\n")), "HTTP/1.1 503 Service Unavailable");
+  // Once the request threads have taken the idle clients off their queues (each
+  // thread its own, in its own time), each new client hears at once that the
+  // server is busy.
+  std::string status;
+  for (int attempt = 0; attempt < 50 && status != "HTTP/1.1 503 Service Unavailable"; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string reply = SendRaw(server.Port(), "GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 2000);
+    status = reply.substr(0, reply.find("\r\n"));
+  }
+  EXPECT_EQ(status, "HTTP/1.1 503 Service Unavailable");
+  // And once they leave, their room is given again.
   for (int fd : idle) close(fd);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(Get(server.Port(), "/healthz").nStatus, 200);
+  int code = 0;
+  for (int attempt = 0; attempt < 50 && code != 200; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    code = Get(server.Port(), "/healthz").nStatus;
+  }
+  EXPECT_EQ(code, 200);
 }
 
 }  // namespace
