@@ -453,14 +453,19 @@ PgRedisStore::PgRedisStore(const StoreOptions& options, const Clock& clock) : m_
     w->thread = std::thread([this, p = w.get()] { WriterLoop(*p); });
     w->publisher = std::thread([this, p = w.get()] { PublishLoop(*p); });
   }
-  boost::asio::io_context* ioc = m_options.pIoc;
-  if (!ioc) {
+  std::vector<boost::asio::io_context*> iocs = m_options.requestThreads;
+  if (iocs.empty()) {
     m_ownIoc = std::make_unique<boost::asio::io_context>();
     m_ownWork.emplace(m_ownIoc->get_executor());
     m_ownThread = std::thread([this] { m_ownIoc->run(); });
-    ioc = m_ownIoc.get();
+    iocs.push_back(m_ownIoc.get());
   }
-  for (std::size_t i = 0; i < READ_PIPELINES; ++i) m_readPipelines.push_back(std::make_unique<RedisPipeline>(*ioc, m_options.strRedis));
+  // At least one read pipeline on each request thread.
+  const std::size_t pipelines = std::max(READ_PIPELINES, iocs.size());
+  for (std::size_t i = 0; i < pipelines; ++i) {
+    m_readPipelines.push_back(std::make_unique<RedisPipeline>(*iocs[i % iocs.size()], m_options.strRedis));
+    m_pipelineThreads.push_back(iocs[i % iocs.size()]);
+  }
 }
 
 PgRedisStore::~PgRedisStore() {
@@ -1043,7 +1048,14 @@ void PgRedisStore::ReadRankList(RankQuery query, RankAck done) {
   SendRead(std::move(read));
 }
 
-RedisPipeline& PgRedisStore::NextPipeline() { return *m_readPipelines[m_nNextPipeline++ % m_readPipelines.size()]; }
+RedisPipeline& PgRedisStore::NextPipeline() {
+  // A request thread reads through its own pipeline: the reply comes back on that
+  // thread, which then answers at once, with no hand-over between threads.
+  for (std::size_t i = 0; i < m_readPipelines.size(); ++i) {
+    if (m_pipelineThreads[i]->get_executor().running_in_this_thread()) return *m_readPipelines[i];
+  }
+  return *m_readPipelines[m_nNextPipeline++ % m_readPipelines.size()];
+}
 
 void PgRedisStore::SendRead(std::shared_ptr<Read> read) {
   const RankQuery& q = read->query;

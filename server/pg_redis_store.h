@@ -155,6 +155,7 @@ class PgRedisStore final : public Store {
   std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> m_ownWork;
   std::thread m_ownThread;
   std::vector<std::unique_ptr<RedisPipeline>> m_readPipelines;
+  std::vector<boost::asio::io_context*> m_pipelineThreads;  // the scheduler each pipeline lives on
   std::atomic<std::size_t> m_nNextPipeline{0};
   mutable std::mutex m_stateMutex;
   std::atomic<bool> m_bStopping{false};

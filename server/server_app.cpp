@@ -120,10 +120,10 @@ ServerInstance::ServerInstance(const ServerOptions& options, const Clock* pClock
   m_log = std::make_unique<AccessLog>(options.strAccessLog);
   // libpq takes the password from its environment, so it never travels in --db.
   if (!options.secrets.strDbPassword.empty()) setenv("PGPASSWORD", options.secrets.strDbPassword.c_str(), 1);
-  // The store runs its own thread for what it waits on: its answers are handed to the
-  // connection's thread as those of the SQLite writer are.
+  // A store that waits on replies (Redis) does so on the request threads, each on its
+  // own: one thread of its own would carry every reply and cap the reads.
   StoreOptions so{options.strDb, WithRedisPassword(options.strRedis, options.secrets.strRedisPassword),
-                  options.nPgConnections, nullptr};
+                  options.nPgConnections, threads};
   m_store = OpenStore(so, *m_clock);
   ServiceConfig config = options.service;
   config.minVersion = *minVersion;

@@ -96,9 +96,11 @@ struct StoreOptions {
   std::string strDb;     // "sqlite:PATH" or "postgresql://..."
   std::string strRedis;  // "redis://host:port[/db]", needed with PostgreSQL
   int nConnections = 4;  // PostgreSQL connections for writing
-  // The threads that take the requests, on which a store may wait for its replies
-  // too; none: the store runs one of its own. Must outlive the store.
-  boost::asio::io_context* pIoc = nullptr;
+  // The request threads' schedulers, on which a store may wait for its replies too
+  // (then a reply comes back on the thread that took the request, and no one thread
+  // carries every store reply); none: the store runs one of its own. They must
+  // outlive the store.
+  std::vector<boost::asio::io_context*> requestThreads;
 };
 
 // Opens the store a --db address names; throws std::runtime_error with a clear

@@ -28,7 +28,10 @@ int SeedDirect(const std::string& strDb, std::int64_t players, const gw::server:
   }
   const std::string path = strDb.substr(7);
   const auto start = std::chrono::steady_clock::now();
-  OpenStore(StoreOptions{strDb, {}, 1}, clock)->Shutdown();  // the schema, as the server makes it
+  StoreOptions schema;
+  schema.strDb = strDb;
+  schema.nConnections = 1;
+  OpenStore(schema, clock)->Shutdown();  // the schema, as the server makes it
   sqlite3* db = nullptr;
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return 1;
   auto exec = [db](const char* sql) {
