@@ -193,18 +193,16 @@ class StreetScene : public DemoScene {
                                                           m_Player.z - std::fmod(m_Player.z, 16.0f)),
                                                 glm::quat(1, 0, 0, 0)));
     // A street: buildings along both sides, parked cars, an ammunition box.
-    for (int i = 0; i < 10; ++i) {
-      const float x = -60.0f + static_cast<float>(i) * 12.0f;
-      scene.Add(meshes.Get("Building/" + std::to_string(i % 5)), WorldMatrix({x, 0, -18.0f}, glm::quat(1, 0, 0, 0)));
-      scene.Add(meshes.Get("Building/" + std::to_string((i + 2) % 5)), WorldMatrix({x, 0, 18.0f}, glm::quat(1, 0, 0, 0)));
-    }
+    ForEachBuilding(meshes, [&](const Model* building, const glm::vec3& at) {
+      scene.Add(building, WorldMatrix(at, glm::quat(1, 0, 0, 0)));
+    });
     for (int i = 0; i < 5; ++i) {
       scene.Add(meshes.Get("Car/" + std::to_string(i)),
                 WorldMatrix({-22.0f + static_cast<float>(i) * 9.0f, 0, i % 2 ? 9.0f : -9.5f},
                             EulerRotation(0, 90.0f + static_cast<float>(i) * 7.0f, 0)));
     }
-    scene.Add(meshes.Get("Pickup/AmmoBox"), WorldMatrix({-6.0f, 0, 4.0f}, EulerRotation(0, 30, 0)));
-    scene.Add(meshes.Get("Pickup/Gold"), WorldMatrix({-4.0f, 0.4f, -3.0f}, EulerRotation(0, m_fTime * 180.0f, 0)));
+    scene.Add(meshes.Get("Pickup/AmmoBox"), WorldMatrix(kAmmoBoxAt, EulerRotation(0, 30, 0)));
+    scene.Add(meshes.Get("Pickup/Gold"), WorldMatrix(kGoldAt + glm::vec3(0, 0.4f, 0), EulerRotation(0, m_fTime * 180.0f, 0)));
     // Bullets in flight from the player.
     for (int i = 0; i < 4; ++i) {
       const float t = std::fmod(m_fTime * 3.0f + static_cast<float>(i) * 0.25f, 1.0f);
@@ -261,25 +259,31 @@ class StreetScene : public DemoScene {
     }
     return figure;
   }
+  // The street's pickups, and its buildings along both sides.
+  static constexpr glm::vec3 kAmmoBoxAt{-6.0f, 0.0f, 4.0f}, kGoldAt{-4.0f, 0.0f, -3.0f};
+  template <class Fn>
+  static void ForEachBuilding(MeshLibrary& meshes, Fn fn) {
+    for (int i = 0; i < 10; ++i) {
+      const float x = -60.0f + static_cast<float>(i) * 12.0f;
+      fn(meshes.Get("Building/" + std::to_string(i % 5)), glm::vec3(x, 0.0f, -18.0f));
+      fn(meshes.Get("Building/" + std::to_string((i + 2) % 5)), glm::vec3(x, 0.0f, 18.0f));
+    }
+  }
   void AddMinimap(RenderScene& scene, const RenderCamera& map, MeshLibrary& meshes) {
     if (m_MapPlan == nullptr) {
       MinimapPlan plan;
       plan.ground = {-80.0f, -40.0f, 70.0f, 40.0f};
       plan.roads.push_back({-80.0f, -7.0f, 70.0f, 7.0f});
-      for (int i = 0; i < 10; ++i) {
-        const float x = -60.0f + static_cast<float>(i) * 12.0f;
-        for (const float z : {-18.0f, 18.0f}) {
-          const Model* b = meshes.Get("Building/" + std::to_string((z < 0.0f ? i : i + 2) % 5));
-          plan.buildings.push_back({x + b->boundsLo.x, z + b->boundsLo.z, x + b->boundsHi.x, z + b->boundsHi.z});
-        }
-      }
+      ForEachBuilding(meshes, [&](const Model* b, const glm::vec3& at) {
+        plan.buildings.push_back({at.x + b->boundsLo.x, at.z + b->boundsLo.z, at.x + b->boundsHi.x, at.z + b->boundsHi.z});
+      });
       m_MapPlan = MinimapPlanModel(plan);
       m_MapMark = MinimapMarkModel();
     }
     std::vector<MinimapMark> marks;
     for (const Zombie& z : m_Zombies) marks.push_back({Dressing::Mark::e_ZOMBIE, z.position});
-    marks.push_back({Dressing::Mark::e_PICKUP, glm::vec3(-6.0f, 0.0f, 4.0f)});
-    marks.push_back({Dressing::Mark::e_PICKUP, glm::vec3(-4.0f, 0.0f, -3.0f)});
+    marks.push_back({Dressing::Mark::e_PICKUP, kAmmoBoxAt});
+    marks.push_back({Dressing::Mark::e_PICKUP, kGoldAt});
     marks.push_back({Dressing::Mark::e_PLAYER, m_Player});
     AddMinimapView(scene, map, *m_MapPlan, *m_MapMark, marks);
   }

@@ -92,11 +92,11 @@ struct DesktopLoop::Parts {
   std::chrono::steady_clock::time_point start, last;
   size_t nextScripted = 0;
   std::vector<std::string> shots;  // the script's shots of this frame
-  // The next frame's steps 1 to 5 have run; the size and scale of the frame last drawn.
+  // The next frame's steps 1 to 5 have run, taking preparedMs; what observers see of
+  // the frame last drawn (the next frame's steps may since have changed the canvas).
   bool prepared = false;
-  int drawnWidth = 0, drawnHeight = 0;
-  float drawnScale = 1.0f;
-  double preparedMs = 0.0, drawnWorkMs = 0.0;
+  double preparedMs = 0.0;
+  FrameView drawn;
   UiCanvas canvas;
   InputFrame in;
   float step = 0.0f;
@@ -271,14 +271,12 @@ bool DesktopLoop::Frame(int frame) {
   if (!p.prepared && !Prepare(frame)) return false;
   const auto drawStart = std::chrono::steady_clock::now();
   Draw();
-  p.drawnWorkMs = p.preparedMs + std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
-  Show(frame);
+  Show(frame, p.preparedMs + std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count());
   p.window.Flush();
-  p.prepared = false;
   const bool next = m_Mode.frames < 0 || frame + 1 < m_Mode.frames;
   const bool open = !next || Prepare(frame + 1);
   p.prepared = next && open;
-  Present(frame);
+  Present();
   return open;
 }
 
@@ -408,36 +406,26 @@ void DesktopLoop::Draw() {
   for (const std::unique_ptr<Model>& gone : m_Scene->RetiredModels()) gpu.scene.Forget(gone.get());
 }
 
-FrameView DesktopLoop::ViewOf(int frame) {
+void DesktopLoop::Show(int frame, double workMs) {
   Parts& p = *m_Parts;
-  FrameView view;
+  FrameView& view = p.drawn;
   view.frame = frame;
   view.last = m_Mode.frames > 0 && frame == m_Mode.frames - 1;
-  view.width = p.drawnWidth;
-  view.height = p.drawnHeight;
+  view.width = p.canvas.pixelWidth;
+  view.height = p.canvas.pixelHeight;
   view.scene = m_Scene.get();
   view.shots = &p.shots;
-  view.renderScale = p.drawnScale;
-  view.workMs = p.drawnWorkMs;
-  return view;
-}
-
-void DesktopLoop::Show(int frame) {
-  Parts& p = *m_Parts;
-  p.drawnWidth = p.canvas.pixelWidth;
-  p.drawnHeight = p.canvas.pixelHeight;
-  p.drawnScale = p.picture.scale;
-  const FrameView view = ViewOf(frame);
+  view.renderScale = p.picture.scale;
+  view.workMs = workMs;
   for (FrameObserver* o : m_Observers) o->Drawn(view);
   p.shots.clear();
   if (p.gpu->offscreen.Width() > 0) p.gpu->offscreen.BlitToWindow(p.window.DrawableWidth(), p.window.DrawableHeight());
 }
 
-void DesktopLoop::Present(int frame) {
+void DesktopLoop::Present() {
   Parts& p = *m_Parts;
   p.window.SwapBuffers();
-  const FrameView view = ViewOf(frame);
-  for (FrameObserver* o : m_Observers) o->Presented(view);
+  for (FrameObserver* o : m_Observers) o->Presented(p.drawn);
 }
 
 }  // namespace gw::render

@@ -111,9 +111,8 @@ class DesktopLoop {
   void Update();
   void Picture();
   void Draw();
-  void Show(int frame);     // observers see the drawn frame
-  void Present(int frame);  // to the window
-  FrameView ViewOf(int frame);
+  void Show(int frame, double workMs);  // observers see the drawn frame
+  void Present();                       // it goes to the window
   void FollowSoundOptions();
   void OnLifecycle(Lifecycle change);
 

@@ -48,7 +48,7 @@ class BenchmarkObserver : public FrameObserver {
   };
   std::string m_strScene;
   std::vector<double> m_FrameMs;  // [i] is frame i + 1
-  std::vector<double> m_WorkMs;   // of the same frames: from the frame before's present to this one drawn
+  std::vector<double> m_WorkMs;   // of the same frames: their own steps up to the draw
   std::chrono::steady_clock::time_point m_Last;
   std::string m_strShown;         // the scene of the frame before
   std::vector<Change> m_Changes;
